@@ -1,0 +1,31 @@
+# The two commands of the README:
+#   make run    installs what is missing, builds the release preset and starts the game
+#   make test   installs what is missing, builds the sanitizer preset and runs every test
+JOBS ?= $(shell nproc)
+PRESET_TEST ?= debug-asan
+ARGS ?=
+
+.PHONY: run test deps build-release build-test bench clean
+
+deps:
+	./scripts/install-deps.sh
+
+build-release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+build-test: deps
+	cmake --preset $(PRESET_TEST)
+	cmake --build --preset $(PRESET_TEST) -j $(JOBS)
+
+run: build-release
+	./build/release/idle-channel $(ARGS)
+
+test: build-test
+	ctest --preset $(PRESET_TEST) -j $(JOBS) --no-tests=error
+
+bench: build-release
+	for b in build/release/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,85 @@
+#pragma once
+// The four currencies. A Currency holds its balance, changes it only through SetCurrencyAmount
+// (which announces every change on its notification) and stores it under "<Name>Key".
+
+#include <string>
+
+#include "platform/content/fields.hpp"
+
+namespace game {
+
+enum class CurrencyType { Like = 0, Dollar = 1, Subscriber = 2, Gold = 3 };
+
+const char* CurrencyName(CurrencyType type);
+
+struct CurrencySaveData {
+  float amount = 0;
+  CurrencySaveData() = default;
+  explicit CurrencySaveData(float a) : amount(a) {}
+  static void reflect(engine::Fields<CurrencySaveData>& f) { f.add("amount", &CurrencySaveData::amount); }
+};
+
+class Currency {
+ public:
+  CurrencyType currencyType = CurrencyType::Like;
+  float amount = 0;           // authored: the starting balance
+  float allEarnedAmount = 0;  // authored start of the earned total; not stored
+  bool isLoaded = false;
+
+  std::string currencyName() const { return CurrencyName(currencyType); }
+  std::string key() const { return currencyName() + "Key"; }
+  float Amount() const { return amount; }
+  // The balance, not the earned total: the lifetime statistics read it as it stands.
+  float AllEarnedAmount() const { return amount; }
+  std::string DisplayAmount() const;
+
+  void SetCurrencyAmount(float newAmount);
+  void EarnCurrency(float amountToAdd);
+  void SpendCurrency(float amountToSpend);
+  bool HasAmount(float price) const { return price <= amount; }
+  void LoadCurrency();
+  void LoadCurrency(const CurrencySaveData* data);
+  void SetValue() { SetCurrencyAmount(amount); }
+  void SaveCurrency();
+
+  // Set by every change; the currency manager stores changed balances at the frame's end.
+  bool changedSinceStored = false;
+
+  static void reflect(engine::Fields<Currency>& f) {
+    f.add("currencyType", &Currency::currencyType).add("amount", &Currency::amount)
+        .add("allEarnedAmount", &Currency::allEarnedAmount);
+  }
+};
+
+struct CurrencyData {
+  Currency subscriber{CurrencyType::Subscriber};
+  Currency dollars{CurrencyType::Dollar};
+  Currency likes{CurrencyType::Like};
+  Currency gold{CurrencyType::Gold};
+  static void reflect(engine::Fields<CurrencyData>& f) {
+    f.add("subscriber", &CurrencyData::subscriber).add("dollars", &CurrencyData::dollars)
+        .add("likes", &CurrencyData::likes).add("gold", &CurrencyData::gold);
+  }
+};
+
+// A price in one currency.
+struct ActivationCost {
+  std::string currencyName;
+  CurrencyType currencyType = CurrencyType::Dollar;
+  float currencyAmount = 0;
+  bool CanBePurchased(float currentCurrencyAmountToCheck, CurrencyType currencyTypeToCheck) const {
+    return currentCurrencyAmountToCheck >= currencyAmount && currencyTypeToCheck == currencyType;
+  }
+  static void reflect(engine::Fields<ActivationCost>& f) {
+    f.add("currencyName", &ActivationCost::currencyName).add("currencyType", &ActivationCost::currencyType)
+        .add("currencyAmount", &ActivationCost::currencyAmount);
+  }
+};
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::CurrencyType> {
+  static constexpr std::pair<const char*, int> names[] = {{"Like", 0}, {"Dollar", 1}, {"Subscriber", 2}, {"Gold", 3}};
+  static constexpr std::size_t count = 4;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Owns the four currencies, hands them out by type and announces every balance change on one
+// static notification per currency. Balances are stored on pause, focus change and quit (and,
+// on phones, while a system key is held), and also at the end of every frame in which one
+// changed, so a purchase and the dollars that paid for it always reach the save together.
+
+#include <vector>
+
+#include "core/currency.hpp"
+#include "platform/engine/component.hpp"
+#include "platform/engine/event.hpp"
+
+namespace game {
+
+class CurrencyManager : public engine::Component {
+ public:
+  CurrencyData currencyData;
+
+  static inline engine::Event<float> OnSubscriberTransaction;
+  static inline engine::Event<float> OnDollarTransaction;
+  static inline engine::Event<float> OnLikeTransaction;
+  static inline engine::Event<float> OnGoldTransaction;
+  static engine::Event<float>& TransactionOf(CurrencyType type);
+
+  Currency* GetCurrency(CurrencyType type);
+  // Subscriber, dollars, likes, gold.
+  std::vector<Currency*> Currencies();
+  // Announces every balance again: dollars, likes, subscriber, gold.
+  void SetupValues();
+  void Initialize() { SetupValues(); }
+  void SetUpCurrencies() {}
+  // Dollars, likes, gold, subscriber.
+  void SaveCurrencies();
+
+  void on_application_pause(bool paused) override;
+  void on_application_focus(bool focused) override;
+  void on_application_quit() override;
+
+  static void reflect(engine::Fields<CurrencyManager>& f) { f.add("currencyData", &CurrencyManager::currencyData); }
+
+ protected:
+  void awake() override;
+  void update() override;
+
+ private:
+  void StoreChangedBalances();
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// The registry of a map scene: the one object that holds references to the scene's managers
+// and shared data. Everything else reaches another manager through GameManager::Instance().
+// When it starts it loads the four stored balances.
+
+#include "core/currency_manager.hpp"
+#include "core/generic_singleton.hpp"
+#include "platform/widgets/button.hpp"
+
+namespace game {
+
+enum class Gender { female = 0, male = 1 };
+
+class GameManager : public GenericSingleton<GameManager> {
+ public:
+  engine::Ref<CurrencyManager> currencyManager;
+  engine::Ref<engine::GameObject> maleCharacter;
+  engine::Ref<engine::GameObject> femaleCharacter;
+  Gender genderType = Gender::female;
+
+  void ChooseGender();
+  void ActiveMaleCharacter();
+  void ActiveFemaleCharacter();
+
+  static void reflect(engine::Fields<GameManager>& f) {
+    reflect_singleton(f);
+    f.add("currencyManager", &GameManager::currencyManager).add("maleCharacter", &GameManager::maleCharacter)
+        .add("femaleCharacter", &GameManager::femaleCharacter).add("genderType", &GameManager::genderType);
+  }
+
+ protected:
+  void start() override;
+};
+
+// One choice on the gender panel.
+class GenderButton : public engine::Component {
+ public:
+  Gender genderType = Gender::female;
+  engine::Ref<engine::Button> genderButton;
+  engine::Ref<engine::GameObject> genderPanel;
+
+  void ChooseGender();
+
+  static void reflect(engine::Fields<GenderButton>& f) {
+    f.add("genderType", &GenderButton::genderType).add("genderButton", &GenderButton::genderButton)
+        .add("genderPanel", &GenderButton::genderPanel);
+  }
+
+ protected:
+  void start() override;
+};
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::Gender> {
+  static constexpr std::pair<const char*, int> names[] = {{"female", 0}, {"male", 1}};
+  static constexpr std::size_t count = 2;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Base of the scene components the game has exactly one of. Instance() finds the live one or,
+// when there is none, makes it on a hidden object; a second one removes its whole object when
+// it wakes; with dontDestroy the instance survives scene loads.
+//
+// Subclasses that override awake() call GenericSingleton<T>::awake() first and stop when
+// IsDuplicate() says their object is on its way out.
+
+#include "platform/content/fields.hpp"
+#include "platform/engine/component.hpp"
+#include "platform/engine/world.hpp"
+
+namespace game {
+
+template <class T>
+class GenericSingleton : public engine::Component {
+ public:
+  bool dontDestroy = false;
+
+  static T& Instance() {
+    if (!instance) {
+      if (auto* found = engine::World::current().find_first<T>()) instance = found;
+    }
+    if (!instance) {
+      auto& object = engine::World::current().create_hidden_object(typeid(T).name());
+      instance = &object.add_component<T>();
+    }
+    return *instance.get();
+  }
+  // The instance if one is live, without creating it.
+  static T* Existing() { return instance.get(); }
+
+  template <class D>
+  static void reflect_singleton(engine::Fields<D>& f) {
+    f.add("dontDestroy", &GenericSingleton<T>::dontDestroy);
+  }
+
+ protected:
+  void awake() override {
+    if (!instance) {
+      instance = static_cast<T*>(this);
+      if (dontDestroy) world().keep_across_loads(game_object());
+    } else if (instance.get() != static_cast<T*>(this)) {
+      game_object().destroy();
+    }
+    // Found first by a lookup: already the instance, and not kept alive.
+  }
+  bool IsDuplicate() const { return instance.get() != static_cast<const T*>(this); }
+
+ private:
+  static inline engine::Ref<T> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// How amounts are shown: small numbers as they are, large ones scaled by a power of ten with a
+// short suffix (1.23K, 4.5M…). The suffix rows are authored in the NumberWrapper asset.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/registry.hpp"
+
+namespace game {
+
+// One suffix row: applies from 10^power upwards.
+struct MertricPrefix {
+  std::string symbol;
+  int power = 0;
+
+  float MinValue() const;
+  bool HasReached(float value) const { return value >= MinValue(); }
+  std::string ToString(float value) const;
+
+  static void reflect(engine::Fields<MertricPrefix>& f) {
+    f.add("symbol", &MertricPrefix::symbol).add("power", &MertricPrefix::power);
+  }
+};
+
+class NumberWrapper : public engine::Asset {
+ public:
+  // In ascending order of power; the first row's threshold is where scaling starts.
+  std::vector<MertricPrefix> prefixes;
+
+  std::string ToString(float value) const;
+
+  static void reflect(engine::Fields<NumberWrapper>& f) { f.add("prefixes", &NumberWrapper::prefixes); }
+};
+
+struct NumberWrapperExtension {
+  // The asset, loaded from the resources on first use and cached.
+  static std::shared_ptr<const game::NumberWrapper> NumberWrapper();
+  // The one formatter of every amount the player sees.
+  static std::string ToHumanFriendly(float value);
+
+ private:
+  static std::weak_ptr<const game::NumberWrapper> cached_;
+};
+
+}  // namespace game

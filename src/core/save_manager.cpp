@@ -1,0 +1,43 @@
+#include "core/save_manager.hpp"
+
+#include "core/global_variables.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/services/log.hpp"
+#include "platform/store/save_store.hpp"
+
+namespace game {
+
+IC_REGISTER_COMPONENT(SaveManager);
+
+void SaveManager::Save() {
+  saveData = SaveData{};
+  subscriberSave = SubscriberSave{};
+  auto& registry = GameManager::Instance();
+  if (auto* currencies = registry.currencyManager.get()) {
+    saveData.dollarAmount = currencies->GetCurrency(CurrencyType::Dollar)->amount;
+    saveData.likeAmount = currencies->GetCurrency(CurrencyType::Like)->amount;
+  }
+  saveData.genderType = registry.genderType;
+  world().save_store().set_record_json(GlobalVariables::SaveSystemKeys::saveDataKey, engine::record_to_json(saveData));
+}
+
+void SaveManager::Load() {
+  auto& store = world().save_store();
+  auto text = store.get_record_json(GlobalVariables::SaveSystemKeys::saveDataKey);
+  if (!text) return;
+  try {
+    saveData = engine::record_from_json<SaveData>(*text, "the stored \"SaveKey\" record");
+  } catch (const std::exception& e) {
+    // A damaged record changes nothing; the balances keep what they have.
+    engine::log::error(std::string("SaveManager.Load: ") + e.what());
+    return;
+  }
+  auto& registry = GameManager::Instance();
+  if (auto* currencies = registry.currencyManager.get()) {
+    currencies->GetCurrency(CurrencyType::Dollar)->SetCurrencyAmount(saveData.dollarAmount);
+    currencies->GetCurrency(CurrencyType::Like)->SetCurrencyAmount(saveData.likeAmount);
+  }
+  registry.genderType = saveData.genderType;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include "core/scene_controller.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/content/registry.hpp"
+#include "platform/store/save_store.hpp"
+
+namespace game {
+
+IC_REGISTER_COMPONENT(SceneController);
+
+bool Approximately(float a, float b) {
+  return std::fabs(b - a) <
+         std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
+}
+
+void SceneController::LoadScene() {
+  if (loadingPanel) loadingPanel->set_active(true);
+  hasProgress = true;
+  currentValue = 0;
+  targetValue = 0;
+  if (progressBar) progressBar->set_value(0);
+  const int sceneIndex = world().save_store().get_int("LastUnlockedScene", 1);
+  loadOperation = world().scenes().load_async(sceneIndex);
+  loadOperation->allow_scene_activation = false;
+}
+
+void SceneController::update() {
+  if (!hasProgress || !loadOperation) return;
+  // A held load stops at 0.9 once the scene is ready: that is where the bar is full.
+  targetValue = loadOperation->progress() / 0.9f;
+  const float step = progressAnimationMultiplier * world().time().delta_time;
+  const float distance = targetValue - currentValue;
+  currentValue = std::fabs(distance) <= step ? targetValue : currentValue + (distance > 0 ? step : -step);
+  if (progressBar) progressBar->set_value(currentValue);
+  if (Approximately(currentValue, 1.0f)) {
+    loadOperation->allow_scene_activation = true;
+    if (loadingPanel) loadingPanel->set_active(false);
+    hasProgress = false;
+  }
+}
+
+}  // namespace game

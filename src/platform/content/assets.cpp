@@ -1,0 +1,96 @@
+#include "platform/content/assets.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/json_file.hpp"
+#include "platform/content/registry.hpp"
+
+namespace engine {
+
+AssetDatabase::AssetDatabase(std::filesystem::path content_root) : root_(std::move(content_root)) {
+  register_engine_components();
+}
+
+std::filesystem::path AssetDatabase::file_of(const std::string& path) const {
+  // Resource paths come from content; keep them inside the assets folder.
+  const std::filesystem::path relative(path);
+  if (path.empty() || relative.is_absolute() ||
+      std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& p) { return p == ".."; }))
+    throw ContentError("asset \"" + path + "\": not a resource path inside the assets folder");
+  return assets_folder() / (path + ".json");
+}
+
+bool AssetDatabase::exists(const std::string& path) const {
+  try {
+    return std::filesystem::is_regular_file(file_of(path));
+  } catch (const ContentError&) {
+    return false;
+  }
+}
+
+std::shared_ptr<const Asset> AssetDatabase::load(const std::string& path, const std::type_info& expected) {
+  auto& registry = AssetRegistry::instance();
+  const auto* expected_type = registry.find(expected);
+  const std::string expected_name = expected_type ? expected_type->name : std::string("an asset");
+  if (auto it = cache_.find(path); it != cache_.end()) {
+    if (typeid(*it->second) != expected && expected != typeid(Asset))
+      throw ContentError("asset \"" + path + "\" is a " + std::string(registry.name_of(*it->second)) + ", not a " +
+                         expected_name);
+    return it->second;
+  }
+  if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
+    throw ContentError("asset \"" + path + "\" refers back to itself");
+
+  const auto file = file_of(path);
+  const Json json = read_json_file(file);
+  LoadContext context;
+  context.file = file.string();
+  if (!json.is_object()) context.fail("an asset file holds one object");
+  if (!json.contains("type") || !json["type"].is_string()) context.fail("missing \"type\" naming the asset class");
+  const std::string type_name = json["type"].get<std::string>();
+  const auto* type = registry.find(type_name);
+  if (!type) {
+    FieldScope scope(context, "type");
+    context.fail("unknown asset type \"" + type_name + "\"");
+  }
+  if (expected != typeid(Asset) && type->index != std::type_index(expected)) {
+    FieldScope scope(context, "type");
+    context.fail("expected a " + expected_name + ", found a " + type_name);
+  }
+  context.load_asset = [this](const std::string& p, const std::type_info& t) { return load(p, t); };
+
+  loading_.push_back(path);
+  std::shared_ptr<Asset> asset;
+  try {
+    asset = type->create();
+    asset->asset_path_ = path;
+    read_fields(asset.get(), *type->fields, json, context, {"type"});
+    context.resolve_all([&](const std::string&) -> GameObject* {
+      context.fail("a data asset cannot refer to scene objects");
+    });
+  } catch (...) {
+    loading_.pop_back();
+    throw;
+  }
+  loading_.pop_back();
+  cache_[path] = asset;
+  return asset;
+}
+
+std::vector<std::string> AssetDatabase::all_paths() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  const auto folder = assets_folder();
+  if (!std::filesystem::is_directory(folder, ec)) return out;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    auto relative = std::filesystem::relative(entry.path(), folder).replace_extension("");
+    out.push_back(relative.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "platform/content/fields.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/game_object.hpp"
+
+namespace engine {
+
+std::string LoadContext::where() const {
+  std::string out = file.empty() ? "(content)" : file;
+  if (!object_path.empty()) out += ": " + object_path;
+  if (!field_path.empty()) {
+    out += ": ";
+    for (std::size_t i = 0; i < field_path.size(); ++i) {
+      const auto& part = field_path[i];
+      if (i > 0 && part.front() != '[') out += '.';
+      out += part;
+    }
+  }
+  return out;
+}
+
+void LoadContext::fail(const std::string& problem) const { throw ContentError(where() + ": " + problem); }
+
+void LoadContext::resolve_all(const Resolver& resolver) {
+  auto fixups = std::move(fixups_);
+  fixups_.clear();
+  for (auto& fixup : fixups) fixup(resolver);
+}
+
+const char* json_kind(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "true/false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+void read_floats(float* out, std::size_t count, const Json& v, LoadContext& c, const char* what) {
+  if (!v.is_array() || v.size() != count) c.fail(std::string("expected ") + what + ", found " + json_kind(v));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!v[i].is_number()) c.fail(std::string("expected ") + what + " of numbers");
+    out[i] = v[i].get<float>();
+  }
+}
+
+void Codec<Color>::read(Color& out, const Json& v, LoadContext& c) {
+  if (v.is_string()) {
+    const std::string text = v.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    const bool six = text.size() == 7 && std::sscanf(text.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3;
+    const bool eight = text.size() == 9 && std::sscanf(text.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+    if (!six && !eight) c.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + text + "\"");
+    out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    return;
+  }
+  if (v.is_array() && v.size() == 3) {
+    read_floats(&out.r, 3, v, c, "[r, g, b]");
+    out.a = 1;
+    return;
+  }
+  read_floats(&out.r, 4, v, c, "a colour \"#rrggbb\" or [r, g, b, a]");
+}
+
+void defer_object_reference(LoadContext& c, const Json& v, std::function<void(GameObject*)> assign) {
+  if (v.is_null()) {
+    assign(nullptr);
+    return;
+  }
+  if (!v.is_string()) c.fail(std::string("expected an object path, found ") + json_kind(v));
+  const std::string path = v.get<std::string>();
+  if (path.empty()) {
+    assign(nullptr);
+    return;
+  }
+  const std::string where = c.where();
+  c.defer([path, where, assign = std::move(assign)](const LoadContext::Resolver& resolve) {
+    GameObject* object = resolve(path);
+    if (!object) throw ContentError(where + ": no object at path \"" + path + "\"");
+    assign(object);
+  });
+}
+
+std::string object_path_of(const GameObject* object) { return object ? object->path() : std::string{}; }
+
+std::string object_path_of_component(const Component* component) {
+  return component ? component->game_object().path() : std::string{};
+}
+
+Component* first_component_of(GameObject* object, const std::function<bool(Component*)>& is_type) {
+  for (auto& c : object->components())
+    if (is_type(c.get())) return c.get();
+  return nullptr;
+}
+
+std::shared_ptr<const Asset> load_asset_reference(LoadContext& c, const Json& v, const std::type_info& expected_type) {
+  if (v.is_null()) return nullptr;
+  if (!v.is_string()) c.fail(std::string("expected a resource path, found ") + json_kind(v));
+  if (!c.load_asset) c.fail("data assets cannot be referenced here");
+  try {
+    return c.load_asset(v.get<std::string>(), expected_type);
+  } catch (const ContentError& e) {
+    c.fail(std::string("the asset \"") + v.get<std::string>() + "\" cannot be used: " + e.what());
+  }
+}
+
+std::string asset_path_of(const Asset* asset) { return asset ? asset->asset_path() : std::string{}; }
+
+void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json& object, LoadContext& c,
+                 const std::vector<std::string>& keys_to_skip) {
+  if (!object.is_object()) c.fail(std::string("expected an object, found ") + json_kind(object));
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string& key = it.key();
+    if (std::find(keys_to_skip.begin(), keys_to_skip.end(), key) != keys_to_skip.end()) continue;
+    auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+    if (field == fields.end()) {
+      FieldScope scope(c, key);
+      c.fail("unknown field");
+    }
+    field->read(target, it.value(), c);
+  }
+}
+
+Json write_fields(const void* target, const std::vector<FieldInfo>& fields) {
+  Json out = Json::object();
+  for (auto& f : fields) out[f.name] = f.write(target);
+  return out;
+}
+
+}  // namespace engine

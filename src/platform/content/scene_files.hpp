@@ -1,0 +1,52 @@
+#pragma once
+// Scenes from content/scenes. build_index.json lists the scene files by build index; each scene
+// file holds its root objects:
+//
+//   { "objects": [ { "name": "Canvas", "rect": [540, 960, 1080, 1920],
+//                    "components": [ { "type": "Canvas" } ],
+//                    "children": [ { "name": "Title", "rect": [0, -800, 900, 120],
+//                                    "components": [ { "type": "Text", "text": "Hello" } ] } ] } ] }
+//
+// A scene may extend another ("extends": "map_layout") and then adds objects and patches
+// objects by path ("patches": [ { "path": "Room/Wall", "components": { "Image": { ... } } } ]),
+// so the map scenes share one authored layout and each adds only what differs.
+//
+// Object keys: name, active, position ([x, y] or [x, y, z]), scale, rect ([x, y, w, h]: centre
+// offset from the parent's centre and size, or "fill": the parent's size), components, children.
+// References to objects are paths from the scene root.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/content/fields.hpp"
+#include "platform/engine/scene_manager.hpp"
+
+namespace engine {
+
+class AssetDatabase;
+
+class SceneFiles final : public SceneSource {
+ public:
+  // Reads content/scenes/build_index.json; throws ContentError when it is broken.
+  SceneFiles(std::filesystem::path content_root, AssetDatabase& assets);
+
+  int scene_count() const override { return static_cast<int>(names_.size()); }
+  std::string scene_name(int build_index) const override { return names_.at(static_cast<std::size_t>(build_index)); }
+  std::filesystem::path scene_file(int build_index) const;
+  std::shared_ptr<const void> prepare(int build_index) const override;
+  void instantiate(World& world, Scene& scene, const void* prepared) const override;
+
+  // The whole scene description after "extends" and patches, for checks and tools.
+  Json resolved(int build_index) const;
+
+ private:
+  Json resolve_file(const std::string& name, int depth) const;
+  std::filesystem::path scenes_folder() const { return root_ / "scenes"; }
+
+  std::filesystem::path root_;
+  AssetDatabase& assets_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace engine

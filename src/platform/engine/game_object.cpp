@@ -1,0 +1,146 @@
+#include "platform/engine/game_object.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/world.hpp"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name, int scene_id)
+    : world_(&world), name_(std::move(name)), scene_id_(scene_id) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::path() const {
+  std::string out = name_;
+  for (auto* p = parent_; p; p = p->parent_) out = p->name_ + "/" + out;
+  return out;
+}
+
+bool GameObject::active_in_hierarchy() const {
+  for (auto* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::set_active(bool active) {
+  if (active_ == active) return;
+  const bool was = active_in_hierarchy();
+  active_ = active;
+  const bool now = active_in_hierarchy();
+  if (was != now) set_active_in_hierarchy_recursive(now);
+}
+
+void GameObject::set_active_in_hierarchy_recursive(bool now_active) {
+  // Visit the subtree that actually changes: children that are inactive themselves stay as they were.
+  if (now_active) {
+    world_->on_object_activated(*this);
+  } else {
+    for (auto& c : components_)
+      if (c->enable_called_) {
+        c->enable_called_ = false;
+        c->on_disable();
+      }
+    world_->cancel_routines_of_object(*this);
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    auto* child = children_[i];
+    if (child->active_) child->set_active_in_hierarchy_recursive(now_active);
+  }
+}
+
+void GameObject::set_parent(GameObject* parent) {
+  if (parent == parent_ || parent == this) return;
+  for (auto* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  const bool was = active_in_hierarchy();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+  } else if (auto* scene = world_->find_scene(scene_id_)) {
+    std::erase(scene->roots, this);
+  }
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    scene_id_ = parent_->scene_id_;
+  } else if (auto* scene = world_->find_scene(scene_id_)) {
+    scene->roots.push_back(this);
+  }
+  const bool now = active_in_hierarchy();
+  if (was != now) set_active_in_hierarchy_recursive(now);
+}
+
+void GameObject::set_sibling_index(std::size_t index) {
+  std::vector<GameObject*>* siblings = nullptr;
+  if (parent_) siblings = &parent_->children_;
+  else if (auto* scene = world_->find_scene(scene_id_)) siblings = &scene->roots;
+  if (!siblings) return;
+  std::erase(*siblings, this);
+  index = std::min(index, siblings->size());
+  siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+GameObject* GameObject::find_child(std::string_view relative_path) const {
+  const GameObject* current = this;
+  while (!relative_path.empty() && current) {
+    const auto slash = relative_path.find('/');
+    const auto part = relative_path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (auto* child : current->children_)
+      if (!child->is_destroyed() && child->name_ == part) {
+        next = child;
+        break;
+      }
+    current = next;
+    relative_path = slash == std::string_view::npos ? std::string_view{} : relative_path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(current);
+}
+
+Vec3 GameObject::world_scale() const {
+  Vec3 s = transform_.scale;
+  for (auto* p = parent_; p; p = p->parent_) s = s * p->transform_.scale;
+  return s;
+}
+
+Vec3 GameObject::world_position() const {
+  if (!parent_) return transform_.position;
+  return parent_->world_position() + transform_.position * parent_->world_scale();
+}
+
+void GameObject::set_world_position(Vec3 position) {
+  if (!parent_) {
+    transform_.position = position;
+    return;
+  }
+  const Vec3 ps = parent_->world_scale();
+  const Vec3 local = position - parent_->world_position();
+  transform_.position = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0,
+                         ps.z != 0 ? local.z / ps.z : 0};
+}
+
+Rect GameObject::world_rect() const {
+  const Vec3 p = world_position();
+  const Vec3 s = world_scale();
+  const float w = transform_.size.x * s.x, h = transform_.size.y * s.y;
+  return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  world_->register_component(c);
+  return c;
+}
+
+void GameObject::destroy() {
+  if (is_destroyed()) return;
+  mark_destroyed();
+  for (auto& c : components_) c->mark_destroyed();
+  for (auto* child : children_) child->destroy();
+  world_->request_destroy(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// A scene object: a name, an active flag, a place in the hierarchy (sibling order is draw order),
+// a transform and a list of components. Objects belong to the World; create them through it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.hpp"
+#include "platform/engine/ref.hpp"
+
+namespace engine {
+
+class Component;
+class World;
+
+// Position and scale relative to the parent. UI objects also have a size: their rect is centred
+// on the position. The room and the interface share one 2D space (logical pixels, y down);
+// z orders nothing and is kept only for the game's own use.
+struct Transform {
+  Vec3 position{0, 0, 0};
+  Vec3 scale = Vec3::one();
+  bool has_rect = false;
+  Vec2 size{0, 0};
+};
+
+class GameObject final : public Lifetime {
+ public:
+  GameObject(World& world, std::string name, int scene_id);
+  ~GameObject() override;
+
+  World& world() const { return *world_; }
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  // "Canvas/Panel/Button" from the scene root.
+  std::string path() const;
+
+  bool active_self() const { return active_; }
+  bool active_in_hierarchy() const;
+  // Runs awake/on_enable or on_disable on every object whose active-in-hierarchy state changes.
+  void set_active(bool active);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Keeps the local transform. nullptr makes it a root of its scene.
+  void set_parent(GameObject* parent);
+  void set_sibling_index(std::size_t index);
+  GameObject* find_child(std::string_view relative_path) const;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Vec3 world_position() const;
+  Vec3 world_scale() const;
+  void set_world_position(Vec3 position);
+  // The rect as drawn: centred on the world position, size times the world scale.
+  Rect world_rect() const;
+
+  template <class T, class... Args>
+  T& add_component(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component));
+    return ref;
+  }
+  template <class T>
+  T* get_component() const;
+  template <class T>
+  std::vector<T*> get_components() const;
+  // Searches this object and its descendants, depth first; inactive ones too when asked.
+  template <class T>
+  T* get_component_in_children(bool include_inactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Adds an already-built component (the scene loader builds them from content).
+  Component& attach(std::unique_ptr<Component> component);
+
+  // Marks the object and its descendants destroyed at once; they are removed at frame end.
+  void destroy();
+
+  int scene_id() const { return scene_id_; }
+  bool keep_across_loads() const { return keep_across_loads_; }
+  // Hidden, never-saved objects (made on demand by single-instance lookups) are not found by
+  // lookups and survive scene loads.
+  bool hidden() const { return hidden_; }
+  void set_hidden(bool hidden) { hidden_ = hidden; }
+
+ private:
+  friend class World;
+  void set_active_in_hierarchy_recursive(bool now_active);
+
+  World* world_;
+  std::string name_;
+  int scene_id_;
+  bool active_ = true;
+  bool hidden_ = false;
+  bool keep_across_loads_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+// The component templates need the whole Component class.
+#include "platform/engine/component.hpp"

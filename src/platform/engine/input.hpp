@@ -1,0 +1,27 @@
+#pragma once
+// What the front end samples at the start of a frame: the primary pointer (mouse or touch) and
+// the keyboard. "Down"/"up" mean it happened during this frame; "held" means it is down now.
+
+#include <set>
+#include <string>
+
+#include "platform/engine/math.hpp"
+
+namespace engine {
+
+enum class Key { escape, home, menu, back, enter, backspace, left, right, tab, space };
+
+struct InputState {
+  bool pointer_down = false;
+  bool pointer_up = false;
+  bool pointer_held = false;
+  Vec2 pointer_position{};
+  std::set<Key> keys_down;
+  std::set<Key> keys_held;
+  std::string text_typed;  // UTF-8 text entered this frame, for the focused input field
+
+  bool key_down(Key key) const { return keys_down.count(key) != 0; }
+  bool key_held(Key key) const { return keys_held.count(key) != 0; }
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "platform/engine/pointer_events.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/world.hpp"
+
+namespace engine {
+namespace {
+
+template <class I>
+std::vector<I*> interfaces_of(const GameObject& object) {
+  std::vector<I*> out;
+  for (auto& c : object.components())
+    if (auto* i = dynamic_cast<I*>(c.get()); i && c->is_active_and_enabled()) out.push_back(i);
+  return out;
+}
+
+}  // namespace
+
+std::vector<GameObject*> PointerEvents::raycast(World& world, Vec2 point) const {
+  std::vector<GameObject*> hits;
+  world.visit_active([&](GameObject& object) {
+    if (object.transform().has_rect && object.world_rect().contains(point)) {
+      for (auto* target : interfaces_of<RaycastTarget>(object))
+        if (target->is_raycast_target()) {
+          hits.push_back(&object);
+          break;
+        }
+    }
+    return true;
+  });
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+GameObject* PointerEvents::handler_object(World& world, Vec2 point) const {
+  const auto hits = raycast(world, point);
+  if (hits.empty()) return nullptr;
+  for (auto* o = hits.front(); o; o = o->parent())
+    if (!interfaces_of<PointerHandler>(*o).empty() || !interfaces_of<KeyboardHandler>(*o).empty()) return o;
+  return nullptr;
+}
+
+KeyboardHandler* PointerEvents::focused() const {
+  auto* c = focused_.get();
+  return c && c->is_active_and_enabled() ? dynamic_cast<KeyboardHandler*>(c) : nullptr;
+}
+
+void PointerEvents::process(World& world, const InputState& input) {
+  if (input.pointer_down) {
+    GameObject* target = handler_object(world, input.pointer_position);
+    pressed_ = target;
+    Component* new_focus = nullptr;
+    if (target)
+      for (auto& c : target->components())
+        if (dynamic_cast<KeyboardHandler*>(c.get()) && c->is_active_and_enabled()) new_focus = c.get();
+    if (focused_.get() != new_focus) {
+      if (auto* old = focused()) old->on_focus(false);
+      focused_ = new_focus;
+      if (auto* now = focused()) now->on_focus(true);
+    }
+    if (target)
+      for (auto* h : interfaces_of<PointerHandler>(*target)) h->on_pointer_down();
+  }
+  if (input.pointer_up) {
+    if (auto* pressed = pressed_.get()) {
+      for (auto* h : interfaces_of<PointerHandler>(*pressed)) h->on_pointer_up();
+      if (pressed_.get() && handler_object(world, input.pointer_position) == pressed)
+        for (auto* h : interfaces_of<PointerHandler>(*pressed)) h->on_pointer_click();
+    }
+    pressed_.reset();
+  }
+  if (auto* keyboard = focused()) {
+    if (!input.text_typed.empty()) keyboard->on_text(input.text_typed);
+    for (Key key : input.keys_down) keyboard->on_key(key);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Interface pointer events. A press goes to the topmost raycast target under the pointer and
+// from there to the nearest object (itself or an ancestor) that handles pointer events; the
+// release goes back to that same object, and a click fires only when the release is over it.
+// A click on an object that takes keyboard input gives it the keyboard focus.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/input.hpp"
+#include "platform/engine/math.hpp"
+#include "platform/engine/ref.hpp"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class World;
+
+// Components that can be hit by the pointer (images, texts).
+class RaycastTarget {
+ public:
+  virtual ~RaycastTarget() = default;
+  virtual bool is_raycast_target() const = 0;
+};
+
+// Components that react to presses on their object.
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  virtual void on_pointer_down() {}
+  virtual void on_pointer_up() {}
+  virtual void on_pointer_click() {}
+};
+
+// Components that take typed text while focused (input fields).
+class KeyboardHandler {
+ public:
+  virtual ~KeyboardHandler() = default;
+  virtual void on_focus(bool focused) = 0;
+  virtual void on_text(const std::string& text) = 0;
+  virtual void on_key(Key key) = 0;
+};
+
+class PointerEvents {
+ public:
+  // Every raycast target under the point, topmost (last drawn) first.
+  std::vector<GameObject*> raycast(World& world, Vec2 screen_point) const;
+  bool is_over_interface(World& world, Vec2 screen_point) const { return !raycast(world, screen_point).empty(); }
+
+  // Step 1 of the frame.
+  void process(World& world, const InputState& input);
+
+  GameObject* pressed_object() const { return pressed_.get(); }
+  KeyboardHandler* focused() const;
+
+ private:
+  GameObject* handler_object(World& world, Vec2 point) const;
+  Ref<GameObject> pressed_;
+  Ref<Component> focused_;
+};
+
+}  // namespace engine

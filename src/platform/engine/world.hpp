@@ -1,0 +1,205 @@
+#pragma once
+// The World runs everything: the loaded scenes and their objects, the frame, time, input, the
+// routines, scheduled calls and tweens, and the stores' per-frame commit. One world is current
+// at a time (the game's static lookups go through it); tests make one per test.
+//
+// The frame, in order:
+//   1. sample input; interface pointer events (presses and clicks)
+//   2. due start calls
+//   3. update of every enabled component on active objects, in creation order
+//   4. routines resume in start order; due scheduled calls; tweens advance
+//   5. late_update; the front end draws
+//   6. end-of-frame waits resume
+//   7. pending destroys; a finished scene load activates; frame-end hooks; the stores commit
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/input.hpp"
+#include "platform/engine/routine.hpp"
+#include "platform/engine/time.hpp"
+
+namespace engine {
+
+class SaveStore;
+class SettingsStore;
+class SceneManager;
+class TweenRunner;
+class PointerEvents;
+class AssetDatabase;
+
+struct Scene {
+  int id = 0;
+  std::string name;
+  int build_index = -1;
+  std::vector<GameObject*> roots;
+  bool loaded = true;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& current();
+  static bool has_current();
+
+  // --- the frame ---------------------------------------------------------------------------
+  // Runs one frame of `real_step` seconds. `draw` is called after late_update.
+  void step(float real_step, const InputState& input = {}, const std::function<void()>& draw = {});
+  // Real time passing without frames (the application is paused or minimised).
+  void advance_real_time(double seconds) { time_.real_time += seconds; }
+  const Time& time() const { return time_; }
+  void set_time_scale(float scale) { time_.time_scale = scale; }
+  void set_maximum_delta_time(float seconds) { time_.maximum_delta_time = seconds; }
+  const InputState& input() const { return input_; }
+  // 1-based frame number during a frame; 0 before the first.
+  unsigned long long frame() const { return time_.frame_count; }
+
+  // --- application messages ----------------------------------------------------------------
+  void set_paused(bool paused);  // on_application_pause, then the stores commit
+  bool paused() const { return paused_; }
+  void set_focused(bool focused);  // on_application_focus, then the stores commit
+  void quit();                     // on_application_quit, then the stores commit
+  bool quit_requested() const { return quit_requested_; }
+  // Mobile builds send system keys (home, back, menu) to the game; the desktop does not.
+  bool is_mobile_platform() const { return mobile_platform_; }
+  void set_mobile_platform(bool mobile) { mobile_platform_ = mobile; }
+
+  // --- objects and scenes --------------------------------------------------------------------
+  GameObject& create_object(std::string name, GameObject* parent = nullptr);
+  // A hidden, never-saved object outside every scene; it survives scene loads.
+  GameObject& create_hidden_object(std::string name);
+  void keep_across_loads(GameObject& object);
+
+  Scene& create_scene(std::string name, int build_index);
+  Scene* find_scene(int id);
+  Scene& active_scene();
+  void set_active_scene(int id);
+  std::vector<Scene*> loaded_scenes();
+  // Destroys every object of the scene (at once: on_disable, on_destroy) and drops it.
+  void unload_scene(int id);
+
+  // First component of type T among the active objects of all loaded scenes, hierarchy order.
+  template <class T>
+  T* find_first() {
+    T* found = nullptr;
+    visit_active([&](GameObject& object) {
+      if (!found) found = object.get_component<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> find_all(bool include_inactive = false) {
+    std::vector<T*> out;
+    visit(include_inactive, [&](GameObject& object) {
+      for (auto* c : object.get_components<T>()) out.push_back(c);
+      return true;
+    });
+    return out;
+  }
+  // An active object by name, first in hierarchy order.
+  GameObject* find_object(std::string_view name);
+  // An object by its path from a scene root ("Canvas/Panel/Button"), active or not.
+  GameObject* find_by_path(std::string_view path);
+
+  // Runs `visitor(object)` in hierarchy order (scenes in load order, roots, depth first);
+  // returning false stops. Hidden and destroyed objects are skipped.
+  void visit(bool include_inactive, const std::function<bool(GameObject&)>& visitor);
+  void visit_active(const std::function<bool(GameObject&)>& visitor) { visit(false, visitor); }
+
+  // While held, components added to objects are not awoken until release; the scene loader
+  // holds it so that every field is filled before the first awake.
+  void hold_awake(bool hold);
+
+  SceneManager& scenes() { return *scenes_; }
+  TweenRunner& tweens() { return *tweens_; }
+  PointerEvents& pointer_events() { return *pointer_events_; }
+
+  // --- platform services the world commits or hands out ---------------------------------------
+  void attach_stores(SaveStore* save, SettingsStore* settings);
+  SaveStore& save_store() const;
+  SettingsStore& settings_store() const;
+  bool has_stores() const { return save_ != nullptr; }
+  void commit_stores();
+
+  void set_assets(AssetDatabase* assets) { assets_ = assets; }
+  AssetDatabase& assets() const;
+
+  // Called in step 7, after destroys and before the commit, while the owner lives.
+  void add_frame_end_hook(const Component& owner, std::function<void()> hook);
+
+  // --- used by components ------------------------------------------------------------------
+  RoutineId start_routine(Component& owner, Routine routine);
+  void stop_routine(RoutineId id);
+  void stop_routines_of(const Component& owner);
+  void cancel_routines_of_object(const GameObject& object);
+  std::size_t running_routine_count() const;
+
+  void schedule(Component& owner, std::string name, float delay, float interval, std::function<void()> fn);
+  void cancel_scheduled(const Component& owner, std::string_view name, bool all);
+  bool is_scheduled(const Component& owner, std::string_view name) const;
+
+  // Engine internals used by GameObject and Component.
+  void register_component(Component& component);
+  void request_destroy(GameObject& object);
+  void request_destroy(Component& component);
+  void on_object_activated(GameObject& object);
+
+ private:
+  struct RoutineEntry;
+  struct ScheduledCall;
+  struct FrameEndHook;
+
+  void run_due_starts();
+  void run_updates(bool late);
+  void resume_routines(bool end_of_frame);
+  void run_scheduled_calls();
+  void flush_destroys();
+  void remove_object(GameObject& object);
+  void awake_and_enable(GameObject& object);
+  void visit_object(GameObject& object, bool include_inactive, const std::function<bool(GameObject&)>& visitor,
+                    bool& go_on);
+  static void call_safely(Component& component, const char* hook, const std::function<void()>& fn);
+
+  Time time_;
+  InputState input_;
+  bool paused_ = false;
+  bool quit_requested_ = false;
+  bool mobile_platform_ = false;
+  int awake_hold_ = 0;
+  bool in_frame_ = false;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  unsigned long long next_component_order_ = 1;
+  std::vector<std::unique_ptr<Scene>> scenes_list_;
+  int next_scene_id_ = 1;
+  int active_scene_id_ = 0;
+  int kept_scene_id_ = 0;  // objects kept across loads live here
+  std::vector<GameObject*> pending_awake_;
+  bool destroys_pending_ = false;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId next_routine_id_ = 1;
+  std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+  std::vector<FrameEndHook> frame_end_hooks_;
+
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<PointerEvents> pointer_events_;
+  SaveStore* save_ = nullptr;
+  SettingsStore* settings_ = nullptr;
+  AssetDatabase* assets_ = nullptr;
+  World* previous_current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "platform/store/settings_store.hpp"
+
+#include <utility>
+
+#include "platform/store/kv_table.hpp"
+
+namespace engine {
+
+using store_detail::KvTable;
+
+SettingsStore::SettingsStore(std::unique_ptr<KvTable> table) : table_(std::move(table)) {}
+SettingsStore::~SettingsStore() = default;
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file) {
+  return std::unique_ptr<SettingsStore>(new SettingsStore(KvTable::open(file, "settings")));
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open_in_memory() {
+  return std::unique_ptr<SettingsStore>(new SettingsStore(KvTable::open_in_memory("settings")));
+}
+
+int SettingsStore::get_int(std::string_view key, int def) const {
+  const int* value = table_->find_as<int>(key);
+  return value ? *value : def;
+}
+
+std::string SettingsStore::get_string(std::string_view key, std::string def) const {
+  const std::string* value = table_->find_as<std::string>(key);
+  return value ? *value : std::move(def);
+}
+
+void SettingsStore::set_int(std::string_view key, int value) { table_->put(key, value); }
+void SettingsStore::set_string(std::string_view key, std::string value) {
+  table_->put(key, std::move(value));
+}
+
+bool SettingsStore::has_key(std::string_view key) const { return table_->find(key) != nullptr; }
+void SettingsStore::delete_key(std::string_view key) { table_->erase(key); }
+
+bool SettingsStore::commit() { return table_->commit(); }
+bool SettingsStore::has_pending() const { return table_->has_pending(); }
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The player's preferences (volumes, language, display choices), in a file of their own so that
+// wiping a save never touches them. Same guarantees as SaveStore: reads from memory, writes
+// queued until commit(), one transaction per commit, unreadable files moved aside and logged.
+// Not thread-safe: the game's frame loop owns the store.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/store/store_error.hpp"
+
+namespace engine {
+
+namespace store_detail {
+class KvTable;
+}
+
+class SettingsStore {
+ public:
+  // Opens (or creates) the settings at `file`; see SaveStore::open for what happens to a file
+  // that cannot be read. Throws StoreError when no settings file can be created there.
+  static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+  static std::unique_ptr<SettingsStore> open_in_memory();
+
+  // Commits anything still queued.
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // A key stored as the other type reads as the default.
+  int get_int(std::string_view key, int def) const;
+  std::string get_string(std::string_view key, std::string def) const;
+  void set_int(std::string_view key, int value);
+  void set_string(std::string_view key, std::string value);
+
+  bool has_key(std::string_view key) const;
+  void delete_key(std::string_view key);
+
+  // As SaveStore::commit: false when the write failed and the queue was kept for next time.
+  bool commit();
+  bool has_pending() const;
+
+ private:
+  explicit SettingsStore(std::unique_ptr<store_detail::KvTable> table);
+  std::unique_ptr<store_detail::KvTable> table_;
+};
+
+}  // namespace engine

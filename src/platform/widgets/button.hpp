@@ -1,0 +1,49 @@
+#pragma once
+// A button: click listeners run in the order they were added, only while it is interactable.
+// A click fires on release over the same button the press began on.
+
+#include "platform/engine/event.hpp"
+#include "platform/widgets/graphic.hpp"
+
+namespace engine {
+
+class Button : public Component, public PointerHandler {
+ public:
+  bool interactable = true;
+  Color pressedColor{0.8f, 0.8f, 0.8f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
+
+  Event<> onClick;
+
+  bool is_pressed() const { return pressed_; }
+  // The tint the front end draws the button's image with.
+  Color current_tint() const { return !interactable ? disabledColor : pressed_ ? pressedColor : Color{}; }
+
+  void on_pointer_down() override { pressed_ = interactable; }
+  void on_pointer_up() override { pressed_ = false; }
+  void on_pointer_click() override {
+    if (interactable && is_active_and_enabled()) onClick.invoke();
+  }
+
+  static void reflect(Fields<Button>& f) {
+    f.add("interactable", &Button::interactable).add("pressedColor", &Button::pressedColor)
+        .add("disabledColor", &Button::disabledColor);
+  }
+
+ protected:
+  void on_disable() override { pressed_ = false; }
+
+ private:
+  bool pressed_ = false;
+};
+
+// Runs its entries when the pointer goes down or up on its object.
+class EventTrigger : public Component, public PointerHandler {
+ public:
+  Event<> pointerDown;
+  Event<> pointerUp;
+  void on_pointer_down() override { pointerDown.invoke(); }
+  void on_pointer_up() override { pointerUp.invoke(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,805 @@
+// The save and settings stores against real files: what survives a reopen, when a write becomes
+// visible in the file, what happens to a file we cannot read, and what a killed process or a
+// full disk leaves behind.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/log.hpp"
+#include "platform/store/save_store.hpp"
+#include "platform/store/settings_store.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SaveStore;
+using engine::SettingsStore;
+using engine::StoreError;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "ic-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string random_bytes(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+// Runs SQL on a file through a connection of its own, the way a second program would see it.
+void raw_exec(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// Collects log lines in a file for the length of a test, and keeps them off the console.
+class LogCapture {
+ public:
+  explicit LogCapture(const fs::path& file) : file_(file) {
+    engine::log::open_file(file_);
+    engine::log::set_stderr_enabled(false);
+  }
+  ~LogCapture() {
+    engine::log::close_file();
+    engine::log::set_stderr_enabled(true);
+  }
+  std::string text() const { return read_bytes(file_); }
+
+ private:
+  fs::path file_;
+};
+
+std::vector<fs::path> files_starting_with(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// ---------------------------------------------------------------------------------------------
+// What goes in comes back out
+
+TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
+  TempDir dir;
+  const fs::path file = dir.path() / "nested" / "folder" / "save.db";
+  const std::vector<float> floats = {0.0f,
+                                     -0.0f,
+                                     0.1f,
+                                     -1234.5678f,
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::min(),
+                                     std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::lowest(),
+                                     std::numeric_limits<float>::epsilon(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     16777217.0f};
+  const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::max(),
+                                 std::numeric_limits<int>::min()};
+  const std::vector<std::string> strings = {"",
+                                            "plain",
+                                            std::string("nul\0inside", 10),
+                                            "caf\xc3\xa9 \xf0\x9f\x93\xba",
+                                            std::string(100000, 'z'),
+                                            "\xff\xfe not utf-8"};
+  const std::string record = R"({"coins":12.5,"owned":[1,2,3],"name":"O'Brien"})";
+  {
+    auto store = SaveStore::open(file);
+    for (std::size_t i = 0; i < floats.size(); ++i)
+      store->set_float("f" + std::to_string(i), floats[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i) store->set_int("i" + std::to_string(i), ints[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+      store->set_string("s" + std::to_string(i), strings[i]);
+    }
+    store->set_bool("yes", true);
+    store->set_bool("no", false);
+    store->set_float("nan", std::numeric_limits<float>::quiet_NaN());
+    store->set_record_json("record", record);
+    store->set_record_json("empty record", "");
+    ASSERT_TRUE(store->commit());
+  }
+  auto store = SaveStore::open(file);
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    EXPECT_EQ(bits(store->get_float("f" + std::to_string(i), 99.0f)), bits(floats[i]))
+        << "float " << floats[i];
+  }
+  for (std::size_t i = 0; i < ints.size(); ++i) {
+    EXPECT_EQ(store->get_int("i" + std::to_string(i), 99), ints[i]);
+  }
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    EXPECT_EQ(store->get_string("s" + std::to_string(i), "default"), strings[i]) << "string " << i;
+  }
+  EXPECT_TRUE(store->get_bool("yes", false));
+  EXPECT_FALSE(store->get_bool("no", true));
+  EXPECT_TRUE(std::isnan(store->get_float("nan", 0.0f)));
+  EXPECT_EQ(store->get_record_json("record"), record);
+  EXPECT_EQ(store->get_record_json("empty record"), "");
+  EXPECT_TRUE(files_starting_with(file.parent_path(), "save.db.corrupt").empty());
+}
+
+TEST(SaveStore, ReadingUnderAnotherTypeGivesTheDefault) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  {
+    auto store = SaveStore::open(file);
+    store->set_bool("bool", true);
+    store->set_int("int", 1);
+    store->set_float("float", 1.0f);
+    store->set_string("string", "1");
+    store->set_record_json("record", "1");
+    store->commit();
+  }
+  auto store = SaveStore::open(file);
+  struct Expected {
+    const char* key;
+    bool as_bool;
+    int as_int;
+    float as_float;
+    const char* as_string;
+    bool as_record;
+  };
+  // Defaults are false / -7 / -7.5 / "def" / nullopt; each key answers only to its own type.
+  const Expected table[] = {
+      {"bool", true, -7, -7.5f, "def", false},   {"int", false, 1, -7.5f, "def", false},
+      {"float", false, -7, 1.0f, "def", false},  {"string", false, -7, -7.5f, "1", false},
+      {"record", false, -7, -7.5f, "def", true}, {"missing", false, -7, -7.5f, "def", false},
+  };
+  for (const Expected& row : table) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(store->get_bool(row.key, false), row.as_bool);
+    EXPECT_EQ(store->get_int(row.key, -7), row.as_int);
+    EXPECT_EQ(store->get_float(row.key, -7.5f), row.as_float);
+    EXPECT_EQ(store->get_string(row.key, "def"), row.as_string);
+    EXPECT_EQ(store->get_record_json(row.key).has_value(), row.as_record);
+    EXPECT_EQ(store->has_key(row.key), std::string(row.key) != "missing");
+  }
+  // A key changes type when it is written as another type.
+  store->set_string("int", "now text");
+  EXPECT_EQ(store->get_int("int", -7), -7);
+  EXPECT_EQ(store->get_string("int", "def"), "now text");
+}
+
+TEST(SaveStore, KeysAreExactByteStrings) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  const std::vector<std::string> keys = {"Music",   " Music ", "Music ",
+                                         " Music",  "music",   "",
+                                         " ",       "\t",      std::string("a\0b", 3),
+                                         "a",       "it's",    "x'); DELETE FROM kv; --",
+                                         "%",       "_",       "key with  two  spaces",
+                                         "\xc3\xa9"};
+  {
+    auto store = SaveStore::open(file);
+    for (std::size_t i = 0; i < keys.size(); ++i) store->set_int(keys[i], static_cast<int>(i));
+    store->commit();
+  }
+  auto store = SaveStore::open(file);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(store->get_int(keys[i], -1), static_cast<int>(i)) << "key '" << keys[i] << "'";
+  }
+  store->delete_key(" Music ");
+  store->commit();
+  store = SaveStore::open(file);
+  EXPECT_FALSE(store->has_key(" Music "));
+  EXPECT_EQ(store->get_int("Music", -1), 0);
+  EXPECT_EQ(store->get_int("Music ", -1), 2);
+}
+
+TEST(SaveStore, DeletionsReachTheFile) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  auto store = SaveStore::open(file);
+  store->set_int("a", 1);
+  store->set_int("b", 2);
+  store->set_string("c", "three");
+  store->commit();
+
+  store->delete_key("a");
+  EXPECT_FALSE(store->has_key("a"));
+  store->commit();
+  store = SaveStore::open(file);
+  EXPECT_FALSE(store->has_key("a"));
+  EXPECT_EQ(store->get_int("b", 0), 2);
+
+  // Wiping and writing in the same frame: the wipe comes first, the new key survives it.
+  store->delete_all();
+  store->set_int("after wipe", 4);
+  EXPECT_FALSE(store->has_key("b"));
+  store->commit();
+  store = SaveStore::open(file);
+  EXPECT_FALSE(store->has_key("b"));
+  EXPECT_FALSE(store->has_key("c"));
+  EXPECT_EQ(store->get_int("after wipe", 0), 4);
+
+  // Set then deleted within one frame leaves nothing behind, on disk either.
+  store->set_int("short lived", 5);
+  store->delete_key("short lived");
+  store->commit();
+  store = SaveStore::open(file);
+  EXPECT_FALSE(store->has_key("short lived"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// When writes reach the file
+
+// PRAGMA data_version on a second connection changes exactly when someone else commits.
+class DataVersionProbe {
+ public:
+  explicit DataVersionProbe(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+  }
+  ~DataVersionProbe() { sqlite3_close(db_); }
+  std::int64_t read() const {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &stmt, nullptr);
+    const std::int64_t version =
+        sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return version;
+  }
+  // Rows for `key`, counted straight from the table.
+  int rows(const std::string& key) const {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT count(*) FROM kv WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return count;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST(SaveStore, WritesReachTheFileOnlyAtCommit) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  auto store = SaveStore::open(file);
+  EXPECT_FALSE(store->has_pending());
+
+  store->set_int("coins", 1);
+  store->set_int("coins", 2);
+  store->set_int("coins", 3);
+  store->set_string("name", "first");
+  EXPECT_EQ(store->get_int("coins", 0), 3) << "reads see a write at once";
+  EXPECT_TRUE(store->has_pending());
+  EXPECT_FALSE(SaveStore::open(file)->has_key("coins")) << "the file does not, before commit";
+
+  DataVersionProbe probe(file);
+  const std::int64_t before = probe.read();
+  ASSERT_TRUE(store->commit());
+  EXPECT_FALSE(store->has_pending());
+  EXPECT_NE(probe.read(), before);
+  EXPECT_EQ(probe.rows("coins"), 1);
+  auto second = SaveStore::open(file);
+  EXPECT_EQ(second->get_int("coins", 0), 3);
+  EXPECT_EQ(second->get_string("name", ""), "first");
+  second.reset();
+
+  // Nothing queued, or only values the file already holds: commit starts no transaction.
+  const std::int64_t idle = probe.read();
+  EXPECT_TRUE(store->commit());
+  store->set_int("coins", 3);
+  store->set_string("name", "first");
+  store->delete_key("never written");
+  EXPECT_FALSE(store->has_pending());
+  EXPECT_TRUE(store->commit());
+  EXPECT_EQ(probe.read(), idle);
+
+  // A changed sign is a changed value.
+  store->set_float("speed", 0.0f);
+  store->commit();
+  store->set_float("speed", -0.0f);
+  EXPECT_TRUE(store->has_pending());
+}
+
+TEST(SaveStore, DestroyingTheStoreCommitsWhatIsQueued) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  SaveStore::open(file)->set_int("last frame", 41);
+  EXPECT_EQ(SaveStore::open(file)->get_int("last frame", 0), 41);
+}
+
+TEST(SaveStore, InMemoryStoreBehavesTheSame) {
+  auto store = SaveStore::open_in_memory();
+  store->set_float("f", 2.5f);
+  store->set_record_json("r", "{}");
+  EXPECT_TRUE(store->has_pending());
+  EXPECT_TRUE(store->commit());
+  EXPECT_FALSE(store->has_pending());
+  EXPECT_EQ(store->get_float("f", 0.0f), 2.5f);
+  EXPECT_EQ(store->get_string("r", "def"), "def");
+  store->delete_all();
+  EXPECT_FALSE(store->has_key("f"));
+  EXPECT_TRUE(store->commit());
+}
+
+TEST(SettingsStore, RoundTripsKeepsTypesApartAndCommitsPerFrame) {
+  TempDir dir;
+  const fs::path file = dir.path() / "settings" / "settings.db";
+  auto settings = SettingsStore::open(file);
+  settings->set_int("Music", 80);
+  settings->set_int(" Music ", 20);
+  settings->set_string("language", "fr");
+  settings->set_string("language", "de");
+  settings->set_int("doomed", 1);
+  settings->delete_key("doomed");
+  EXPECT_TRUE(settings->has_pending());
+  EXPECT_FALSE(SettingsStore::open(file)->has_key("Music"));
+  ASSERT_TRUE(settings->commit());
+  EXPECT_FALSE(settings->has_pending());
+  settings.reset();
+
+  settings = SettingsStore::open(file);
+  EXPECT_EQ(settings->get_int("Music", 0), 80);
+  EXPECT_EQ(settings->get_int(" Music ", 0), 20);
+  EXPECT_EQ(settings->get_string("language", "en"), "de");
+  EXPECT_EQ(settings->get_int("language", -1), -1);
+  EXPECT_EQ(settings->get_string("Music", "none"), "none");
+  EXPECT_FALSE(settings->has_key("doomed"));
+  EXPECT_FALSE(settings->has_key("music"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files we cannot read
+
+// A save with enough rows to span many pages, closed cleanly so that it is all in one file.
+std::string real_save_bytes(const fs::path& scratch) {
+  {
+    auto store = SaveStore::open(scratch);
+    for (int i = 0; i < 400; ++i) {
+      store->set_string("key " + std::to_string(i),
+                        std::string(200, static_cast<char>('a' + i % 26)));
+    }
+    store->commit();
+  }
+  return read_bytes(scratch);
+}
+
+struct UnreadableCase {
+  const char* name;
+  bool settings;  // opened as a SettingsStore rather than a SaveStore
+  std::string (*make)(const fs::path& scratch);
+};
+
+const UnreadableCase kUnreadableCases[] = {
+    {"random bytes", false, [](const fs::path&) { return random_bytes(10000, 1); }},
+    {"random bytes behind an SQLite header", false,
+     [](const fs::path&) {
+       return "SQLite format 3" + std::string(1, '\0') + random_bytes(8192, 2);
+     }},
+    {"truncated save", false,
+     [](const fs::path& scratch) {
+       const std::string whole = real_save_bytes(scratch);
+       return whole.substr(0, whole.size() / 2 + 100);
+     }},
+    {"truncated settings", true,
+     [](const fs::path& scratch) {
+       const std::string whole = real_save_bytes(scratch);
+       return whole.substr(0, whole.size() / 3);
+     }},
+    {"another program's database", false,
+     [](const fs::path& scratch) {
+       raw_exec(scratch,
+                "CREATE TABLE scores(name TEXT, points INTEGER);"
+                "INSERT INTO scores VALUES('ann', 10);");
+       return read_bytes(scratch);
+     }},
+    {"a kv table of the wrong shape", true,
+     [](const fs::path& scratch) {
+       raw_exec(scratch,
+                "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                "INSERT INTO kv VALUES('Music', 3);");
+       return read_bytes(scratch);
+     }},
+    {"our save with a stranger's table added", false,
+     [](const fs::path& scratch) {
+       real_save_bytes(scratch);
+       raw_exec(scratch, "PRAGMA journal_mode=DELETE; CREATE TABLE extra(x);");
+       return read_bytes(scratch);
+     }},
+    {"a save from a newer layout", false,
+     [](const fs::path& scratch) {
+       real_save_bytes(scratch);
+       raw_exec(scratch, "PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
+       return read_bytes(scratch);
+     }},
+};
+
+const std::regex kAsideName(R"(save\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+
+TEST(StoreRecovery, UnreadableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
+  for (const UnreadableCase& c : kUnreadableCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    const std::string original = c.make(dir.path() / "scratch.db");
+    write_bytes(file, original);
+    LogCapture log(dir.path() / "log.txt");
+
+    if (c.settings) {
+      auto settings = SettingsStore::open(file);
+      EXPECT_FALSE(settings->has_key("Music"));
+      settings->set_int("Music", 5);
+      EXPECT_TRUE(settings->commit());
+      settings.reset();
+      EXPECT_EQ(SettingsStore::open(file)->get_int("Music", 0), 5);
+    } else {
+      auto store = SaveStore::open(file);
+      EXPECT_FALSE(store->has_key("key 1"));
+      store->set_int("fresh", 1);
+      EXPECT_TRUE(store->commit());
+      store.reset();
+      EXPECT_EQ(SaveStore::open(file)->get_int("fresh", 0), 1);
+    }
+
+    const auto aside = files_starting_with(dir.path(), "save.db.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::regex_match(aside[0].filename().string(), kAsideName)) << aside[0];
+    EXPECT_TRUE(read_bytes(aside[0]) == original) << "the moved file must keep every byte";
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("[error]"), std::string::npos) << logged;
+    EXPECT_NE(logged.find(file.string()), std::string::npos) << logged;
+    EXPECT_NE(logged.find(aside[0].string()), std::string::npos) << logged;
+  }
+}
+
+TEST(StoreRecovery, CompanionFilesMoveAsideWithTheirDatabase) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  const std::string main = random_bytes(4096, 3), wal = random_bytes(5000, 4),
+                    shm = random_bytes(32768, 5);
+  write_bytes(file, main);
+  write_bytes(dir.path() / "save.db-wal", wal);
+  write_bytes(dir.path() / "save.db-shm", shm);
+  LogCapture log(dir.path() / "log.txt");
+
+  auto store = SaveStore::open(file);
+  store->set_int("fresh", 1);
+  ASSERT_TRUE(store->commit());
+  EXPECT_EQ(store->get_int("fresh", 0), 1);
+
+  std::vector<fs::path> aside = files_starting_with(dir.path(), "save.db.corrupt-");
+  ASSERT_EQ(aside.size(), 3u);
+  const fs::path base = aside[0];  // sorts before its "-shm" and "-wal"
+  EXPECT_TRUE(std::regex_match(base.filename().string(), kAsideName)) << base;
+  EXPECT_EQ(aside[1], base.string() + "-shm");
+  EXPECT_EQ(aside[2], base.string() + "-wal");
+  EXPECT_TRUE(read_bytes(base) == main);
+  EXPECT_TRUE(read_bytes(aside[1]) == shm);
+  EXPECT_TRUE(read_bytes(aside[2]) == wal);
+}
+
+// A session that dies leaves its last frames in the -wal. If the main file is then damaged, the
+// pair is moved aside as it was: not checkpointed together on the way out, not separated.
+TEST(StoreRecovery, DamagedSaveKeepsItsWalWhenMovedAside) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  const fs::path wal = dir.path() / "save.db-wal";
+  write_bytes(file, real_save_bytes(dir.path() / "scratch.db"));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto store = SaveStore::open(file);
+    store->set_string("key 0", "changed");
+    _exit(store->commit() ? 0 : 1);  // no destructor: the connection never closes
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(fs::exists(wal)) << "the dead session should have left its -wal";
+  fs::resize_file(file, fs::file_size(file) / 2);
+  const std::string main_before = read_bytes(file), wal_before = read_bytes(wal);
+  LogCapture log(dir.path() / "log.txt");
+
+  auto store = SaveStore::open(file);
+  EXPECT_FALSE(store->has_key("key 1"));
+  const auto aside = files_starting_with(dir.path(), "save.db.corrupt-");
+  ASSERT_GE(aside.size(), 2u);
+  EXPECT_TRUE(read_bytes(aside[0]) == main_before);
+  ASSERT_TRUE(fs::exists(aside[0].string() + "-wal"));
+  EXPECT_TRUE(read_bytes(aside[0].string() + "-wal") == wal_before);
+}
+
+TEST(StoreRecovery, ASecondBadFileNeverOverwritesTheFirstCopy) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  LogCapture log(dir.path() / "log.txt");
+  // Both happen within the same second more often than not, so the dated names collide.
+  const std::string first = random_bytes(3000, 6), second = random_bytes(3000, 7);
+  write_bytes(file, first);
+  SaveStore::open(file).reset();
+  fs::remove(file);
+  write_bytes(file, second);
+  SaveStore::open(file).reset();
+
+  const auto aside = files_starting_with(dir.path(), "save.db.corrupt-");
+  ASSERT_EQ(aside.size(), 2u);
+  const std::string a = read_bytes(aside[0]), b = read_bytes(aside[1]);
+  EXPECT_TRUE((a == first && b == second) || (a == second && b == first));
+}
+
+TEST(StoreRecovery, NowhereToCreateTheFileThrowsNamingThePath) {
+  TempDir dir;
+  write_bytes(dir.path() / "not a folder", "x");
+  fs::create_directory(dir.path() / "a folder.db");
+  const fs::path cases[] = {dir.path() / "not a folder" / "save.db", dir.path() / "a folder.db"};
+  LogCapture log(dir.path() / "log.txt");
+  for (const fs::path& file : cases) {
+    SCOPED_TRACE(file.string());
+    try {
+      SaveStore::open(file);
+      ADD_FAILURE() << "SaveStore::open did not throw";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(SettingsStore::open(file), StoreError);
+  }
+  EXPECT_TRUE(fs::is_directory(dir.path() / "a folder.db")) << "nothing is moved or removed";
+  EXPECT_EQ(read_bytes(dir.path() / "not a folder"), "x");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Killed processes and failing disks
+
+// Kills a forked child if the test leaves early.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  int kill_and_wait() { return wait(SIGKILL); }
+  // Waits for the child; a signal of 0 lets it finish on its own.
+  int wait(int signal = 0) {
+    if (signal) kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// The child side of the kill test: one frame after another, each committed, then acknowledged.
+[[noreturn]] void play_frames(const fs::path& file, int ack_fd) {
+  try {
+    auto store = SaveStore::open(file);
+    std::int64_t n = store->get_int("frame", 0);
+    for (;;) {
+      ++n;
+      const int v = static_cast<int>(n);
+      store->set_int("frame", v);
+      store->set_int("a", v);
+      store->set_int("b", v * 2);
+      store->set_string("s", std::to_string(v));
+      if (!store->commit()) _exit(3);
+      if (write(ack_fd, &n, sizeof n) != sizeof n) _exit(4);
+    }
+  } catch (...) {
+    _exit(2);
+  }
+}
+
+unsigned kill_test_seed() {
+  if (const char* fixed = std::getenv("IC_STORE_KILL_SEED"))
+    return static_cast<unsigned>(std::stoul(fixed));
+  return std::random_device{}();
+}
+
+TEST(StoreDurability, CommittedFramesSurviveSigkill) {
+  const unsigned seed = kill_test_seed();
+  std::cout << "kill test seed: " << seed << " (rerun with IC_STORE_KILL_SEED=" << seed << ")"
+            << std::endl;
+  RecordProperty("seed", std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delay_us(0, 120000);
+
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  std::int64_t previous_frame = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      play_frames(file, fds[1]);
+    }
+    close(fds[1]);
+    Child child(pid);
+
+    std::string received;
+    auto read_some = [&](int timeout_ms) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, timeout_ms) <= 0) return false;
+      char buffer[4096];
+      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got <= 0) return false;
+      received.append(buffer, static_cast<std::size_t>(got));
+      return true;
+    };
+    // Let the child get going, then kill it at a random point of whatever it is doing.
+    const bool started = read_some(10000);
+    const int delay = delay_us(rng);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    const int status = child.kill_and_wait();
+    while (read_some(1000)) {
+    }
+    close(fds[0]);
+    ASSERT_TRUE(started) << "the child never acknowledged a frame, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped on its own, status " << status;
+
+    std::int64_t acknowledged = 0;
+    for (std::size_t at = 0; at + sizeof acknowledged <= received.size();
+         at += sizeof acknowledged) {
+      std::memcpy(&acknowledged, received.data() + at, sizeof acknowledged);
+    }
+    auto store = SaveStore::open(file);
+    const int frame = store->get_int("frame", -1);
+    EXPECT_GE(frame, acknowledged) << "killed after " << delay << "us";
+    EXPECT_GE(frame, previous_frame);
+    EXPECT_EQ(store->get_int("a", -1), frame);
+    EXPECT_EQ(store->get_int("b", -1), frame * 2);
+    EXPECT_EQ(store->get_string("s", ""), std::to_string(frame));
+    previous_frame = frame;
+  }
+  EXPECT_GT(previous_frame, 0);
+  EXPECT_TRUE(files_starting_with(dir.path(), "save.db.corrupt").empty());
+}
+
+// The child side of the failing-disk test. A file size limit makes the kernel refuse the writes,
+// so SQLite meets a real write error. Exit code 0 means every check passed; otherwise it names
+// the check that did not.
+[[noreturn]] void commit_against_a_size_limit(const fs::path& file) {
+  signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing us
+  rlimit original{};
+  getrlimit(RLIMIT_FSIZE, &original);
+  auto limit_to_current_size = [&] {
+    std::error_code ec;
+    std::uintmax_t biggest = fs::file_size(file, ec);
+    const std::uintmax_t wal = fs::file_size(file.string() + "-wal", ec);
+    if (!ec) biggest = std::max(biggest, wal);
+    rlimit tight = original;
+    tight.rlim_cur = biggest + 8192;
+    return setrlimit(RLIMIT_FSIZE, &tight) == 0;
+  };
+  auto lift_limit = [&] { return setrlimit(RLIMIT_FSIZE, &original) == 0; };
+
+  try {
+    auto store = SaveStore::open(file);
+    store->set_int("kept", 1);
+    if (!store->commit()) _exit(10);
+
+    if (!limit_to_current_size()) _exit(11);
+    store->set_string("big", std::string(1 << 20, 'x'));
+    store->set_int("small", 7);
+    if (store->commit()) _exit(12);
+    if (!store->has_pending()) _exit(13);
+    if (store->get_int("small", 0) != 7) _exit(14);
+    store->set_int("small", 8);  // a newer value queued behind the failure wins
+    if (store->commit()) _exit(15);
+
+    if (!lift_limit()) _exit(16);
+    if (!store->commit()) _exit(17);
+    if (store->has_pending()) _exit(18);
+
+    // A second failure after a success is a new streak, and is logged again.
+    if (!limit_to_current_size()) _exit(19);
+    store->set_string("big again", std::string(1 << 20, 'y'));
+    if (store->commit()) _exit(20);
+    if (!lift_limit()) _exit(21);
+    if (!store->commit()) _exit(22);
+  } catch (...) {
+    _exit(2);
+  }
+  _exit(0);
+}
+
+TEST(StoreDurability, FailedCommitKeepsTheWritesQueued) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDERR_FILENO);  // the log goes to standard error; the parent counts its lines
+    engine::log::set_stderr_enabled(true);
+    commit_against_a_size_limit(file);
+  }
+  close(fds[1]);
+  Child child(pid);
+  std::string log;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    log.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fds[0]);
+  const int status = child.wait();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << log;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "failed check " << WEXITSTATUS(status) << "\n" << log;
+
+  int errors = 0;
+  for (std::size_t at = log.find("[error]"); at != std::string::npos;
+       at = log.find("[error]", at + 1)) {
+    ++errors;
+  }
+  EXPECT_EQ(errors, 2) << "one error per failure streak:\n" << log;
+  EXPECT_NE(log.find(file.string()), std::string::npos) << log;
+
+  auto store = SaveStore::open(file);
+  EXPECT_EQ(store->get_int("kept", 0), 1);
+  EXPECT_EQ(store->get_int("small", 0), 8);
+  EXPECT_EQ(store->get_string("big", ""), std::string(1 << 20, 'x'));
+  EXPECT_EQ(store->get_string("big again", ""), std::string(1 << 20, 'y'));
+}
+
+}  // namespace
