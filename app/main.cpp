@@ -1,1 +1,92 @@
-int main() { return 0; }
+// Idle Channel: the command line. Without options the game opens its window; --headless runs
+// it without one; --check-content validates the content and exits.
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <iostream>
+
+#include "game_runtime.hpp"
+#include "headless.hpp"
+#include "platform/content/content_check.hpp"
+#include "platform/services/log.hpp"
+#include "platform/store/store_error.hpp"
+
+#ifdef IDLE_CHANNEL_HAS_DESKTOP
+#include "desktop_front.hpp"
+#endif
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Idle Channel: run a video channel, one like at a time."};
+  cli.set_version_flag("--version", std::string("idle-channel ") + IDLE_CHANNEL_VERSION);
+
+  bool headless = false;
+  double seconds = 10;
+  std::string script;
+  std::string save_dir = app::default_save_dir().string();
+  std::string content_dir = app::default_content_dir().string();
+  float step = 1.0f / 60.0f;
+  std::string check_dir;
+  bool quiet = false;
+#ifdef IDLE_CHANNEL_HAS_DESKTOP
+  app::DesktopOptions desktop;
+#endif
+
+  cli.add_flag("--headless", headless, "Run without a window, at a fixed frame step");
+  cli.add_option("--seconds", seconds, "Headless: seconds of the run's clock to play (default 10)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--script", script, "Headless: a file of timed input commands")->check(CLI::ExistingFile);
+  cli.add_option("--step", step, "Headless: the fixed frame step in seconds (default 1/60)")
+      ->check(CLI::Range(0.001f, 1.0f));
+  cli.add_option("--save-dir", save_dir, "Where the save, the settings and the log live")
+      ->capture_default_str();
+  cli.add_option("--content", content_dir, "The content folder")->capture_default_str();
+  auto* check = cli.add_option("--check-content", check_dir, "Validate a content folder (default: --content) and exit")
+                    ->expected(0, 1);
+  cli.add_flag("--quiet", quiet, "Keep the log out of standard error");
+#ifdef IDLE_CHANNEL_HAS_DESKTOP
+  app::add_desktop_options(cli, desktop);
+#endif
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (!std::isfinite(seconds)) {
+    std::cerr << "--seconds: expected a finite number\n";
+    return 2;
+  }
+
+  if (check->count() > 0) {
+    const std::string folder = check_dir.empty() ? content_dir : check_dir;
+    const auto errors = engine::check_content(folder);
+    for (auto& e : errors) std::cerr << e << '\n';
+    if (errors.empty()) std::cout << "content OK: " << folder << '\n';
+    return errors.empty() ? 0 : 1;
+  }
+
+  try {
+    app::RuntimeOptions options;
+    options.save_dir = save_dir;
+    options.content_dir = content_dir;
+    options.deterministic = headless;
+    options.log_to_stderr = !quiet;
+    app::GameRuntime runtime(options);
+    if (headless) {
+      app::HeadlessOptions run;
+      run.seconds = seconds;
+      run.step = step;
+      if (!script.empty()) run.script = script;
+      return app::run_headless(runtime, run, std::cout);
+    }
+#ifdef IDLE_CHANNEL_HAS_DESKTOP
+    return app::run_desktop(runtime, desktop);
+#else
+    std::cerr << "this build has no window; run with --headless\n";
+    return 2;
+#endif
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << '\n';
+    return 1;
+  }
+}

@@ -264,6 +264,7 @@ void SceneFiles::instantiate(World& world, Scene& scene, const void* prepared) c
   Builder builder{world, scene, assets_, desc["file"].get<std::string>(), {}};
   builder.context.file = builder.scene_file;
   builder.context.load_asset = [this](const std::string& path, const std::type_info& type) { return assets_.load(path, type); };
+  world.set_active_scene(scene.id);  // root objects go into this scene
   world.hold_awake(true);
   struct Release {
     World& w;

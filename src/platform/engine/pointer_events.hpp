@@ -4,6 +4,7 @@
 // release goes back to that same object, and a click fires only when the release is over it.
 // A click on an object that takes keyboard input gives it the keyboard focus.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class PointerEvents {
   // Step 1 of the frame.
   void process(World& world, const InputState& input);
 
+  // The object a press at the point would go to: the topmost hit or its nearest ancestor that
+  // handles presses.
+  GameObject* target_at(World& world, Vec2 screen_point) const { return handler_object(world, screen_point); }
   GameObject* pressed_object() const { return pressed_.get(); }
   KeyboardHandler* focused() const;
 

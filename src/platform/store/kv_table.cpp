@@ -396,17 +396,12 @@ struct KvTable::Impl {
     }
     exec(h, "PRAGMA synchronous=FULL");
     if (needs_schema) {
-      const std::string schema =
-          "BEGIN IMMEDIATE;"
-          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-          "PRAGMA application_id=" +
-          std::to_string(kApplicationId) +
-          ";"
-          "PRAGMA user_version=" +
-          std::to_string(kSchemaVersion) +
-          ";"
-          "COMMIT;";
-      exec(h, schema.c_str());
+      exec(h,
+           "BEGIN IMMEDIATE;"
+           "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);");
+      exec(h, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+      exec(h, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+      exec(h, "COMMIT");
     }
     begin = prepare(h, "BEGIN IMMEDIATE");
     commit = prepare(h, "COMMIT");

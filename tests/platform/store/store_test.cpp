@@ -32,6 +32,7 @@
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -39,23 +40,7 @@ namespace fs = std::filesystem;
 using engine::SaveStore;
 using engine::SettingsStore;
 using engine::StoreError;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ic-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempDir;
 
 std::string read_bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -131,7 +116,7 @@ TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
                                      std::numeric_limits<float>::epsilon(),
                                      std::numeric_limits<float>::infinity(),
                                      -std::numeric_limits<float>::infinity(),
-                                     16777217.0f};
+                                     1.0f / 3.0f};
   const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::max(),
                                  std::numeric_limits<int>::min()};
   const std::vector<std::string> strings = {"",
@@ -143,9 +128,12 @@ TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
   const std::string record = R"({"coins":12.5,"owned":[1,2,3],"name":"O'Brien"})";
   {
     auto store = SaveStore::open(file);
-    for (std::size_t i = 0; i < floats.size(); ++i)
+    for (std::size_t i = 0; i < floats.size(); ++i) {
       store->set_float("f" + std::to_string(i), floats[i]);
-    for (std::size_t i = 0; i < ints.size(); ++i) store->set_int("i" + std::to_string(i), ints[i]);
+    }
+    for (std::size_t i = 0; i < ints.size(); ++i) {
+      store->set_int("i" + std::to_string(i), ints[i]);
+    }
     for (std::size_t i = 0; i < strings.size(); ++i) {
       store->set_string("s" + std::to_string(i), strings[i]);
     }
@@ -538,9 +526,13 @@ TEST(StoreRecovery, DamagedSaveKeepsItsWalWhenMovedAside) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    auto store = SaveStore::open(file);
-    store->set_string("key 0", "changed");
-    _exit(store->commit() ? 0 : 1);  // no destructor: the connection never closes
+    try {
+      auto store = SaveStore::open(file);
+      store->set_string("key 0", "changed");
+      _exit(store->commit() ? 0 : 1);  // no destructor: the connection never closes
+    } catch (...) {
+      _exit(2);
+    }
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -1,0 +1,66 @@
+#include "game_runtime.hpp"
+
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/content/content_check.hpp"
+#include "platform/services/log.hpp"
+
+namespace app {
+
+std::filesystem::path default_save_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "idle-channel";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "idle-channel";
+  return std::filesystem::current_path() / "idle-channel-data";
+}
+
+std::filesystem::path default_content_dir() {
+  if (const char* dir = std::getenv("IDLE_CHANNEL_CONTENT"); dir && *dir) return dir;
+  return IDLE_CHANNEL_SOURCE_CONTENT;
+}
+
+GameRuntime::GameRuntime(const RuntimeOptions& options) {
+  engine::log::set_stderr_enabled(options.log_to_stderr);
+  std::error_code ec;
+  std::filesystem::create_directories(options.save_dir, ec);
+  if (ec) throw std::runtime_error("cannot use the save folder " + options.save_dir.string() + ": " + ec.message());
+  log_file_ = options.save_dir / "idle-channel.log";
+  engine::log::open_file(log_file_);
+  const std::time_t now = std::time(nullptr);
+  char stamp[64];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  engine::log::info(std::string("--- Idle Channel ") + IDLE_CHANNEL_VERSION + " started " + stamp);
+
+  // Broken content stops the game before it starts rather than half-way through a scene.
+  const auto errors = engine::check_content(options.content_dir);
+  if (!errors.empty()) {
+    std::string message = "the content in " + options.content_dir.string() + " is broken:";
+    for (auto& e : errors) message += "\n  " + e;
+    throw std::runtime_error(message);
+  }
+
+  save_ = engine::SaveStore::open(options.save_dir / "save.db");
+  settings_ = engine::SettingsStore::open(options.save_dir / "settings.db");
+  assets_ = std::make_unique<engine::AssetDatabase>(options.content_dir);
+  world_ = std::make_unique<engine::World>();
+  world_->attach_stores(save_.get(), settings_.get());
+  world_->set_assets(assets_.get());
+  world_->scenes().set_source(std::make_shared<engine::SceneFiles>(options.content_dir, *assets_));
+  world_->scenes().set_deterministic(options.deterministic);
+  world_->scenes().on_load_error = [this](const std::string& message) {
+    if (load_error_.empty()) load_error_ = message;
+  };
+  world_->scenes().load(0);
+}
+
+GameRuntime::~GameRuntime() {
+  if (world_) world_->commit_stores();
+  world_.reset();  // components go before the stores they write to
+  settings_.reset();
+  save_.reset();
+  engine::log::close_file();
+}
+
+}  // namespace app

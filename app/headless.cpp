@@ -1,0 +1,91 @@
+#include "headless.hpp"
+
+#include <cmath>
+#include <iostream>
+
+#include "core/currency_manager.hpp"
+#include "core/game_manager.hpp"
+#include "core/number_format.hpp"
+#include "platform/engine/input_driver.hpp"
+#include "platform/services/log.hpp"
+#include "script.hpp"
+
+namespace app {
+namespace {
+
+void print_balances(GameRuntime& runtime, std::ostream& out) {
+  using game::CurrencyType;
+  game::CurrencyManager* manager = nullptr;
+  if (auto* registry = game::GameManager::Existing()) manager = registry->currencyManager.get();
+  for (CurrencyType type : {CurrencyType::Like, CurrencyType::Dollar, CurrencyType::Subscriber, CurrencyType::Gold}) {
+    const std::string name = game::CurrencyName(type);
+    // Before a map has loaded there is no currency manager: report what the save holds.
+    const float amount = manager ? manager->GetCurrency(type)->amount : runtime.save_store().get_float(name + "Key", 0);
+    out << name << ' ' << game::format_general(amount) << '\n';
+  }
+}
+
+}  // namespace
+
+int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostream& out) {
+  std::vector<ScriptCommand> commands;
+  if (options.script) commands = load_script(*options.script);
+
+  engine::World& world = runtime.world();
+  engine::InputDriver input;
+  std::size_t next = 0;
+  const auto frames = static_cast<unsigned long long>(std::llround(options.seconds / options.step));
+  int exit_code = 0;
+  bool quit = false;
+
+  for (unsigned long long frame = 0; frame < frames && !quit; ++frame) {
+    const double clock = static_cast<double>(frame) * options.step;
+    for (; next < commands.size() && commands[next].time <= clock + 1e-9; ++next) {
+      const ScriptCommand& c = commands[next];
+      using K = ScriptCommand::Kind;
+      switch (c.kind) {
+        case K::down: input.press(c.point); break;
+        case K::up:
+          if (c.has_point) input.move(c.point);
+          input.release();
+          break;
+        case K::move: input.move(c.point); break;
+        case K::key: input.key(c.key); break;
+        case K::pause: world.set_paused(true); break;
+        case K::resume: world.set_paused(false); break;
+        case K::focus: world.set_focused(true); break;
+        case K::unfocus: world.set_focused(false); break;
+        case K::quit: quit = true; break;
+        case K::click: {
+          engine::GameObject* target = world.find_by_path(c.path);
+          const std::string why = target ? input.click(world, *target) : "no object at " + c.path;
+          if (!why.empty()) {
+            std::cerr << "script line " << c.line << ": cannot click: " << why << '\n';
+            engine::log::error("script line " + std::to_string(c.line) + ": cannot click: " + why);
+            exit_code = 1;
+            quit = true;
+          }
+          break;
+        }
+      }
+      if (quit) break;
+    }
+    if (quit) break;
+    if (world.paused()) {
+      world.advance_real_time(options.step);  // away from the game: the clock runs, frames don't
+      continue;
+    }
+    world.step(options.step, input.next_frame());
+    if (!runtime.load_error().empty()) {
+      std::cerr << "error: " << runtime.load_error() << '\n';
+      exit_code = 1;
+      break;
+    }
+  }
+  world.quit();
+  print_balances(runtime, out);
+  out << "Log " << runtime.log_file().string() << '\n';
+  return exit_code;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// The no-window runner: boot, then the stored map, at a fixed frame step with scripted input.
+// Real time advances by the same step as game time, so one script on one save always gives the
+// same result.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "game_runtime.hpp"
+
+namespace app {
+
+struct HeadlessOptions {
+  double seconds = 10;
+  float step = 1.0f / 60.0f;
+  std::optional<std::filesystem::path> script;
+};
+
+// Returns the process exit code; the balances and the log path go to `out`.
+int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostream& out);
+
+}  // namespace app

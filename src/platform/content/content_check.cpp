@@ -1,0 +1,68 @@
+#include "platform/content/content_check.hpp"
+
+#include <map>
+
+#include "platform/content/assets.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/content/scene_files.hpp"
+#include "platform/engine/world.hpp"
+
+namespace engine {
+namespace {
+std::map<std::string, ContentCheck>& checks() {
+  static std::map<std::string, ContentCheck> list;
+  return list;
+}
+}  // namespace
+
+bool add_content_check(std::string name, ContentCheck check) {
+  checks()[std::move(name)] = std::move(check);
+  return true;
+}
+
+std::vector<std::string> check_content(const std::filesystem::path& content_root) {
+  std::vector<std::string> errors;
+  register_engine_components();
+  if (!std::filesystem::is_directory(content_root)) {
+    errors.push_back(content_root.string() + ": not a content folder");
+    return errors;
+  }
+  AssetDatabase assets(content_root);
+  for (const auto& path : assets.all_paths()) {
+    try {
+      assets.load(path, typeid(Asset));
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+  }
+  std::unique_ptr<SceneFiles> scenes;
+  try {
+    scenes = std::make_unique<SceneFiles>(content_root, assets);
+  } catch (const std::exception& e) {
+    errors.push_back(e.what());
+    return errors;
+  }
+  for (int i = 0; i < scenes->scene_count(); ++i) {
+    // A scratch world: objects are built and their references resolved, but nothing wakes.
+    World scratch;
+    scratch.set_assets(&assets);
+    try {
+      auto prepared = scenes->prepare(i);
+      Scene& scene = scratch.create_scene(scenes->scene_name(i), i);
+      scratch.hold_awake(true);
+      scenes->instantiate(scratch, scene, prepared.get());
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+  }
+  for (auto& [name, check] : checks()) {
+    try {
+      check(assets, *scenes, errors);
+    } catch (const std::exception& e) {
+      errors.push_back(name + ": " + e.what());
+    }
+  }
+  return errors;
+}
+
+}  // namespace engine
