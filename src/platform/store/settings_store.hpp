@@ -1,7 +1,7 @@
 #pragma once
-// The player's preferences (volumes, language, display choices), in a file of their own so that
-// wiping a save never touches them. Same guarantees as SaveStore: reads from memory, writes
-// queued until commit(), one transaction per commit, unreadable files moved aside and logged.
+// The player's preferences, in a file of their own so that wiping a save never touches them.
+// Same guarantees as SaveStore: reads from memory, writes queued until commit(), one
+// transaction per commit, unreadable files moved aside and logged.
 // Not thread-safe: the game's frame loop owns the store.
 
 #include <filesystem>

@@ -1,0 +1,82 @@
+#pragma once
+// Runs real scenes headless for tests: loads a scene (or boots into the stored map), steps
+// frames with a chosen step, clicks buttons by object path through the real pointer events,
+// holds and releases the pointer, reads texts and inspects the stores. The save and settings
+// files live in a temporary folder that can be reopened to see what reached the disk.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/content/assets.hpp"
+#include "platform/content/scene_files.hpp"
+#include "platform/engine/input_driver.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/store/save_store.hpp"
+#include "platform/store/settings_store.hpp"
+#include "support/temp_dir.hpp"
+
+namespace test {
+
+struct HarnessOptions {
+  std::filesystem::path content_dir = IC_CONTENT_DIR;
+  // Empty: a fresh temporary folder for this harness.
+  std::filesystem::path save_dir;
+  float step = 1.0f / 60.0f;
+};
+
+class SceneHarness {
+ public:
+  explicit SceneHarness(HarnessOptions options = {});
+  ~SceneHarness();
+
+  engine::World& world() { return *world_; }
+  engine::SaveStore& save() { return *save_; }
+  engine::SettingsStore& settings() { return *settings_; }
+  engine::AssetDatabase& assets() { return *assets_; }
+  const std::filesystem::path& save_dir() const { return save_dir_; }
+
+  // Loads a scene at once (no boot bar).
+  void load_scene(int build_index);
+  // Loads the boot scene and runs until the stored map is up; fails the test if it never is.
+  void boot(float timeout_seconds = 30);
+
+  void step(int frames = 1);
+  void run_for(float seconds);
+  // Runs frames until the predicate holds; false on timeout.
+  bool run_until(const std::function<bool()>& predicate, float timeout_seconds);
+  void set_step(float step) { step_ = step; }
+
+  void press(engine::Vec2 point);  // takes effect in the next frame
+  void release();
+  void move(engine::Vec2 point);
+  void key(engine::Key key);
+  // Clicks the object's centre (a press frame and a release frame); fails the test when the
+  // object is missing, hidden or covered.
+  void click(const std::string& path);
+
+  engine::GameObject* find(const std::string& path);
+  engine::GameObject& object(const std::string& path);  // fails the test when missing
+  template <class T>
+  T& component(const std::string& path) {
+    T* c = object(path).template get_component<T>();
+    if (!c) throw std::runtime_error("no such component on " + path);
+    return *c;
+  }
+  std::string text(const std::string& path);
+
+  // Commits and reopens the stores from their files, as a new run of the game would see them.
+  void reopen_stores();
+
+ private:
+  std::unique_ptr<TempDir> temp_;
+  std::filesystem::path save_dir_;
+  std::unique_ptr<engine::SaveStore> save_;
+  std::unique_ptr<engine::SettingsStore> settings_;
+  std::unique_ptr<engine::AssetDatabase> assets_;
+  std::unique_ptr<engine::World> world_;
+  engine::InputDriver input_;
+  float step_;
+};
+
+}  // namespace test
