@@ -115,11 +115,12 @@ struct Builder {
   void build(const Json& desc, GameObject* parent, const std::string& parent_path) {
     context.object_path = parent_path;
     context.field_path.clear();
-    check_keys(desc, kObjectKeys, context);
-    if (!desc.contains("name") || !desc["name"].is_string()) context.fail("an object needs a \"name\"");
+    if (!desc.is_object() || !desc.contains("name") || !desc["name"].is_string())
+      context.fail("an object needs a \"name\"");
     const std::string name = desc["name"].get<std::string>();
     const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
     context.object_path = path;
+    check_keys(desc, kObjectKeys, context);
 
     GameObject& object = world.create_object(name, parent);
     if (desc.contains("active")) {

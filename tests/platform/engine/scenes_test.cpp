@@ -1,0 +1,241 @@
+// Scenes from content files: async loading with held activation, objects kept across loads,
+// shared layouts with patches, and content errors that name file, object and field.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/content/assets.hpp"
+#include "platform/content/content_check.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/content/scene_files.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/widgets/graphic.hpp"
+#include "platform/widgets/slider.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using engine::ContentError;
+using engine::World;
+
+enum class Mood { calm = 0, busy = 1 };
+}  // namespace
+
+template <>
+struct engine::EnumNames<Mood> {
+  static constexpr std::pair<const char*, int> names[] = {{"calm", 0}, {"busy", 1}};
+  static constexpr std::size_t count = 2;
+};
+
+namespace {
+
+struct Entry {
+  std::string label;
+  float weight = 0;
+  static void reflect(engine::Fields<Entry>& f) { f.add("label", &Entry::label).add("weight", &Entry::weight); }
+};
+
+class Table : public engine::Asset {
+ public:
+  std::vector<Entry> entries;
+  static void reflect(engine::Fields<Table>& f) { f.add("entries", &Table::entries); }
+};
+IC_REGISTER_ASSET(Table);
+
+// A component with one field of every kind the loader supports.
+class Fixture : public engine::Component {
+ public:
+  int count = 0;
+  float rate = 0;
+  bool flag = false;
+  std::string label;
+  Mood mood = Mood::calm;
+  engine::Vec3 offset;
+  std::vector<int> numbers;
+  engine::Ref<engine::GameObject> target;
+  engine::Ref<engine::Slider> slider;
+  std::shared_ptr<const Table> table;
+  Entry entry;
+  bool awake_saw_target = false;
+
+  static void reflect(engine::Fields<Fixture>& f) {
+    f.add("count", &Fixture::count).add("rate", &Fixture::rate).add("flag", &Fixture::flag).add("label", &Fixture::label)
+        .add("mood", &Fixture::mood).add("offset", &Fixture::offset).add("numbers", &Fixture::numbers)
+        .add("target", &Fixture::target).add("slider", &Fixture::slider).add("table", &Fixture::table)
+        .add("entry", &Fixture::entry);
+  }
+
+ protected:
+  // Every field, references included, is filled before any object of the scene wakes.
+  void awake() override { awake_saw_target = static_cast<bool>(target); }
+};
+IC_REGISTER_COMPONENT(Fixture);
+
+class ContentFolder {
+ public:
+  ContentFolder() {
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::filesystem::create_directories(dir.path() / "assets");
+  }
+  void write(const std::string& relative, const std::string& text) {
+    std::ofstream(dir.path() / relative) << text;
+  }
+  std::filesystem::path root() const { return dir.path(); }
+  test::TempDir dir{"idle-channel-content"};
+};
+
+struct Loaded {
+  explicit Loaded(const std::filesystem::path& root) : assets(root) {
+    world.set_assets(&assets);
+    world.scenes().set_source(std::make_shared<engine::SceneFiles>(root, assets));
+    world.scenes().set_deterministic(true);
+  }
+  engine::AssetDatabase assets;
+  World world;
+};
+
+const char* kTwoScenes = R"({ "scenes": ["first", "second"] })";
+
+TEST(SceneFiles, EveryFieldKindLoadsAndReferencesResolveBeforeAwake) {
+  ContentFolder content;
+  content.write("scenes/build_index.json", kTwoScenes);
+  content.write("assets/Weights.json", R"({ "type": "Table", "entries": [ { "label": "a", "weight": 0.5 } ] })");
+  content.write("scenes/first.json", R"({ "objects": [
+    { "name": "Holder", "components": [ { "type": "Fixture", "count": 3, "rate": 1.5, "flag": true, "label": "hi",
+        "mood": "busy", "offset": [1, 2, 3], "numbers": [4, 5], "target": "Ui/Bar", "slider": "Ui/Bar",
+        "table": "Weights", "entry": { "label": "e", "weight": 2 } } ] },
+    { "name": "Ui", "rect": [540, 960, 1080, 1920], "children": [
+        { "name": "Bar", "rect": "fill", "components": [ { "type": "Slider", "maxValue": 10, "value": 4 } ] } ] } ] })");
+  content.write("scenes/second.json", R"({ "objects": [] })");
+  Loaded run(content.root());
+  run.world.scenes().load(0);
+
+  auto* f = run.world.find_first<Fixture>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->count, 3);
+  EXPECT_FLOAT_EQ(f->rate, 1.5f);
+  EXPECT_TRUE(f->flag);
+  EXPECT_EQ(f->label, "hi");
+  EXPECT_EQ(f->mood, Mood::busy);
+  EXPECT_EQ(f->offset, (engine::Vec3{1, 2, 3}));
+  EXPECT_EQ(f->numbers, (std::vector<int>{4, 5}));
+  EXPECT_EQ(f->target.get(), run.world.find_by_path("Ui/Bar"));
+  ASSERT_TRUE(f->slider);
+  EXPECT_FLOAT_EQ(f->slider->value(), 4);
+  ASSERT_TRUE(f->table);
+  EXPECT_EQ(f->table->entries.at(0).label, "a");
+  EXPECT_EQ(f->entry.label, "e");
+  EXPECT_TRUE(f->awake_saw_target);
+  EXPECT_EQ(run.world.find_by_path("Ui/Bar")->world_rect(), (engine::Rect{0, 0, 1080, 1920}));
+}
+
+TEST(SceneFiles, ErrorsNameTheFileTheObjectAndTheField) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  } cases[] = {
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Fixture", "count": "three" } ] } ] })",
+       "first.json: A: Fixture.count: expected a whole number, found a text"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Fixture", "colour": 1 } ] } ] })",
+       "first.json: A: Fixture.colour: unknown field"},
+      {R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Fixture", "target": "Nowhere" } ] } ] } ] })",
+       "first.json: A/B: Fixture.target: no object at path \"Nowhere\""},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Fixture", "slider": "A" } ] } ] })",
+       "first.json: A: Fixture.slider: the object A has no component of the referenced type"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Fixture", "mood": "angry" } ] } ] })",
+       "first.json: A: Fixture.mood: unknown value \"angry\""},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Fixture", "entry": { "label": 5 } } ] } ] })",
+       "first.json: A: Fixture.entry.label: expected a text, found a number"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Fixture", "table": "Missing" } ] } ] })",
+       "first.json: A: Fixture.table: the asset \"Missing\" cannot be used"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+       "first.json: A: components[0]: unknown component type \"Nope\""},
+      {R"({ "objects": [ { "name": "A", "colour": 1 } ] })", "first.json: A: colour: unknown key"},
+      {R"({ "objects": [ { "name": "A", )", "first.json:1:"},
+  };
+  for (const auto& c : cases) {
+    ContentFolder content;
+    content.write("scenes/build_index.json", kTwoScenes);
+    content.write("scenes/first.json", c.scene);
+    content.write("scenes/second.json", R"({ "objects": [] })");
+    Loaded run(content.root());
+    try {
+      run.world.scenes().load(0);
+      ADD_FAILURE() << "no error for " << c.scene;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+    // The check names the same fault, and nothing of the broken scene is left running.
+    const auto errors = engine::check_content(content.root());
+    ASSERT_EQ(errors.size(), 1u) << c.scene;
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_EQ(run.world.find_first<Fixture>(), nullptr);
+  }
+}
+
+TEST(SceneFiles, AMapSharesTheLayoutAndPatchesOnlyWhatDiffers) {
+  ContentFolder content;
+  content.write("scenes/build_index.json", R"({ "scenes": ["map"] })");
+  content.write("scenes/layout.json", R"({ "objects": [
+    { "name": "Room", "components": [ { "type": "Image", "sprite": "room/plain" } ],
+      "children": [ { "name": "Lamp" }, { "name": "Plant" } ] } ] })");
+  content.write("scenes/map.json", R"({ "extends": "layout",
+    "patches": [ { "path": "Room", "components": { "Image": { "sprite": "room/city" } },
+                   "add_children": [ { "name": "Poster" } ] },
+                 { "path": "Room/Plant", "remove": true },
+                 { "path": "Room/Lamp", "active": false } ],
+    "objects": [ { "name": "Extra" } ] })");
+  Loaded run(content.root());
+  run.world.scenes().load(0);
+  EXPECT_EQ(run.world.find_by_path("Room")->get_component<engine::Image>()->sprite, "room/city");
+  EXPECT_NE(run.world.find_by_path("Room/Poster"), nullptr);
+  EXPECT_EQ(run.world.find_by_path("Room/Plant"), nullptr);
+  EXPECT_FALSE(run.world.find_by_path("Room/Lamp")->active_self());
+  EXPECT_NE(run.world.find_by_path("Extra"), nullptr);
+
+  content.write("scenes/map.json", R"({ "extends": "layout", "patches": [ { "path": "Room/Sofa", "active": false } ] })");
+  const auto errors = engine::check_content(content.root());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("map.json: patches[0].path: no object at path \"Room/Sofa\""), std::string::npos) << errors[0];
+}
+
+TEST(SceneLoading, HeldActivationStopsAtNinetyPercentAndKeptObjectsSurvive) {
+  ContentFolder content;
+  content.write("scenes/build_index.json", kTwoScenes);
+  content.write("scenes/first.json", R"({ "objects": [ { "name": "Keeper" }, { "name": "FirstOnly" } ] })");
+  content.write("scenes/second.json", R"({ "objects": [ { "name": "SecondOnly" } ] })");
+  Loaded run(content.root());
+  run.world.scenes().load(0);
+  run.world.keep_across_loads(*run.world.find_by_path("Keeper"));
+  engine::Ref<engine::GameObject> first_only(run.world.find_by_path("FirstOnly"));
+
+  auto op = run.world.scenes().load_async(1);
+  op->allow_scene_activation = false;
+  for (int i = 0; i < 5; ++i) run.world.step(0.1f);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->is_done());
+  EXPECT_TRUE(first_only) << "the old scene stays up while activation is held";
+  EXPECT_EQ(run.world.active_scene().build_index, 0);
+
+  op->allow_scene_activation = true;
+  run.world.step(0.1f);
+  EXPECT_TRUE(op->is_done());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(run.world.active_scene().build_index, 1);
+  EXPECT_FALSE(first_only);
+  EXPECT_NE(run.world.find_object("Keeper"), nullptr);
+  EXPECT_NE(run.world.find_object("SecondOnly"), nullptr);
+}
+
+TEST(Records, RoundTripThroughJsonAndRejectWrongShapes) {
+  Entry e{"label", 2.5f};
+  const auto text = engine::record_to_json(e);
+  const auto back = engine::record_from_json<Entry>(text, "test");
+  EXPECT_EQ(back.label, "label");
+  EXPECT_FLOAT_EQ(back.weight, 2.5f);
+  EXPECT_THROW(engine::record_from_json<Entry>("{\"label\": 3}", "test"), ContentError);
+  EXPECT_THROW(engine::record_from_json<Entry>("not json", "test"), ContentError);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Interface widgets: clicks go through the raycast, sliders keep their range, input fields type.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/input_driver.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/widgets/button.hpp"
+#include "platform/widgets/graphic.hpp"
+#include "platform/widgets/input_field.hpp"
+#include "platform/widgets/slider.hpp"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+GameObject& ui(World& world, const std::string& name, engine::Rect rect, GameObject* parent = nullptr) {
+  auto& o = world.create_object(name, parent);
+  o.transform().has_rect = true;
+  o.transform().position = {rect.x, rect.y, 0};
+  o.transform().size = {rect.w, rect.h};
+  return o;
+}
+
+engine::Button& button(World& world, const std::string& name, engine::Rect rect, std::vector<std::string>& log) {
+  auto& o = ui(world, name, rect);
+  o.add_component<engine::Image>();
+  auto& b = o.add_component<engine::Button>();
+  b.onClick.add([&log, name] { log.push_back(name + ".1"); });
+  b.onClick.add([&log, name] { log.push_back(name + ".2"); });
+  return b;
+}
+
+void frame(World& world, bool down, bool up, Vec2 at, bool held) {
+  engine::InputState input;
+  input.pointer_down = down;
+  input.pointer_up = up;
+  input.pointer_held = held;
+  input.pointer_position = at;
+  world.step(0.016f, input);
+}
+
+TEST(Buttons, AClickFiresOnReleaseOverTheButtonItWasPressedOn) {
+  World world;
+  std::vector<std::string> log;
+  auto& a = button(world, "A", {100, 100, 100, 100}, log);
+  button(world, "B", {300, 100, 100, 100}, log);
+  world.step(0.016f);
+
+  frame(world, true, false, {100, 100}, true);
+  EXPECT_TRUE(a.is_pressed());
+  EXPECT_TRUE(log.empty()) << "nothing fires on the press";
+  frame(world, false, true, {100, 100}, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"A.1", "A.2"})) << "listeners in the order added";
+
+  log.clear();
+  frame(world, true, false, {100, 100}, true);
+  frame(world, false, true, {300, 100}, false);  // dragged off onto B
+  EXPECT_TRUE(log.empty());
+
+  a.interactable = false;
+  frame(world, true, false, {100, 100}, true);
+  frame(world, false, true, {100, 100}, false);
+  EXPECT_TRUE(log.empty()) << "a button that is not interactable does nothing";
+}
+
+TEST(Raycast, ReturnsEveryTargetTopmostFirstAndCoveredButtonsCannotBeClicked) {
+  World world;
+  std::vector<std::string> log;
+  auto& under = button(world, "Under", {200, 200, 200, 200}, log);
+  auto& cover = ui(world, "Cover", {200, 200, 100, 100});
+  cover.add_component<engine::Image>();
+  auto& text = ui(world, "Label", {200, 200, 50, 50});
+  text.add_component<engine::Text>();  // texts let the pointer through
+  world.step(0.016f);
+
+  const auto hits = world.pointer_events().raycast(world, {200, 200});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0], &cover);
+  EXPECT_EQ(hits[1], &under.game_object());
+  EXPECT_TRUE(world.pointer_events().is_over_interface(world, {120, 120}));
+  EXPECT_FALSE(world.pointer_events().is_over_interface(world, {500, 500}));
+
+  engine::InputDriver driver;
+  EXPECT_NE(driver.click(world, under.game_object()).find("covered"), std::string::npos);
+  cover.set_active(false);
+  EXPECT_EQ(driver.click(world, under.game_object()), "");
+  world.step(0.016f, driver.next_frame());
+  world.step(0.016f, driver.next_frame());
+  EXPECT_EQ(log, (std::vector<std::string>{"Under.1", "Under.2"}));
+}
+
+TEST(Sliders, KeepTheValueInRangeAndWholeWhenAsked) {
+  World world;
+  auto& s = world.create_object("S").add_component<engine::Slider>();
+  std::vector<float> heard;
+  s.onValueChanged.add([&](float v) { heard.push_back(v); });
+  s.set_max_value(4);
+  s.set_value(7);
+  EXPECT_FLOAT_EQ(s.value(), 4);
+  s.set_value(-1);
+  EXPECT_FLOAT_EQ(s.value(), 0);
+  s.set_whole_numbers(true);
+  s.set_value(2.6f);
+  EXPECT_FLOAT_EQ(s.value(), 3);
+  s.set_max_value(2);
+  EXPECT_FLOAT_EQ(s.value(), 2) << "lowering the maximum pulls the value in";
+  EXPECT_EQ(heard, (std::vector<float>{4, 0, 3, 2}));
+  EXPECT_FLOAT_EQ(s.normalized_value(), 1);
+}
+
+TEST(InputFields, ClickFocusesTypingRespectsTheLimitAndEnterEnds) {
+  World world;
+  auto& o = ui(world, "Field", {100, 100, 200, 60});
+  o.add_component<engine::Image>();
+  auto& field = o.add_component<engine::InputField>();
+  field.characterLimit = 4;
+  std::vector<std::string> ended;
+  field.onEndEdit.add([&](const std::string& t) { ended.push_back(t); });
+  world.step(0.016f);
+
+  engine::InputDriver driver;
+  ASSERT_EQ(driver.click(world, o), "");
+  world.step(0.016f, driver.next_frame());
+  world.step(0.016f, driver.next_frame());
+  EXPECT_TRUE(field.is_focused());
+  engine::InputState typing;
+  typing.text_typed = "héllo";
+  world.step(0.016f, typing);
+  EXPECT_EQ(field.text(), "héll") << "the limit counts characters, not bytes";
+  engine::InputState back;
+  back.keys_down = {engine::Key::backspace};
+  world.step(0.016f, back);
+  EXPECT_EQ(field.text(), "hél");
+  engine::InputState enter;
+  enter.keys_down = {engine::Key::enter};
+  world.step(0.016f, enter);
+  EXPECT_FALSE(field.is_focused());
+  EXPECT_EQ(ended, (std::vector<std::string>{"hél"}));
+}
+
+}  // namespace
