@@ -1,0 +1,116 @@
+#include "platform/desktop/input_collector.hpp"
+
+#include <SDL.h>
+
+namespace engine::desktop {
+namespace {
+
+std::optional<Key> key_of(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE: return Key::escape;
+    case SDLK_AC_HOME: return Key::home;
+    case SDLK_MENU:
+    case SDLK_APPLICATION: return Key::menu;
+    case SDLK_AC_BACK: return Key::back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::enter;
+    case SDLK_BACKSPACE: return Key::backspace;
+    case SDLK_LEFT: return Key::left;
+    case SDLK_RIGHT: return Key::right;
+    case SDLK_TAB: return Key::tab;
+    case SDLK_SPACE: return Key::space;
+    default: return std::nullopt;
+  }
+}
+
+// Held keys repeat only where repeating means something to a text field.
+bool repeats(Key key) { return key == Key::backspace || key == Key::left || key == Key::right; }
+
+}  // namespace
+
+void InputCollector::handle(const SDL_Event& e, const View& view) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches come in as finger events; SDL's mouse copies of them would press twice.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down == source_held_) return;
+      source_held_ = down;
+      push(down ? Kind::down : Kind::up, view.window_to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return;
+      push(Kind::move, view.window_to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return;
+    case SDL_FINGERDOWN:
+      if (finger_ || source_held_) return;
+      finger_ = e.tfinger.fingerId;
+      source_held_ = true;
+      push(Kind::down, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
+      return;
+    case SDL_FINGERMOTION:
+      if (finger_ && *finger_ == e.tfinger.fingerId) push(Kind::move, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
+      return;
+    case SDL_FINGERUP:
+      if (!finger_ || *finger_ != e.tfinger.fingerId) return;
+      finger_.reset();
+      source_held_ = false;
+      push(Kind::up, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
+      return;
+    case SDL_KEYDOWN: {
+      const auto key = key_of(e.key.keysym.sym);
+      if (!key) return;
+      if (e.key.repeat && !repeats(*key)) return;
+      keys_down_.insert(*key);
+      keys_held_.insert(*key);
+      return;
+    }
+    case SDL_KEYUP:
+      if (const auto key = key_of(e.key.keysym.sym)) keys_held_.erase(*key);
+      return;
+    case SDL_TEXTINPUT: text_ += e.text.text; return;
+    default: return;
+  }
+}
+
+void InputCollector::release_all() {
+  if (source_held_) push(Kind::up, position_);
+  source_held_ = false;
+  finger_.reset();
+  keys_held_.clear();
+}
+
+InputState InputCollector::next_frame() {
+  InputState state;
+  while (!pending_.empty()) {
+    const PointerEvent& p = pending_.front();
+    // One press and one release a frame, and a press never after a release: the engine reads
+    // "down" before "up" within a frame. A move after a press waits too, so that the press
+    // lands where it was made.
+    const bool pressed_or_released = state.pointer_down || state.pointer_up;
+    if (p.kind == Kind::down && pressed_or_released) break;
+    if (p.kind == Kind::up && state.pointer_up) break;
+    if (p.kind == Kind::move && pressed_or_released) break;
+    position_ = p.position;
+    if (p.kind == Kind::down) {
+      state.pointer_down = true;
+      held_ = true;
+    } else if (p.kind == Kind::up) {
+      state.pointer_up = true;
+      held_ = false;
+    }
+    pending_.pop_front();
+  }
+  state.pointer_held = held_;
+  state.pointer_position = position_;
+  state.keys_down = std::move(keys_down_);
+  keys_down_.clear();
+  state.keys_held = keys_held_;
+  state.text_typed = std::move(text_);
+  text_.clear();
+  return state;
+}
+
+}  // namespace engine::desktop

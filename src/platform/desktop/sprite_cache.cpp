@@ -1,0 +1,161 @@
+#include "platform/desktop/sprite_cache.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/services/log.hpp"
+
+namespace engine::desktop {
+namespace {
+
+constexpr int kMaxTextureSide = 4096;
+// Rasterising again costs a few milliseconds; keeping a texture costs memory. A texture not
+// drawn for ten seconds at 60 frames a second is worth dropping.
+constexpr unsigned long long kUnusedFrames = 600;
+constexpr float kStepsPerOctave = 4;
+
+// The value of attribute `name` inside `tag`, or empty.
+std::string attribute(const std::string& tag, const std::string& name) {
+  for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    // Whole attribute names only: "width" must not match "stroke-width".
+    if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    std::size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const char quote = tag[i];
+    const std::size_t end = tag.find(quote, i + 1);
+    if (end == std::string::npos) return {};
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return {};
+}
+
+float leading_number(const std::string& text) {
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str(), &end);
+  return end == text.c_str() || !std::isfinite(v) ? 0.0f : v;
+}
+
+}  // namespace
+
+Vec2 svg_declared_size(const std::string& document) {
+  const std::size_t open = document.find("<svg");
+  if (open == std::string::npos) return {};
+  const std::size_t close = document.find('>', open);
+  const std::string tag = document.substr(open, close == std::string::npos ? std::string::npos : close - open);
+  if (const std::string box = attribute(tag, "viewBox"); !box.empty()) {
+    std::string spaced = box;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream in(spaced);
+    float x = 0, y = 0, w = 0, h = 0;
+    if (in >> x >> y >> w >> h && w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) return {w, h};
+  }
+  const float w = leading_number(attribute(tag, "width")), h = leading_number(attribute(tag, "height"));
+  if (w > 0 && h > 0) return {w, h};
+  return {};
+}
+
+int raster_step(Vec2 natural, float wanted_w, float wanted_h) {
+  if (natural.x <= 0 || natural.y <= 0) return 0;
+  const float scale = std::max({wanted_w / natural.x, wanted_h / natural.y, 1e-3f});
+  return static_cast<int>(std::ceil(std::log2(scale) * kStepsPerOctave - 1e-4f));
+}
+
+float raster_step_scale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path sprites_dir)
+    : renderer_(renderer), dir_(std::move(sprites_dir)) {}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [name, s] : sprites_)
+    for (auto& [step, e] : s.by_step) SDL_DestroyTexture(e.texture.texture);
+}
+
+SpriteCache::Sprite& SpriteCache::sprite(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second;
+  Sprite& s = sprites_[name];
+  const std::filesystem::path file = dir_ / (name + ".svg");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::warning("sprite \"" + name + "\" is missing (no " + file.string() + "); a placeholder is drawn instead");
+    return s;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  s.size = svg_declared_size(text.str());
+  if (s.size.x <= 0 || s.size.y <= 0) {
+    log::warning("sprite \"" + name + "\" declares no size (viewBox or width/height) in " + file.string() +
+                 "; a placeholder is drawn instead");
+    return s;
+  }
+  s.usable = true;
+  return s;
+}
+
+const Vec2* SpriteCache::natural_size(const std::string& name) {
+  Sprite& s = sprite(name);
+  return s.usable ? &s.size : nullptr;
+}
+
+const SpriteCache::Texture* SpriteCache::get(const std::string& name, float width, float height) {
+  Sprite& s = sprite(name);
+  if (!s.usable) return nullptr;
+  const int step = raster_step(s.size, width, height);
+  if (auto it = s.by_step.find(step); it != s.by_step.end()) {
+    it->second.last_used = frame_;
+    return &it->second.texture;
+  }
+  const float scale = raster_step_scale(step);
+  const float fit = std::min(1.0f, std::min(kMaxTextureSide / (s.size.x * scale), kMaxTextureSide / (s.size.y * scale)));
+  const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
+  const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
+  const std::string file = (dir_ / (name + ".svg")).string();
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (!texture) {
+    log::warning("sprite \"" + name + "\" cannot be drawn (" + file + "): " + SDL_GetError() +
+                 "; a placeholder is drawn instead");
+    if (surface) SDL_FreeSurface(surface);
+    s.usable = false;
+    return nullptr;
+  }
+  Entry e;
+  e.texture = {texture, surface->w, surface->h};
+  e.last_used = frame_;
+  SDL_FreeSurface(surface);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return &s.by_step.emplace(step, e).first->second.texture;
+}
+
+void SpriteCache::end_frame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto& [name, s] : sprites_)
+    std::erase_if(s.by_step, [this](auto& kv) {
+      if (frame_ - kv.second.last_used < kUnusedFrames) return false;
+      SDL_DestroyTexture(kv.second.texture.texture);
+      return true;
+    });
+}
+
+std::size_t SpriteCache::texture_count() const {
+  std::size_t n = 0;
+  for (auto& [name, s] : sprites_) n += s.by_step.size();
+  return n;
+}
+
+}  // namespace engine::desktop
