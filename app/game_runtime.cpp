@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/content/content_check.hpp"
+#include "platform/services/local_services.hpp"
 #include "platform/services/log.hpp"
 
 namespace app {
@@ -47,6 +48,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   world_ = std::make_unique<engine::World>();
   world_->attach_stores(save_.get(), settings_.get());
   world_->set_assets(assets_.get());
+  engine::provide_local_services(*world_, {options.save_dir, options.content_dir});
   world_->scenes().set_source(std::make_shared<engine::SceneFiles>(options.content_dir, *assets_));
   world_->scenes().set_deterministic(options.deterministic);
   world_->scenes().on_load_error = [this](const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/local_services.hpp"
 #include "platform/services/log.hpp"
 #include "platform/widgets/graphic.hpp"
 
@@ -21,6 +22,7 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
   world_ = std::make_unique<engine::World>();
   world_->attach_stores(save_.get(), settings_.get());
   world_->set_assets(assets_.get());
+  engine::provide_local_services(*world_, {save_dir_, options.content_dir});
   world_->scenes().set_source(std::make_shared<engine::SceneFiles>(options.content_dir, *assets_));
   world_->scenes().set_deterministic(true);
 }

@@ -23,6 +23,7 @@
 #include "platform/engine/input.hpp"
 #include "platform/engine/routine.hpp"
 #include "platform/engine/time.hpp"
+#include "platform/services/service_registry.hpp"
 
 namespace engine {
 
@@ -131,6 +132,9 @@ class World {
   bool has_stores() const { return save_ != nullptr; }
   void commit_stores();
 
+  // Analytics, ads, store, review…: see service_registry.hpp.
+  ServiceRegistry& services() { return services_; }
+
   void set_assets(AssetDatabase* assets) { assets_ = assets; }
   AssetDatabase& assets() const;
 
@@ -199,6 +203,7 @@ class World {
   SaveStore* save_ = nullptr;
   SettingsStore* settings_ = nullptr;
   AssetDatabase* assets_ = nullptr;
+  ServiceRegistry services_;
   World* previous_current_ = nullptr;
 };
 

@@ -1,0 +1,82 @@
+#pragma once
+// Draws the world, in the order the world visits its active objects: scenes in load order, the
+// objects kept across loads last, each object before its children, each object's components in
+// the order they were added. So the last drawn is the topmost, as the pointer's raycast sees it.
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/materials.hpp"
+#include "platform/desktop/sprite_cache.hpp"
+#include "platform/desktop/text_cache.hpp"
+#include "platform/desktop/view.hpp"
+
+struct SDL_Renderer;
+
+namespace engine {
+class World;
+class GameObject;
+class Image;
+class Text;
+class Animator;
+}  // namespace engine
+
+namespace engine::desktop {
+
+// What an Animator's pose asks the front end to do: show another sprite (a pose naming a file,
+// always with a folder, "characters/female_wave"), or move the drawing (one of the named motions
+// "bounce", "pulse", "shake", "breathe").
+struct Pose {
+  std::string sprite;   // empty: the object's own sprite
+  Vec2 offset{};        // in logical pixels
+  Vec2 scale{1, 1};     // about the bottom centre for "breathe", the centre otherwise
+  bool from_bottom = false;
+};
+Pose pose_of(const std::string& pose, float state_time, Vec2 size);
+bool is_motion(const std::string& pose);
+
+struct DrawStats {
+  int sprites = 0, texts = 0, placeholders = 0, particles = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& content_dir);
+
+  void draw(World& world, const View& view, double clock_seconds);
+  void end_frame();
+  const DrawStats& last_stats() const { return stats_; }
+  SpriteCache& sprites() { return sprites_; }
+
+ private:
+  struct ClipEntry {
+    const GameObject* owner;
+    Rect clip;  // output pixels
+  };
+  void draw_object(GameObject& object);
+  void draw_sprite(const std::string& name, Rect logical, Color tint, float fill = 1, bool preserve_aspect = false);
+  void draw_placeholder(Rect output);
+  void draw_text(const Text& text, const GameObject& object);
+  void fill_rect(Rect output, Color colour);
+  void apply_clip();
+  const Pose* pose_for(const GameObject& object, Vec2 size);
+
+  SDL_Renderer* renderer_;
+  SpriteCache sprites_;
+  TextCache texts_;
+  MaterialTable materials_;
+  View view_{};
+  double clock_ = 0;
+  DrawStats stats_{};
+  std::map<const GameObject*, float> slider_fills_;
+  std::set<const Text*> caret_texts_;
+  std::vector<ClipEntry> clips_;
+  const GameObject* applied_clip_owner_ = nullptr;
+  std::set<std::string> unknown_poses_;
+  Pose pose_scratch_;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,16 @@
+#include "platform/services/local_services.hpp"
+
+#include "platform/engine/world.hpp"
+#include "platform/services/analytics.hpp"
+
+namespace engine {
+
+void provide_local_services(World& world, const LocalServiceOptions& options) {
+  auto& services = world.services();
+  services.provide<AnalyticsService>(std::make_shared<LocalAnalytics>(
+      options.save_dir / "analytics-primary.jsonl", options.content_dir / "services" / "remote_config.json"));
+  services.provide<SecondaryAnalyticsService>(
+      std::make_shared<LocalSecondaryAnalytics>(options.save_dir / "analytics-secondary.jsonl"));
+}
+
+}  // namespace engine
