@@ -1,11 +1,13 @@
 #include "platform/content/content_check.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/content/assets.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/content/scene_files.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/services/localizer.hpp"
 
 namespace engine {
 namespace {
@@ -54,6 +56,20 @@ std::vector<std::string> check_content(const std::filesystem::path& content_root
     } catch (const std::exception& e) {
       errors.push_back(e.what());
     }
+  }
+  // Every shipped language has every term the fallback language has.
+  try {
+    Localizer localizer(content_root / "i18n");
+    const auto reference = localizer.terms("en");
+    for (auto& language : localizer.languages()) {
+      const auto terms = localizer.terms(language.code);
+      for (auto& term : reference)
+        if (!std::binary_search(terms.begin(), terms.end(), term))
+          errors.push_back((content_root / "i18n" / (language.code + ".json")).string() + ": terms: no text for \"" + term +
+                           "\"");
+    }
+  } catch (const std::exception& e) {
+    errors.push_back(e.what());
   }
   for (auto& [name, check] : checks()) {
     try {

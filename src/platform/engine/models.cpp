@@ -8,6 +8,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/input_field.hpp"
+#include "platform/widgets/localized_text.hpp"
 #include "platform/widgets/slider.hpp"
 
 namespace engine {
@@ -134,6 +135,7 @@ void register_engine_components() {
     c.add<MeshRenderer>("MeshRenderer");
     c.add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     c.add<AudioSource>("AudioSource");
+    c.add<LocalizedText>("LocalizedText");
     AssetRegistry::instance().add<AnimatorController>("AnimatorController");
     return true;
   }();

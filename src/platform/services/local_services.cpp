@@ -2,6 +2,7 @@
 
 #include "platform/engine/world.hpp"
 #include "platform/services/analytics.hpp"
+#include "platform/services/localizer.hpp"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void provide_local_services(World& world, const LocalServiceOptions& options) {
       options.save_dir / "analytics-primary.jsonl", options.content_dir / "services" / "remote_config.json"));
   services.provide<SecondaryAnalyticsService>(
       std::make_shared<LocalSecondaryAnalytics>(options.save_dir / "analytics-secondary.jsonl"));
+  services.provide<Localizer>(std::make_shared<Localizer>(options.content_dir / "i18n"));
 }
 
 }  // namespace engine

@@ -1,0 +1,25 @@
+#include "platform/widgets/localized_text.hpp"
+
+#include "platform/engine/world.hpp"
+#include "platform/services/localizer.hpp"
+
+namespace engine {
+
+void LocalizedText::refresh() {
+  auto* localizer = world().services().find<Localizer>();
+  auto* text = get_component<Text>();
+  if (localizer && text && !term.empty()) text->text = localizer->get(term);
+}
+
+void LocalizedText::on_enable() {
+  if (auto* localizer = world().services().find<Localizer>())
+    token_ = localizer->languageChanged.add([this] { refresh(); });
+  refresh();
+}
+
+void LocalizedText::on_disable() {
+  if (auto* localizer = world().services().find<Localizer>(); localizer && token_) localizer->languageChanged.remove(token_);
+  token_ = 0;
+}
+
+}  // namespace engine
