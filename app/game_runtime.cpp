@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/content/content_check.hpp"
-#include "platform/services/local_services.hpp"
 #include "platform/services/log.hpp"
 
 namespace app {
@@ -42,26 +41,13 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     throw std::runtime_error(message);
   }
 
-  save_ = engine::SaveStore::open(options.save_dir / "save.db");
-  settings_ = engine::SettingsStore::open(options.save_dir / "settings.db");
-  assets_ = std::make_unique<engine::AssetDatabase>(options.content_dir);
-  world_ = std::make_unique<engine::World>();
-  world_->attach_stores(save_.get(), settings_.get());
-  world_->set_assets(assets_.get());
-  engine::provide_local_services(*world_, {options.save_dir, options.content_dir});
-  world_->scenes().set_source(std::make_shared<engine::SceneFiles>(options.content_dir, *assets_));
-  world_->scenes().set_deterministic(options.deterministic);
-  world_->scenes().on_load_error = [this](const std::string& message) {
-    if (load_error_.empty()) load_error_ = message;
-  };
-  world_->scenes().load(0);
+  engine_ = std::make_unique<engine::EngineRuntime>(
+      engine::EngineOptions{options.save_dir, options.content_dir, options.deterministic});
+  world().scenes().load(0);
 }
 
 GameRuntime::~GameRuntime() {
-  if (world_) world_->commit_stores();
-  world_.reset();  // components go before the stores they write to
-  settings_.reset();
-  save_.reset();
+  engine_.reset();
   engine::log::close_file();
 }
 

@@ -1,24 +1,19 @@
 #pragma once
-// Everything one run of the game needs, for both front ends: the log file, the save and
-// settings stores, the content (checked before anything starts), and the world with the boot
-// scene loaded.
+// Everything one run of the game needs, for both front ends: the log file, the content (checked
+// before anything starts) and the engine with the boot scene loaded.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/content/assets.hpp"
-#include "platform/content/scene_files.hpp"
-#include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
-#include "platform/store/settings_store.hpp"
+#include "platform/engine/engine_runtime.hpp"
 
 namespace app {
 
 struct RuntimeOptions {
   std::filesystem::path save_dir;
   std::filesystem::path content_dir;
-  bool deterministic = false;  // headless: scene preparation finishes within the next frame
+  bool deterministic = false;  // headless: every run of a script repeats frame for frame
   bool log_to_stderr = true;
 };
 
@@ -32,19 +27,14 @@ class GameRuntime {
   explicit GameRuntime(const RuntimeOptions& options);
   ~GameRuntime();
 
-  engine::World& world() { return *world_; }
-  engine::SaveStore& save_store() { return *save_; }
+  engine::World& world() { return engine_->world(); }
+  engine::SaveStore& save_store() { return engine_->save_store(); }
   const std::filesystem::path& log_file() const { return log_file_; }
-  // The first scene load failure, if any (broken content found late).
-  const std::string& load_error() const { return load_error_; }
+  const std::string& load_error() const { return engine_->load_error(); }
 
  private:
   std::filesystem::path log_file_;
-  std::unique_ptr<engine::SaveStore> save_;
-  std::unique_ptr<engine::SettingsStore> settings_;
-  std::unique_ptr<engine::AssetDatabase> assets_;
-  std::unique_ptr<engine::World> world_;
-  std::string load_error_;
+  std::unique_ptr<engine::EngineRuntime> engine_;
 };
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/local_services.hpp"
 #include "platform/services/log.hpp"
 #include "platform/widgets/graphic.hpp"
 
@@ -16,36 +15,26 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
   } else {
     save_dir_ = options.save_dir;
   }
-  save_ = engine::SaveStore::open(save_dir_ / "save.db");
-  settings_ = engine::SettingsStore::open(save_dir_ / "settings.db");
-  assets_ = std::make_unique<engine::AssetDatabase>(options.content_dir);
-  world_ = std::make_unique<engine::World>();
-  world_->attach_stores(save_.get(), settings_.get());
-  world_->set_assets(assets_.get());
-  engine::provide_local_services(*world_, {save_dir_, options.content_dir});
-  world_->scenes().set_source(std::make_shared<engine::SceneFiles>(options.content_dir, *assets_));
-  world_->scenes().set_deterministic(true);
+  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{save_dir_, options.content_dir, true});
 }
 
 SceneHarness::~SceneHarness() {
-  world_.reset();
-  settings_.reset();
-  save_.reset();
+  engine_.reset();
   engine::log::set_stderr_enabled(true);
 }
 
-void SceneHarness::load_scene(int build_index) { world_->scenes().load(build_index); }
+void SceneHarness::load_scene(int build_index) { world().scenes().load(build_index); }
 
 void SceneHarness::boot(float timeout_seconds) {
   load_scene(0);
-  const int map = save_->get_int("LastUnlockedScene", 1);
-  const bool up = run_until([&] { return world_->active_scene().build_index == map; }, timeout_seconds);
+  const int map = save().get_int("LastUnlockedScene", 1);
+  const bool up = run_until([&] { return world().active_scene().build_index == map; }, timeout_seconds);
   if (!up) ADD_FAILURE() << "the map scene " << map << " did not come up within " << timeout_seconds << " s";
   step();  // its objects start
 }
 
 void SceneHarness::step(int frames) {
-  for (int i = 0; i < frames; ++i) world_->step(step_, input_.next_frame());
+  for (int i = 0; i < frames; ++i) world().step(step_, input_.next_frame());
 }
 
 void SceneHarness::run_for(float seconds) {
@@ -68,12 +57,12 @@ void SceneHarness::move(engine::Vec2 point) { input_.move(point); }
 void SceneHarness::key(engine::Key key) { input_.key(key); }
 
 void SceneHarness::click(const std::string& path) {
-  engine::GameObject* target = world_->find_by_path(path);
+  engine::GameObject* target = world().find_by_path(path);
   if (!target) {
     ADD_FAILURE() << "click: no object at " << path;
     return;
   }
-  const std::string why = input_.click(*world_, *target);
+  const std::string why = input_.click(world(), *target);
   if (!why.empty()) {
     ADD_FAILURE() << "click: " << why;
     return;
@@ -81,7 +70,7 @@ void SceneHarness::click(const std::string& path) {
   step(2);
 }
 
-engine::GameObject* SceneHarness::find(const std::string& path) { return world_->find_by_path(path); }
+engine::GameObject* SceneHarness::find(const std::string& path) { return world().find_by_path(path); }
 
 engine::GameObject& SceneHarness::object(const std::string& path) {
   auto* o = find(path);
@@ -90,15 +79,5 @@ engine::GameObject& SceneHarness::object(const std::string& path) {
 }
 
 std::string SceneHarness::text(const std::string& path) { return component<engine::Text>(path).text; }
-
-void SceneHarness::reopen_stores() {
-  world_->commit_stores();
-  world_->attach_stores(nullptr, nullptr);
-  save_.reset();
-  settings_.reset();
-  save_ = engine::SaveStore::open(save_dir_ / "save.db");
-  settings_ = engine::SettingsStore::open(save_dir_ / "settings.db");
-  world_->attach_stores(save_.get(), settings_.get());
-}
 
 }  // namespace test

@@ -8,12 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/content/assets.hpp"
-#include "platform/content/scene_files.hpp"
+#include "platform/engine/engine_runtime.hpp"
 #include "platform/engine/input_driver.hpp"
-#include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
-#include "platform/store/settings_store.hpp"
 #include "support/temp_dir.hpp"
 
 namespace test {
@@ -30,10 +26,10 @@ class SceneHarness {
   explicit SceneHarness(HarnessOptions options = {});
   ~SceneHarness();
 
-  engine::World& world() { return *world_; }
-  engine::SaveStore& save() { return *save_; }
-  engine::SettingsStore& settings() { return *settings_; }
-  engine::AssetDatabase& assets() { return *assets_; }
+  engine::World& world() { return engine_->world(); }
+  engine::SaveStore& save() { return engine_->save_store(); }
+  engine::SettingsStore& settings() { return engine_->settings_store(); }
+  engine::AssetDatabase& assets() { return engine_->assets(); }
   const std::filesystem::path& save_dir() const { return save_dir_; }
 
   // Loads a scene at once (no boot bar).
@@ -66,15 +62,12 @@ class SceneHarness {
   std::string text(const std::string& path);
 
   // Commits and reopens the stores from their files, as a new run of the game would see them.
-  void reopen_stores();
+  void reopen_stores() { engine_->reopen_stores(); }
 
  private:
   std::unique_ptr<TempDir> temp_;
   std::filesystem::path save_dir_;
-  std::unique_ptr<engine::SaveStore> save_;
-  std::unique_ptr<engine::SettingsStore> settings_;
-  std::unique_ptr<engine::AssetDatabase> assets_;
-  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::EngineRuntime> engine_;
   engine::InputDriver input_;
   float step_;
 };

@@ -484,24 +484,28 @@ RoutineId World::start_routine(Component& owner, Routine routine) {
   entry->last_resume = time_.frame_count * 8 + (in_frame_ ? 4 : 0);
   RoutineEntry* raw = entry.get();
   routines_.push_back(std::move(entry));
-  raw->running = true;
-  raw->handle.resume();
-  raw->running = false;
-  if (raw->handle.promise().error) {
+  resume_entry(*raw);
+  return raw->id;
+}
+
+void World::resume_entry(RoutineEntry& e) {
+  e.running = true;
+  e.handle.resume();
+  e.running = false;
+  if (e.handle.promise().error) {
     try {
-      std::rethrow_exception(raw->handle.promise().error);
-    } catch (const std::exception& e) {
-      log::error("A routine on " + owner.game_object().path() + " failed: " + e.what());
+      std::rethrow_exception(e.handle.promise().error);
+    } catch (const std::exception& ex) {
+      const std::string where = e.owner_life.expired() ? std::string("a removed object") : e.owner->game_object().path();
+      log::error("A routine on " + where + " failed: " + ex.what());
     }
-    raw->cancelled = true;
+    e.cancelled = true;
   }
-  const RoutineId id = raw->id;
-  if (raw->handle.done() || raw->cancelled) {
-    raw->handle.destroy();
-    raw->handle = {};
-    raw->finished = true;
+  if (e.handle.done() || e.cancelled) {
+    e.handle.destroy();
+    e.handle = {};
+    e.finished = true;
   }
-  return id;
 }
 
 void World::stop_routine(RoutineId id) {
@@ -552,23 +556,7 @@ void World::resume_routines(bool end_of_frame) {
     if (!ready) continue;
     e->last_resume = phase;
     wait = Wait{};
-    e->running = true;
-    e->handle.resume();
-    e->running = false;
-    if (e->handle.promise().error) {
-      try {
-        std::rethrow_exception(e->handle.promise().error);
-      } catch (const std::exception& ex) {
-        log::error("A routine on " + (e->owner_life.expired() ? std::string("a removed object") : e->owner->game_object().path()) +
-                   " failed: " + ex.what());
-      }
-      e->cancelled = true;
-    }
-    if (e->handle.done() || e->cancelled) {
-      e->handle.destroy();
-      e->handle = {};
-      e->finished = true;
-    }
+    resume_entry(*e);
   }
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; });
 }

@@ -166,6 +166,7 @@ class World {
   void run_due_starts();
   void run_updates(bool late);
   void resume_routines(bool end_of_frame);
+  void resume_entry(RoutineEntry& entry);
   void run_scheduled_calls();
   void flush_destroys();
   void remove_object(GameObject& object);
