@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/content/assets.hpp"
 #include "platform/content/content_check.hpp"
@@ -226,6 +228,32 @@ TEST(SceneLoading, HeldActivationStopsAtNinetyPercentAndKeptObjectsSurvive) {
   EXPECT_FALSE(first_only);
   EXPECT_NE(run.world.find_object("Keeper"), nullptr);
   EXPECT_NE(run.world.find_object("SecondOnly"), nullptr);
+}
+
+TEST(SceneLoading, PreparationRunsOffTheFrameAndReportsProgress) {
+  ContentFolder content;
+  content.write("scenes/build_index.json", kTwoScenes);
+  content.write("scenes/first.json", R"({ "objects": [ { "name": "Old" } ] })");
+  content.write("scenes/second.json", R"({ "objects": [ { "name": "New" } ] })");
+  Loaded run(content.root());
+  run.world.scenes().set_deterministic(false);
+  run.world.scenes().load(0);
+  auto op = run.world.scenes().load_async(1);
+  op->allow_scene_activation = false;
+  for (int i = 0; i < 2000 && !op->ready(); ++i) {
+    run.world.step(0.001f);
+    EXPECT_LE(op->progress(), 0.9f);
+    if (!op->ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(op->ready());
+  op->allow_scene_activation = true;
+  run.world.step(0.001f);
+  EXPECT_TRUE(op->is_done());
+  EXPECT_NE(run.world.find_object("New"), nullptr);
+  EXPECT_EQ(run.world.find_object("Old"), nullptr);
+
+  auto missing = run.world.scenes().load_async(7);
+  EXPECT_FALSE(missing->error().empty()) << "an unknown build index is refused, not loaded";
 }
 
 TEST(Records, RoundTripThroughJsonAndRejectWrongShapes) {

@@ -1,0 +1,91 @@
+// The animator, particle and sound models keep what the game sets, for the front end to show.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/animator.hpp"
+#include "platform/engine/models.hpp"
+#include "platform/engine/world.hpp"
+
+namespace {
+
+std::shared_ptr<engine::AnimatorController> Levels() {
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->states = {{"1", "dance_1"}, {"2", "dance_2"}, {"3", "dance_3"}};
+  c->transitions = {{"1", "2", {{"Next", "trigger", 0}}},
+                    {"2", "3", {{"Next", "trigger", 0}}},
+                    {"*", "1", {{"Reset", "true", 0}}}};
+  return c;
+}
+
+TEST(Animator, TriggersFireOneTransitionAFrameAndAreUsedUp) {
+  engine::World world;
+  world.hold_awake(true);
+  auto& animator = world.create_object("Dance").add_component<engine::Animator>();
+  animator.controller = Levels();
+  world.hold_awake(false);
+  world.step(0.1f);
+  EXPECT_EQ(animator.current_state(), "1") << "starts in the entry state";
+
+  animator.set_trigger("Next");
+  world.step(0.1f);
+  EXPECT_EQ(animator.current_state(), "2");
+  EXPECT_FALSE(animator.trigger_set("Next")) << "the transition used the trigger";
+  world.step(0.1f);
+  EXPECT_EQ(animator.current_state(), "2") << "no trigger, no move";
+
+  animator.set_trigger("Next");
+  animator.set_trigger("Unused");
+  world.step(0.1f);
+  EXPECT_EQ(animator.current_state(), "3");
+  EXPECT_TRUE(animator.trigger_set("Unused")) << "a trigger no transition takes stays set";
+
+  animator.set_bool("Reset", true);
+  world.step(0.1f);
+  EXPECT_EQ(animator.current_state(), "1");
+  world.step(0.1f);
+  EXPECT_EQ(animator.current_state(), "1") << "an any-state transition does not re-enter its own target";
+  EXPECT_TRUE(animator.get_bool("Reset"));
+  animator.set_float("Cycle", 2.5f);
+  EXPECT_FLOAT_EQ(animator.get_float("Cycle"), 2.5f);
+}
+
+TEST(Particles, EmitWhilePlayingAndStopClearsOrLetsThemFade) {
+  engine::World world;
+  auto& fx = world.create_object("Sparks").add_component<engine::ParticleSystem>();
+  fx.rate = 10;
+  fx.lifetime = 0.5f;
+  world.step(0.1f);
+  EXPECT_TRUE(fx.particles().empty());
+  fx.play();
+  for (int i = 0; i < 3; ++i) world.step(0.1f);
+  EXPECT_TRUE(fx.is_playing());
+  EXPECT_EQ(fx.particles().size(), 3u);
+  fx.stop(false);
+  world.step(0.1f);
+  EXPECT_FALSE(fx.particles().empty()) << "stopped without clearing, live sparks fade out";
+  for (int i = 0; i < 6; ++i) world.step(0.1f);
+  EXPECT_TRUE(fx.particles().empty());
+  fx.play();
+  world.step(0.2f);
+  fx.stop();
+  EXPECT_TRUE(fx.particles().empty());
+  EXPECT_EQ(fx.play_count(), 2);
+}
+
+TEST(AudioSource, OneShotsOverlapAndWaitForTheFrontEnd) {
+  engine::World world;
+  auto& source = world.create_object("Sfx").add_component<engine::AudioSource>();
+  source.play_one_shot("audio/button");
+  source.play_one_shot("audio/earn", 0.5f);
+  const auto shots = source.take_one_shots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[1].clip, "audio/earn");
+  EXPECT_FLOAT_EQ(shots[1].volume, 0.5f);
+  EXPECT_TRUE(source.take_one_shots().empty());
+  for (int i = 0; i < 100; ++i) source.play_one_shot("audio/like");
+  world.step(0.1f);
+  EXPECT_LE(source.take_one_shots().size(), 64u) << "a headless run does not pile up sounds nobody plays";
+  EXPECT_EQ(source.one_shot_count(), 102);
+}
+
+}  // namespace
