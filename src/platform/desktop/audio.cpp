@@ -209,6 +209,17 @@ void AudioPlayer::sync(World& world) {
   }
 }
 
+void AudioPlayer::pause(bool paused) {
+  if (!open_) return;
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+}
+
 void AudioPlayer::stop_all() {
   if (open_) {
     Mix_HaltChannel(-1);

@@ -38,6 +38,8 @@ class AudioPlayer {
   // After each frame: start, follow and stop what the world's sources ask for.
   void sync(World& world);
   void stop_all();
+  // Everything holds where it is while the player is away, and goes on when they are back.
+  void pause(bool paused);
 
   int one_shots_started() const { return one_shots_started_; }
 

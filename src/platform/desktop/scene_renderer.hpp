@@ -75,6 +75,7 @@ class SceneRenderer {
   std::set<const Text*> caret_texts_;
   std::vector<ClipEntry> clips_;
   const GameObject* applied_clip_owner_ = nullptr;
+  bool clip_applied_ = false;
   std::set<std::string> unknown_poses_;
   Pose pose_scratch_;
 };

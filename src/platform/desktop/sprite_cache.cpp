@@ -46,6 +46,24 @@ float leading_number(const std::string& text) {
   return end == text.c_str() || !std::isfinite(v) ? 0.0f : v;
 }
 
+// Room backgrounds cover the screen without a single see-through pixel; drawing them without
+// blending halves their cost on a software rasteriser.
+bool fully_opaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = surface->format->BytesPerPixel == 4;
+  for (int y = 0; opaque && y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
 }  // namespace
 
 Vec2 svg_declared_size(const std::string& document) {
@@ -77,8 +95,10 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path sprites_d
     : renderer_(renderer), dir_(std::move(sprites_dir)) {}
 
 SpriteCache::~SpriteCache() {
-  for (auto& [name, s] : sprites_)
+  for (auto& [name, s] : sprites_) {
     for (auto& [step, e] : s.by_step) SDL_DestroyTexture(e.texture.texture);
+    for (auto& [size, e] : s.exact) SDL_DestroyTexture(e.texture.texture);
+  }
 }
 
 SpriteCache::Sprite& SpriteCache::sprite(const std::string& name) {
@@ -108,18 +128,8 @@ const Vec2* SpriteCache::natural_size(const std::string& name) {
   return s.usable ? &s.size : nullptr;
 }
 
-const SpriteCache::Texture* SpriteCache::get(const std::string& name, float width, float height) {
-  Sprite& s = sprite(name);
-  if (!s.usable) return nullptr;
-  const int step = raster_step(s.size, width, height);
-  if (auto it = s.by_step.find(step); it != s.by_step.end()) {
-    it->second.last_used = frame_;
-    return &it->second.texture;
-  }
-  const float scale = raster_step_scale(step);
-  const float fit = std::min(1.0f, std::min(kMaxTextureSide / (s.size.x * scale), kMaxTextureSide / (s.size.y * scale)));
-  const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
-  const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
+const SpriteCache::Texture* SpriteCache::rasterise(const std::string& name, Sprite& s, int w, int h,
+                                                   std::map<std::pair<int, int>, Entry>& into) {
   const std::string file = (dir_ / (name + ".svg")).string();
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -133,28 +143,67 @@ const SpriteCache::Texture* SpriteCache::get(const std::string& name, float widt
     return nullptr;
   }
   Entry e;
-  e.texture = {texture, surface->w, surface->h};
+  e.texture = {texture, surface->w, surface->h, fully_opaque(surface)};
   e.last_used = frame_;
   SDL_FreeSurface(surface);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return &s.by_step.emplace(step, e).first->second.texture;
+  return &into.insert_or_assign({w, h}, e).first->second.texture;
+}
+
+const SpriteCache::Texture* SpriteCache::get(const std::string& name, float width, float height) {
+  Sprite& s = sprite(name);
+  if (!s.usable) return nullptr;
+  const int exact_w = static_cast<int>(std::lround(width)), exact_h = static_cast<int>(std::lround(height));
+  const std::pair<int, int> exact{exact_w, exact_h};
+  if (auto it = s.exact.find(exact); it != s.exact.end()) {
+    it->second.last_used = frame_;
+    return &it->second.texture;
+  }
+  // A sprite shown at the same size two frames running is holding still: it is worth a
+  // texture of exactly that size, drawn pixel for pixel with no resampling at all. So is one
+  // shown for the first time: most sprites never change size.
+  const bool fits = exact_w > 0 && exact_h > 0 && exact_w <= kMaxTextureSide && exact_h <= kMaxTextureSide;
+  const bool first = s.exact.empty() && s.by_step.empty();
+  const bool still = fits && (first || (s.seen.count(exact) && s.seen[exact] + 1 == frame_));
+  s.seen[exact] = frame_;
+  if (still) return rasterise(name, s, exact_w, exact_h, s.exact);
+
+  const int step = raster_step(s.size, width, height);
+  if (auto it = s.by_step.find({step, 0}); it != s.by_step.end()) {
+    it->second.last_used = frame_;
+    return &it->second.texture;
+  }
+  const float scale = raster_step_scale(step);
+  const float fit = std::min(1.0f, std::min(kMaxTextureSide / (s.size.x * scale), kMaxTextureSide / (s.size.y * scale)));
+  const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
+  const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
+  const Texture* t = rasterise(name, s, w, h, s.by_step);
+  if (!t) return nullptr;
+  // Keyed by the step, not the pixel size.
+  auto node = s.by_step.extract({w, h});
+  node.key() = {step, 0};
+  return &s.by_step.insert(std::move(node)).position->second.texture;
 }
 
 void SpriteCache::end_frame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
-  for (auto& [name, s] : sprites_)
-    std::erase_if(s.by_step, [this](auto& kv) {
-      if (frame_ - kv.second.last_used < kUnusedFrames) return false;
-      SDL_DestroyTexture(kv.second.texture.texture);
-      return true;
-    });
+  auto unused = [this](auto& kv) {
+    if (frame_ - kv.second.last_used < kUnusedFrames) return false;
+    SDL_DestroyTexture(kv.second.texture.texture);
+    return true;
+  };
+  for (auto& [name, s] : sprites_) {
+    std::erase_if(s.by_step, unused);
+    std::erase_if(s.exact, unused);
+    std::erase_if(s.seen, [this](auto& kv) { return frame_ - kv.second > 2; });
+  }
 }
 
 std::size_t SpriteCache::texture_count() const {
   std::size_t n = 0;
-  for (auto& [name, s] : sprites_) n += s.by_step.size();
+  for (auto& [name, s] : sprites_) n += s.by_step.size() + s.exact.size();
   return n;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Sprites are SVG files under content/sprites. Each is rasterised at the size it is shown at,
-// rounded up to the next of a few fixed steps (a quarter octave apart), so a sprite that grows
-// in a tween is rasterised a handful of times, not every frame, and is never blurred by more
-// than one step of downscaling. Textures unused for a while are dropped.
+// Sprites are SVG files under content/sprites. A sprite that holds still is rasterised at
+// exactly the pixel size it is shown at and copied pixel for pixel. One whose size changes (a
+// tween, a resized window) is drawn meanwhile from a texture rasterised at the next of a few
+// fixed steps above its size (a quarter octave apart), so it is rasterised a handful of times,
+// not every frame, and is never blurred by more than one step of downscaling. Textures unused
+// for a while are dropped.
 //
 // A sprite that is missing or cannot be read is logged once and drawn as a magenta
 // placeholder by the caller, so a content mistake shows on screen instead of stopping the game.
@@ -28,6 +30,7 @@ class SpriteCache {
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel fully covered: may be drawn without blending
   };
   // The sprite rasterised for drawing at about `width` × `height` output pixels; null when the
   // sprite cannot be had.
@@ -47,9 +50,12 @@ class SpriteCache {
   struct Sprite {
     bool usable = false;
     Vec2 size{};
-    std::map<int, Entry> by_step;
+    std::map<std::pair<int, int>, Entry> by_step;  // {step, 0}
+    std::map<std::pair<int, int>, Entry> exact;    // {width, height}
+    std::map<std::pair<int, int>, unsigned long long> seen;  // sizes asked for lately, and when
   };
   Sprite& sprite(const std::string& name);
+  const Texture* rasterise(const std::string& name, Sprite& s, int w, int h, std::map<std::pair<int, int>, Entry>& into);
 
   SDL_Renderer* renderer_;
   std::filesystem::path dir_;

@@ -9,6 +9,7 @@
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/input_field.hpp"
 #include "platform/widgets/localized_text.hpp"
+#include "platform/widgets/modal_overlay.hpp"
 #include "platform/widgets/slider.hpp"
 
 namespace engine {
@@ -136,6 +137,7 @@ void register_engine_components() {
     c.add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     c.add<AudioSource>("AudioSource");
     c.add<LocalizedText>("LocalizedText");
+    c.add<ModalOverlay>("ModalOverlay");
     AssetRegistry::instance().add<AnimatorController>("AnimatorController");
     return true;
   }();

@@ -1,0 +1,27 @@
+#pragma once
+// The window's part of the command line: its options and the call that opens the window.
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+class GameRuntime;
+
+struct DesktopOptions {
+  std::string window_size = "450x800";
+  std::string screenshot;  // empty: none
+  double after = -1;       // seconds; negative: run until closed
+};
+
+// --window-size WxH, --screenshot FILE, --after SECONDS.
+void add_desktop_options(CLI::App& cli, DesktopOptions& options);
+
+// Opens the window and plays until it is closed. Returns the process exit code. The
+// environment variable IDLE_CHANNEL_FRAME_STATS names a file for per-frame timings.
+int run_desktop(GameRuntime& runtime, const DesktopOptions& options);
+
+}  // namespace app

@@ -1,0 +1,318 @@
+#include "platform/desktop/scene_renderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/animator.hpp"
+#include "platform/engine/models.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
+#include "platform/widgets/button.hpp"
+#include "platform/widgets/input_field.hpp"
+#include "platform/widgets/slider.hpp"
+
+namespace engine::desktop {
+namespace {
+
+constexpr float kTau = 2 * std::numbers::pi_v<float>;
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Rect intersect(Rect a, Rect b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool is_self_or_ancestor(const GameObject* candidate, const GameObject* object) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (o == candidate) return true;
+  return false;
+}
+
+Rect apply_pose(Rect r, const Pose& pose) {
+  const float w = r.w * pose.scale.x, h = r.h * pose.scale.y;
+  const float cx = r.x + r.w / 2 + pose.offset.x;
+  const float y = pose.from_bottom ? r.y + r.h - h + pose.offset.y : r.y + (r.h - h) / 2 + pose.offset.y;
+  return {cx - w / 2, y, w, h};
+}
+
+Rect centred(Vec3 position, Vec2 size) { return {position.x - size.x / 2, position.y - size.y / 2, size.x, size.y}; }
+
+}  // namespace
+
+bool is_motion(const std::string& pose) {
+  return pose == "bounce" || pose == "pulse" || pose == "shake" || pose == "breathe";
+}
+
+Pose pose_of(const std::string& pose, float t, Vec2 size) {
+  Pose p;
+  if (pose.find('/') != std::string::npos) {
+    p.sprite = pose;
+  } else if (pose == "bounce") {
+    p.offset.y = -std::fabs(std::sin(t * kTau * 0.6f)) * 0.05f * size.y;
+  } else if (pose == "pulse") {
+    const float s = 1 + 0.06f * std::sin(t * kTau * 1.5f);
+    p.scale = {s, s};
+  } else if (pose == "shake") {
+    p.offset.x = std::sin(t * kTau * 9) * 0.025f * size.x;
+  } else if (pose == "breathe") {
+    const float s = std::sin(t * kTau * 0.4f);
+    p.scale = {1 - 0.008f * s, 1 + 0.018f * s};
+    p.from_bottom = true;
+  }
+  return p;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& content_dir)
+    : renderer_(renderer),
+      sprites_(renderer, content_dir / "sprites"),
+      texts_(renderer, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
+      materials_(MaterialTable::load(content_dir / "materials.json")) {}
+
+void SceneRenderer::fill_rect(Rect r, Color c) {
+  if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  const SDL_FRect rect{r.x, r.y, r.w, r.h};
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SceneRenderer::draw_placeholder(Rect r) {
+  // Magenta and black quarters: impossible to mistake for art.
+  ++stats_.placeholders;
+  const Color magenta{1, 0, 1, 1}, black{0, 0, 0, 1};
+  const float hw = r.w / 2, hh = r.h / 2;
+  fill_rect({r.x, r.y, hw, hh}, magenta);
+  fill_rect({r.x + hw, r.y, r.w - hw, hh}, black);
+  fill_rect({r.x, r.y + hh, hw, r.h - hh}, black);
+  fill_rect({r.x + hw, r.y + hh, r.w - hw, r.h - hh}, magenta);
+}
+
+void SceneRenderer::draw_sprite(const std::string& name, Rect logical, Color tint, float fill, bool preserve_aspect) {
+  if (tint.a <= 0) return;
+  Rect out = view_.to_output(logical);
+  if (out.w <= 0 || out.h <= 0) return;
+  if (preserve_aspect)
+    if (const Vec2* natural = sprites_.natural_size(name)) {
+      const float s = std::min(out.w / natural->x, out.h / natural->y);
+      const float w = natural->x * s, h = natural->y * s;
+      out = {out.x + (out.w - w) / 2, out.y + (out.h - h) / 2, w, h};
+    }
+  fill = std::clamp(std::isfinite(fill) ? fill : 0.0f, 0.0f, 1.0f);
+  if (fill <= 0) return;
+  const SpriteCache::Texture* texture = sprites_.get(name, out.w, out.h);
+  if (!texture) {
+    draw_placeholder({out.x, out.y, out.w * fill, out.h});
+    return;
+  }
+  ++stats_.sprites;
+  SDL_SetTextureColorMod(texture->texture, byte(tint.r), byte(tint.g), byte(tint.b));
+  SDL_SetTextureAlphaMod(texture->texture, byte(tint.a));
+  SDL_SetTextureBlendMode(texture->texture, texture->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const int src_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(texture->width) * fill)));
+  const SDL_Rect src{0, 0, src_w, texture->height};
+  if (std::fabs(out.w - static_cast<float>(texture->width)) < 1 && std::fabs(out.h - static_cast<float>(texture->height)) < 1) {
+    // Pixel for pixel, on whole pixels: as sharp as the rasteriser made it, and the cheapest copy.
+    const SDL_Rect dst{static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)), src_w, texture->height};
+    SDL_RenderCopy(renderer_, texture->texture, &src, &dst);
+    return;
+  }
+  const SDL_FRect dst{out.x, out.y, out.w * fill, out.h};
+  SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
+}
+
+void SceneRenderer::draw_text(const Text& text, const GameObject& object) {
+  const bool caret = caret_texts_.count(&text) != 0 && std::fmod(clock_, 1.0) < 0.55;
+  if (text.text.empty() && !caret) return;
+  const Vec3 position = object.world_position();
+  const Rect logical = object.transform().has_rect ? object.world_rect() : Rect{position.x, position.y, 0, 0};
+  const Rect out = view_.to_output(logical);
+  const int px = static_cast<int>(std::lround(text.fontSize * std::fabs(object.world_scale().y) * view_.scale));
+  if (px < 1 || !std::isfinite(text.fontSize)) return;
+  const int wrap = object.transform().has_rect ? std::max(1, static_cast<int>(std::floor(out.w))) : 0;
+  const TextCache::Texture* t = text.text.empty() ? nullptr : texts_.get(text.text, px, text.bold, wrap, text.alignment);
+  float x = out.x, y = out.y;
+  if (t) {
+    if (text.alignment == TextAlignment::center) x = out.x + (out.w - static_cast<float>(t->width)) / 2;
+    else if (text.alignment == TextAlignment::right) x = out.x + out.w - static_cast<float>(t->width);
+    y = out.y + (out.h - static_cast<float>(t->height)) / 2;
+    // Whole pixels keep the glyphs as crisp as they were rendered.
+    x = std::round(x);
+    y = std::round(y);
+    if (text.color.a > 0) {
+      ++stats_.texts;
+      SDL_SetTextureColorMod(t->texture, byte(text.color.r), byte(text.color.g), byte(text.color.b));
+      SDL_SetTextureAlphaMod(t->texture, byte(text.color.a));
+      const SDL_FRect dst{x, y, static_cast<float>(t->width), static_cast<float>(t->height)};
+      SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    }
+  }
+  if (!caret) return;
+  const float line = static_cast<float>(texts_.line_height(px, text.bold));
+  const float width = std::max(2.0f, std::round(static_cast<float>(px) / 14));
+  float cx, cy;
+  if (t) {
+    const float tail = static_cast<float>(t->last_line_width);
+    cx = text.alignment == TextAlignment::center && t->last_line_width < t->width
+             ? x + (static_cast<float>(t->width) + tail) / 2
+             : x + (text.alignment == TextAlignment::right ? static_cast<float>(t->width) : tail);
+    cy = y + static_cast<float>(t->height) - line;
+  } else {
+    cx = text.alignment == TextAlignment::left ? out.x : text.alignment == TextAlignment::right ? out.x + out.w : out.x + out.w / 2;
+    cy = out.y + (out.h - line) / 2;
+  }
+  Color c = text.color;
+  c.a = std::max(c.a, 0.6f);
+  fill_rect({cx + 1, cy + line * 0.1f, width, line * 0.8f}, c);
+}
+
+const Pose* SceneRenderer::pose_for(const GameObject& object, Vec2 size) {
+  const Animator* animator = object.get_component<Animator>();
+  if (!animator || !animator->enabled() || !animator->controller) return nullptr;
+  const AnimatorState* state = animator->controller->find(animator->current_state());
+  if (!state || state->pose.empty()) return nullptr;
+  if (state->pose.find('/') == std::string::npos && !is_motion(state->pose)) {
+    if (unknown_poses_.insert(state->pose).second)
+      log::warning("pose \"" + state->pose + "\" of state \"" + state->name + "\" on " + object.path() +
+                   " is neither a sprite (folder/name) nor a known motion; drawn without it");
+    return nullptr;
+  }
+  pose_scratch_ = pose_of(state->pose, animator->state_time(), size);
+  return &pose_scratch_;
+}
+
+void SceneRenderer::apply_clip() {
+  const GameObject* owner = clips_.back().owner;
+  if (clip_applied_ && owner == applied_clip_owner_) return;
+  clip_applied_ = true;
+  applied_clip_owner_ = owner;
+  const Rect c = clips_.back().clip;
+  const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+  const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SceneRenderer::draw_object(GameObject& object) {
+  while (clips_.size() > 1 && !is_self_or_ancestor(clips_.back().owner, &object)) clips_.pop_back();
+  if (auto it = slider_fills_.find(&object); it != slider_fills_.end() && object.transform().has_rect) {
+    Rect bar = view_.to_output(object.world_rect());
+    bar.w *= it->second;
+    clips_.push_back({&object, intersect(clips_.back().clip, bar)});
+  }
+  if (clips_.back().clip.w <= 0 || clips_.back().clip.h <= 0) return;
+  apply_clip();
+
+  const bool has_rect = object.transform().has_rect;
+  const Vec3 position = object.world_position();
+  const Vec3 scale = object.world_scale();
+  for (const auto& component : object.components()) {
+    Component* c = component.get();
+    if (c->is_destroyed() || !c->enabled()) continue;
+    if (auto* image = dynamic_cast<Image*>(c)) {
+      if (!has_rect) continue;
+      Rect r = object.world_rect();
+      if (r.w <= 0 || r.h <= 0) continue;
+      Color tint = image->color;
+      if (auto* button = object.get_component<Button>()) tint = multiply(tint, button->current_tint());
+      std::string sprite = image->sprite;
+      if (const Pose* pose = pose_for(object, {r.w, r.h})) {
+        if (!pose->sprite.empty()) sprite = pose->sprite;
+        r = apply_pose(r, *pose);
+      }
+      const float fill = image->imageType == ImageType::filled ? image->fillAmount : 1.0f;
+      if (sprite.empty()) {
+        Rect out = view_.to_output(r);
+        out.w *= std::clamp(std::isfinite(fill) ? fill : 0.0f, 0.0f, 1.0f);
+        fill_rect(out, tint);
+      } else {
+        draw_sprite(sprite, r, tint, fill, image->preserveAspect);
+      }
+    } else if (auto* text = dynamic_cast<Text*>(c)) {
+      draw_text(*text, object);
+    } else if (auto* mesh = dynamic_cast<MeshFilter*>(c)) {
+      const MeshRenderer* renderer = object.get_component<MeshRenderer>();
+      if (renderer && !renderer->enabled()) continue;
+      const Vec2 size = has_rect ? object.transform().size : mesh->size;
+      Rect r = centred(position, {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)});
+      std::string sprite = mesh->mesh;
+      if (const Pose* pose = pose_for(object, {r.w, r.h})) {
+        if (!pose->sprite.empty()) sprite = pose->sprite;
+        r = apply_pose(r, *pose);
+      }
+      if (sprite.empty()) continue;
+      draw_sprite(sprite, r, renderer ? materials_.tint(renderer->materials) : Color{});
+    } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(c)) {
+      const Vec2 size = has_rect ? object.transform().size : skinned->size;
+      Rect r = centred(position, {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)});
+      std::string sprite = skinned->sharedMesh;
+      if (const Pose* pose = pose_for(object, {r.w, r.h})) {
+        if (!pose->sprite.empty()) sprite = pose->sprite;
+        r = apply_pose(r, *pose);
+      }
+      if (sprite.empty()) continue;
+      draw_sprite(sprite, r, materials_.tint(skinned->materials));
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+      const float life = particles->lifetime > 0 ? particles->lifetime : 1.0f;
+      const float side = particles->size * std::fabs(scale.x);
+      for (const auto& p : particles->particles()) {
+        Color tint = particles->color;
+        tint.a *= std::clamp(1 - p.age / life, 0.0f, 1.0f);
+        const Vec3 at{position.x + p.position.x * scale.x, position.y + p.position.y * scale.y};
+        draw_sprite(particles->sprite, centred(at, {side, side}), tint);
+        ++stats_.particles;
+      }
+    }
+  }
+}
+
+void SceneRenderer::draw(World& world, const View& view, double clock_seconds) {
+  view_ = view;
+  clock_ = clock_seconds;
+  stats_ = {};
+  slider_fills_.clear();
+  caret_texts_.clear();
+  clips_.clear();
+  applied_clip_owner_ = nullptr;
+  clip_applied_ = false;
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Black under the screen, and the letterbox a shade off black so that the screen's edge shows.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Rect screen = view_.screen();
+  const Color letterbox{0.03f, 0.035f, 0.07f, 1};
+  fill_rect({0, 0, static_cast<float>(view_.output_w), screen.y}, letterbox);
+  fill_rect({0, screen.y + screen.h, static_cast<float>(view_.output_w), static_cast<float>(view_.output_h) - screen.y - screen.h}, letterbox);
+  fill_rect({0, screen.y, screen.x, screen.h}, letterbox);
+  fill_rect({screen.x + screen.w, screen.y, static_cast<float>(view_.output_w) - screen.x - screen.w, screen.h}, letterbox);
+
+  world.visit_active([&](GameObject& object) {
+    if (auto* slider = object.get_component<Slider>())
+      if (GameObject* fill = slider->fill.get()) slider_fills_[fill] = slider->normalized_value();
+    if (auto* field = object.get_component<InputField>(); field && field->is_focused())
+      if (Text* t = field->textComponent.get()) caret_texts_.insert(t);
+    return true;
+  });
+
+  clips_.push_back({nullptr, view_.screen()});
+  world.visit_active([&](GameObject& object) {
+    draw_object(object);
+    return true;
+  });
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::end_frame() {
+  sprites_.end_frame();
+  texts_.end_frame();
+}
+
+}  // namespace engine::desktop

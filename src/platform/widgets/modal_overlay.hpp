@@ -1,0 +1,97 @@
+#pragma once
+// A dialog over everything else, for what the player must answer before going on: a simulated
+// advert, a store purchase, a request for a review. It is made on first use as a root object
+// kept across scene loads and moved to the end of that scene's roots whenever it is shown, so it
+// is drawn last and is the topmost raycast target. Its full-screen backdrop catches every press,
+// so nothing under it can be tapped (and the room behind sees the pointer as over the interface).
+//
+// The objects have fixed paths, so tests and scripts click them like any other button:
+//   ModalOverlay                       the backdrop
+//   ModalOverlay/Panel/Title, /Body, /Countdown
+//   ModalOverlay/Panel/Buttons/Button1 … Button3   (each with a Label)
+//   ModalOverlay/Panel/Close
+//
+// The countdown runs on real time, so a game that stops its clock behind the dialog still
+// counts down. Showing a dialog while one is showing replaces it (its callbacks are dropped).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/widgets/button.hpp"
+
+namespace engine {
+
+class World;
+
+struct ModalButton {
+  std::string label;
+  std::function<void()> callback;
+  // Usable only once the countdown has run out (a reward that needs the whole advert).
+  bool after_countdown = false;
+  // The dialog closes before the callback runs, so the callback may show another one.
+  bool closes = true;
+};
+
+struct ModalSpec {
+  std::string title;
+  std::string body;
+  std::vector<ModalButton> buttons;  // up to three; more are left out (and logged)
+  // Seconds before the close button (and the after_countdown buttons) can be used.
+  std::optional<float> countdown;
+  // The countdown line while it runs; "{s}" is replaced by the whole seconds left.
+  std::string countdown_text = "{s}";
+  // The countdown line once it has run out; empty hides the line.
+  std::string countdown_done_text;
+  // The corner close button. While the countdown runs it is absent, or shown disabled when
+  // close_hidden_until_allowed is false.
+  bool close_button = true;
+  bool close_hidden_until_allowed = true;
+  // The player closed the dialog with the close button.
+  std::function<void()> on_dismiss;
+  std::function<void()> on_countdown_done;
+};
+
+class ModalOverlay : public Component {
+ public:
+  static constexpr int kMaxButtons = 3;
+  static constexpr const char* kRootName = "ModalOverlay";
+
+  // Shows the dialog (making it on first use) and returns it.
+  static ModalOverlay& show(World& world, ModalSpec spec);
+  // The world's dialog, shown or not; null before the first show.
+  static ModalOverlay* find(World& world);
+  static bool is_showing(World& world);
+  // Closes the world's dialog without calling any callback; false when none was showing.
+  static bool close(World& world);
+
+  void close();
+  bool showing() const { return showing_; }
+  const ModalSpec& spec() const { return spec_; }
+  // Seconds left on the countdown; 0 when it has run out or there is none.
+  float countdown_left() const { return countdown_left_; }
+  bool close_allowed() const { return showing_ && countdown_left_ <= 0; }
+
+ protected:
+  void update() override;
+
+ private:
+  void build();
+  void refresh();
+  void press_button(int index);
+  void press_close();
+
+  ModalSpec spec_;
+  bool showing_ = false;
+  bool built_ = false;
+  float countdown_left_ = 0;
+  Ref<Text> title_, body_, countdown_;
+  Ref<GameObject> close_object_;
+  Ref<Button> close_button_;
+  std::vector<Ref<GameObject>> button_objects_;
+  std::vector<Ref<Button>> buttons_;
+  std::vector<Ref<Text>> labels_;
+};
+
+}  // namespace engine
