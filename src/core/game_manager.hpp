@@ -5,7 +5,12 @@
 
 #include "core/currency_manager.hpp"
 #include "core/generic_singleton.hpp"
+#include "income/income_manager.hpp"
 #include "platform/widgets/button.hpp"
+#include "progress/subscriber_goals.hpp"
+#include "ui/audio_manager.hpp"
+#include "upgrades/upgrade_data.hpp"
+#include "upgrades/upgrade_manager.hpp"
 
 namespace game {
 
@@ -14,8 +19,14 @@ enum class Gender { female = 0, male = 1 };
 class GameManager : public GenericSingleton<GameManager> {
  public:
   engine::Ref<CurrencyManager> currencyManager;
+  std::shared_ptr<const UpgradeData> upgradeData;
+  engine::Ref<UpgradeManager> upgradeManager;
+  engine::Ref<IncomeManager> incomeManager;
+  engine::Ref<SubscriberManager> subscriberManager;
+  engine::Ref<AudioManager> audioManager;
   engine::Ref<engine::GameObject> maleCharacter;
   engine::Ref<engine::GameObject> femaleCharacter;
+  engine::Ref<FXManager> fXManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -24,8 +35,11 @@ class GameManager : public GenericSingleton<GameManager> {
 
   static void reflect(engine::Fields<GameManager>& f) {
     reflect_singleton(f);
-    f.add("currencyManager", &GameManager::currencyManager).add("maleCharacter", &GameManager::maleCharacter)
-        .add("femaleCharacter", &GameManager::femaleCharacter).add("genderType", &GameManager::genderType);
+    f.add("currencyManager", &GameManager::currencyManager).add("upgradeData", &GameManager::upgradeData)
+        .add("upgradeManager", &GameManager::upgradeManager).add("incomeManager", &GameManager::incomeManager)
+        .add("subscriberManager", &GameManager::subscriberManager).add("audioManager", &GameManager::audioManager)
+        .add("maleCharacter", &GameManager::maleCharacter).add("femaleCharacter", &GameManager::femaleCharacter)
+        .add("fXManager", &GameManager::fXManager).add("genderType", &GameManager::genderType);
   }
 
  protected:

@@ -3,6 +3,8 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/localizer.hpp"
+#include "platform/services/review.hpp"
+#include "platform/services/vibrator.hpp"
 
 namespace engine {
 
@@ -13,6 +15,8 @@ void provide_local_services(World& world, const LocalServiceOptions& options) {
   services.provide<SecondaryAnalyticsService>(
       std::make_shared<LocalSecondaryAnalytics>(options.save_dir / "analytics-secondary.jsonl"));
   services.provide<Localizer>(std::make_shared<Localizer>(options.content_dir / "i18n"));
+  services.provide<Vibrator>(std::make_shared<LocalVibrator>(world.is_mobile_platform()));
+  services.provide<ReviewService>(std::make_shared<LocalReview>());
 }
 
 }  // namespace engine

@@ -1,0 +1,169 @@
+#include "gameplay_upgrades/gameplay_upgrades.hpp"
+
+#include "platform/content/assets.hpp"
+#include "platform/content/content_check.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/store/save_store.hpp"
+
+namespace game {
+
+IC_REGISTER_ASSET(GamePlayUpgradeData);
+IC_REGISTER_COMPONENT(GamepPlayUpgradesManager);
+
+// --- GamePlayUpgrade ------------------------------------------------------------------------------
+
+int GamePlayUpgrade::CurrentLevel() const { return engine::World::current().save_store().get_int(keyName, 0); }
+
+void GamePlayUpgrade::SetCurrentLevel(int value) const { engine::World::current().save_store().set_int(keyName, value); }
+
+const UpgradeStats& GamePlayUpgrade::CurrentStats() const {
+  static const UpgradeStats none{};
+  if (upgradeStats.empty()) return none;
+  const int level = CurrentLevel();
+  if (level < 0) return upgradeStats.front();
+  if (static_cast<std::size_t>(level) >= upgradeStats.size()) return upgradeStats.back();
+  return upgradeStats[static_cast<std::size_t>(level)];
+}
+
+// --- GamePlayUpgradeData --------------------------------------------------------------------------
+
+const std::vector<GamePlayUpgradeData::Entry>& GamePlayUpgradeData::Table() {
+  using C = UpgradeCategorty;
+  using D = GamePlayUpgradeData;
+  // Two keys begin with a blank; players' saves hold them that way.
+  static const std::vector<Entry> table = {
+      {"moneyEarnSpeed", " money Earn Speed", C::Beginner, &D::moneyEarnSpeed},
+      {"tapIncomeMultiplier", "tap Income Multiplier", C::Beginner, &D::tapIncomeMultiplier},
+      {"biggerGifts", "bigger Gifts", C::Beginner, &D::biggerGifts},
+      {"biggerDonation", "bigger Donation", C::Beginner, &D::biggerDonation},
+      {"fireBoostLonger", "fire Boost Longer", C::Intermediate, &D::fireBoostLonger},
+      {"rewardHigherForSubscribers", " Higher Rewards For Subscribers", C::Intermediate, &D::rewardHigherForSubscribers},
+      {"higherAdRevenue", "higher Ad Revenue", C::Intermediate, &D::higherAdRevenue},
+      {"fasterEnergeyRestore", "faster Energey Restore", C::Intermediate, &D::fasterEnergeyRestore},
+      {"higherEnergyCapsule", "higher Energy Capsule", C::Advanced, &D::higherEnergyCapsule},
+      {"fasterSubsGained", "faster SubsGained", C::Advanced, &D::fasterSubsGained},
+      {"higherTaskRewards", "higher Task Rewards", C::Advanced, &D::higherTaskRewards},
+      {"higherEarningForFireBoost", "higher Earning For FireBoost", C::Advanced, &D::higherEarningForFireBoost},
+      {"higherIncome", "higher Income", C::Expert, &D::higherIncome},
+      {"tapIncomeBigger", "tap Income Bigger", C::Expert, &D::tapIncomeBigger},
+      {"cheaperItems", "cheaper Items", C::Expert, &D::cheaperItems},
+      {"moreSpaceInPiggyBank", "more Space In Piggy Bank", C::Expert, &D::moreSpaceInPiggyBank},
+  };
+  return table;
+}
+
+GamePlayUpgradeData::GamePlayUpgradeData(const GamePlayUpgradeData& other) : engine::Asset(other) {
+  for (const auto& e : Table()) this->*e.member = other.*e.member;
+}
+
+void GamePlayUpgradeData::SetKeys() {
+  for (const auto& e : Table()) (this->*e.member).SetKeyName(e.key);
+}
+
+namespace {
+std::vector<GamePlayUpgrade*>& Build(GamePlayUpgradeData& data, std::vector<GamePlayUpgrade*>& list,
+                                     UpgradeCategorty category) {
+  list.clear();
+  for (const auto& e : GamePlayUpgradeData::Table())
+    if (e.category == category) list.push_back(&(data.*e.member));
+  return list;
+}
+}  // namespace
+
+std::vector<GamePlayUpgrade*>& GamePlayUpgradeData::GetBeginnerGamePlayUpgrades() {
+  return Build(*this, beginnerGamePlayUpgrades, UpgradeCategorty::Beginner);
+}
+std::vector<GamePlayUpgrade*>& GamePlayUpgradeData::GetIntermediateGamePlayUpgrades() {
+  return Build(*this, intermediatGamePlayUpgrades, UpgradeCategorty::Intermediate);
+}
+std::vector<GamePlayUpgrade*>& GamePlayUpgradeData::GetAdvancedGamePlayUpgrades() {
+  return Build(*this, advancedGamePlayUpgrades, UpgradeCategorty::Advanced);
+}
+std::vector<GamePlayUpgrade*>& GamePlayUpgradeData::GetExpertGamePlayUpgrades() {
+  return Build(*this, expertGamePlayUpgrades, UpgradeCategorty::Expert);
+}
+
+std::vector<GamePlayUpgrade*>& GamePlayUpgradeData::GetAllUpgradeLists() {
+  allGamePlayUpgrades.clear();
+  for (auto* list : {&GetBeginnerGamePlayUpgrades(), &GetIntermediateGamePlayUpgrades(), &GetAdvancedGamePlayUpgrades(),
+                     &GetExpertGamePlayUpgrades()})
+    allGamePlayUpgrades.insert(allGamePlayUpgrades.end(), list->begin(), list->end());
+  return allGamePlayUpgrades;
+}
+
+// --- GamepPlayUpgradesManager ---------------------------------------------------------------------
+
+GamePlayUpgradeData& GamepPlayUpgradesManager::Data() {
+  // Made on first use, keys included: a caller that runs before this manager's start (another
+  // object's start, earlier in the frame) must read the same stored levels as everyone else.
+  if (!data_) {
+    data_ = gamePlayUpgradeData ? std::make_unique<GamePlayUpgradeData>(*gamePlayUpgradeData)
+                                : std::make_unique<GamePlayUpgradeData>();
+    data_->SetKeys();
+  }
+  return *data_;
+}
+
+void GamepPlayUpgradesManager::start() { Data().SetKeys(); }
+
+float GamepPlayUpgradesManager::Bonus(GamePlayUpgrade GamePlayUpgradeData::*upgrade, float startingAmount) {
+  return startingAmount * (Data().*upgrade).CurrentMultiplierValue();
+}
+
+using D = GamePlayUpgradeData;
+float GamepPlayUpgradesManager::moneyEarnSpeed(float a) { return Bonus(&D::moneyEarnSpeed, a); }
+float GamepPlayUpgradesManager::tapIncomeMultiplier(float a) { return Bonus(&D::tapIncomeMultiplier, a); }
+float GamepPlayUpgradesManager::biggerGifts(float a) { return Bonus(&D::biggerGifts, a); }
+float GamepPlayUpgradesManager::biggerDonation(float a) { return Bonus(&D::biggerDonation, a); }
+float GamepPlayUpgradesManager::fireBoostLonger(float a) { return Bonus(&D::fireBoostLonger, a); }
+float GamepPlayUpgradesManager::rewardHigherForSubscribers(float a) { return Bonus(&D::rewardHigherForSubscribers, a); }
+float GamepPlayUpgradesManager::higherAdRevenue(float a) { return Bonus(&D::higherAdRevenue, a); }
+float GamepPlayUpgradesManager::fasterEnergeyRestore(float a) { return Bonus(&D::fasterEnergeyRestore, a); }
+float GamepPlayUpgradesManager::higherEnergyCapsule(float a) { return Bonus(&D::higherEnergyCapsule, a); }
+float GamepPlayUpgradesManager::fasterSubsGained(float a) { return Bonus(&D::fasterSubsGained, a); }
+float GamepPlayUpgradesManager::higherTaskRewards(float a) { return Bonus(&D::higherTaskRewards, a); }
+float GamepPlayUpgradesManager::higherEarningForFireBoost(float a) { return Bonus(&D::higherEarningForFireBoost, a); }
+float GamepPlayUpgradesManager::higherIncome(float a) { return Bonus(&D::higherIncome, a); }
+float GamepPlayUpgradesManager::tapIncomeBigger(float a) { return Bonus(&D::tapIncomeBigger, a); }
+float GamepPlayUpgradesManager::cheaperItems(float a) { return Bonus(&D::cheaperItems, a); }
+float GamepPlayUpgradesManager::moreSpaceInPiggyBank(float a) { return Bonus(&D::moreSpaceInPiggyBank, a); }
+
+}  // namespace game
+
+// --- content check --------------------------------------------------------------------------------
+
+
+namespace game {
+namespace {
+
+const char* CategoryName(UpgradeCategorty category) {
+  for (const auto& [name, value] : engine::EnumNames<UpgradeCategorty>::names)
+    if (value == static_cast<int>(category)) return name;
+  return "?";
+}
+
+// Every upgrade needs a level table, and its category must be the one of the list that holds
+// it: the panel picks its description by both.
+const bool gameplay_checked = engine::add_content_check(
+    "gameplay upgrades", [](engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
+      for (const auto& path : assets.all_paths()) {
+        auto data = std::dynamic_pointer_cast<const GamePlayUpgradeData>(assets.load(path, typeid(engine::Asset)));
+        if (!data) continue;
+        const std::string file = (assets.assets_folder() / (path + ".json")).string();
+        for (const auto& e : GamePlayUpgradeData::Table()) {
+          const GamePlayUpgrade& upgrade = (*data).*e.member;
+          const std::string at = file + ": " + e.field;
+          if (upgrade.upgradeStats.empty()) errors.push_back(at + ".upgradeStats: needs at least one level");
+          if (upgrade.upgradeCategorty != e.category)
+            errors.push_back(at + ".upgradeCategorty: is " + CategoryName(upgrade.upgradeCategorty) + ", but the upgrade is in the " +
+                             CategoryName(e.category) + " list");
+          for (std::size_t i = 0; i < upgrade.upgradeStats.size(); ++i)
+            if (!(upgrade.upgradeStats[i].price >= 0))
+              errors.push_back(at + ".upgradeStats[" + std::to_string(i) + "].price: must not be negative");
+        }
+      }
+    });
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,153 @@
+#pragma once
+// The sixteen permanent upgrades bought with gold. Each has a level table (effect figure, gold
+// price of the next level, the value its description quotes) and a stored level under its own
+// save key. Other parts of the game apply an upgrade through its bonus function: it takes the
+// quantity being improved and returns the bonus to add to it, the quantity times the
+// upgrade's current effect figure (row 0 has the figure 0, so a new game plays the base values).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/generic_singleton.hpp"
+#include "platform/content/asset.hpp"
+#include "platform/content/fields.hpp"
+
+namespace game {
+
+enum class UpgradeCategorty { Beginner = 0, Intermediate = 1, Advanced = 2, Expert = 3 };
+
+struct UpgradeStats {
+  float multiplier = 0;
+  float price = 0;
+  std::string descriptionHelper;
+  static void reflect(engine::Fields<UpgradeStats>& f) {
+    f.add("multiplier", &UpgradeStats::multiplier).add("price", &UpgradeStats::price)
+        .add("descriptionHelper", &UpgradeStats::descriptionHelper);
+  }
+};
+
+class GamePlayUpgrade {
+ public:
+  std::vector<UpgradeStats> upgradeStats;
+  UpgradeCategorty upgradeCategorty = UpgradeCategorty::Beginner;
+  std::string upgradeItemSprite;
+  std::string keyName;  // set by SetKeys when the manager starts; not authored
+
+  // The stored level (0 on a new game).
+  int CurrentLevel() const;
+  void SetCurrentLevel(int value) const;
+  int CurrentLevelVisual() const { return CurrentLevel() + 1; }
+  // The row of the current level. A stored level past the table (an old save of a longer
+  // table) keeps the last row's values; a table without rows gives the zero row.
+  const UpgradeStats& CurrentStats() const;
+  float CurrentPrice() const { return CurrentStats().price; }
+  const std::string& currentDescriptionHelper() const { return CurrentStats().descriptionHelper; }
+  float CurrentMultiplierValue() const { return CurrentStats().multiplier; }
+  const std::string& KeyName() const { return keyName; }
+  void SetKeyName(std::string name) { keyName = std::move(name); }
+  void UpgradeDone() const { SetCurrentLevel(CurrentLevel() + 1); }
+
+  static void reflect(engine::Fields<GamePlayUpgrade>& f) {
+    f.add("upgradeStats", &GamePlayUpgrade::upgradeStats).add("upgradeCategorty", &GamePlayUpgrade::upgradeCategorty)
+        .add("upgradeItemSprite", &GamePlayUpgrade::upgradeItemSprite);
+  }
+};
+
+class GamePlayUpgradeData : public engine::Asset {
+ public:
+  GamePlayUpgrade moneyEarnSpeed;
+  GamePlayUpgrade tapIncomeMultiplier;
+  GamePlayUpgrade biggerGifts;
+  GamePlayUpgrade biggerDonation;
+  GamePlayUpgrade fireBoostLonger;
+  GamePlayUpgrade rewardHigherForSubscribers;
+  GamePlayUpgrade higherAdRevenue;
+  GamePlayUpgrade fasterEnergeyRestore;
+  GamePlayUpgrade higherEnergyCapsule;
+  GamePlayUpgrade fasterSubsGained;
+  GamePlayUpgrade higherTaskRewards;
+  GamePlayUpgrade higherEarningForFireBoost;
+  GamePlayUpgrade higherIncome;
+  GamePlayUpgrade tapIncomeBigger;
+  GamePlayUpgrade cheaperItems;
+  GamePlayUpgrade moreSpaceInPiggyBank;
+
+  std::vector<GamePlayUpgrade*> beginnerGamePlayUpgrades;
+  std::vector<GamePlayUpgrade*> intermediatGamePlayUpgrades;
+  std::vector<GamePlayUpgrade*> advancedGamePlayUpgrades;
+  std::vector<GamePlayUpgrade*> expertGamePlayUpgrades;
+  std::vector<GamePlayUpgrade*> allGamePlayUpgrades;
+
+  GamePlayUpgradeData() = default;
+  // A copy owns its upgrades; its lists are rebuilt on request, never copied.
+  GamePlayUpgradeData(const GamePlayUpgradeData& other);
+  GamePlayUpgradeData& operator=(const GamePlayUpgradeData&) = delete;
+
+  void SetKeys();
+  std::vector<GamePlayUpgrade*>& GetBeginnerGamePlayUpgrades();
+  std::vector<GamePlayUpgrade*>& GetIntermediateGamePlayUpgrades();
+  std::vector<GamePlayUpgrade*>& GetAdvancedGamePlayUpgrades();
+  std::vector<GamePlayUpgrade*>& GetExpertGamePlayUpgrades();
+  std::vector<GamePlayUpgrade*>& GetAllUpgradeLists();
+
+  // The sixteen in table order, with the field name and save key of each (for checks and tools).
+  struct Entry {
+    const char* field;
+    const char* key;
+    UpgradeCategorty category;
+    GamePlayUpgrade GamePlayUpgradeData::*member;
+  };
+  static const std::vector<Entry>& Table();
+
+  static void reflect(engine::Fields<GamePlayUpgradeData>& f) {
+    for (const auto& e : Table()) f.add(e.field, e.member);
+  }
+};
+
+class GamepPlayUpgradesManager : public GenericSingleton<GamepPlayUpgradesManager> {
+ public:
+  std::shared_ptr<const GamePlayUpgradeData> gamePlayUpgradeData;  // as authored
+
+  // The live upgrades of this scene: a copy of the authored asset whose keys are set. Never
+  // missing: without an authored asset every upgrade is an empty table and every bonus is 0.
+  GamePlayUpgradeData& Data();
+
+  float moneyEarnSpeed(float startingAmount);
+  float tapIncomeMultiplier(float startingAmount);
+  float biggerGifts(float startingAmount);
+  float biggerDonation(float startingAmount);
+  float fireBoostLonger(float startingAmount);
+  float rewardHigherForSubscribers(float startingAmount);
+  float higherAdRevenue(float startingAmount);
+  float fasterEnergeyRestore(float startingAmount);
+  float higherEnergyCapsule(float startingAmount);
+  float fasterSubsGained(float startingAmount);
+  float higherTaskRewards(float startingAmount);
+  float higherEarningForFireBoost(float startingAmount);
+  float higherIncome(float startingAmount);
+  float tapIncomeBigger(float startingAmount);
+  float cheaperItems(float startingAmount);
+  float moreSpaceInPiggyBank(float startingAmount);
+
+  static void reflect(engine::Fields<GamepPlayUpgradesManager>& f) {
+    reflect_singleton(f);
+    f.add("gamePlayUpgradeData", &GamepPlayUpgradesManager::gamePlayUpgradeData);
+  }
+
+ protected:
+  void start() override;
+
+ private:
+  float Bonus(GamePlayUpgrade GamePlayUpgradeData::*upgrade, float startingAmount);
+  std::unique_ptr<GamePlayUpgradeData> data_;
+};
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::UpgradeCategorty> {
+  static constexpr std::pair<const char*, int> names[] = {
+      {"Beginner", 0}, {"Intermediate", 1}, {"Advanced", 2}, {"Expert", 3}};
+  static constexpr std::size_t count = 4;
+};

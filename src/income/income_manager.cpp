@@ -1,0 +1,312 @@
+#include "income/income_manager.hpp"
+
+#include <algorithm>
+
+#include "core/game_manager.hpp"
+#include "core/number_format.hpp"
+#include "gameplay_upgrades/gameplay_upgrades.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/engine/pointer_events.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/store/save_store.hpp"
+#include "progress/subscriber_goals.hpp"
+#include "ui/audio_manager.hpp"
+#include "upgrades/upgrade_manager.hpp"
+
+namespace game {
+
+IC_REGISTER_COMPONENT(Battery);
+IC_REGISTER_COMPONENT(IncomeManager);
+
+namespace {
+
+CurrentIncomeHolder Holder() {
+  auto* manager = GameManager::Instance().upgradeManager.get();
+  return manager ? manager->GetIncomeHolder() : CurrentIncomeHolder{};
+}
+
+GamepPlayUpgradesManager& Bonuses() { return GamepPlayUpgradesManager::Instance(); }
+
+// The currency's earned total and balance grow together, and the new balance is announced.
+void Earn(Currency& currency, float amount) {
+  currency.allEarnedAmount += amount;
+  currency.SetCurrencyAmount(currency.amount + amount);
+}
+
+}  // namespace
+
+// --- Battery --------------------------------------------------------------------------------------
+
+void Battery::start() { ShowSprite(green); }
+
+void Battery::ShowSprite(const std::string& sprite) {
+  if (auto* fill = sliderImage.get(); fill && fill->sprite != sprite) fill->sprite = sprite;
+}
+
+void Battery::SetUpBatteryValue(float maxValue, float currentValue) {
+  auto* slider = batterySlider.get();
+  if (!slider || slider->value() == currentValue) return;
+  if (slider->max_value() != maxValue) {
+    slider->set_max_value(maxValue);
+    yellowValue = maxValue / 1.2f;
+    redValue = maxValue * 0.5f;
+  }
+  if (slider->value() != currentValue) slider->set_value(currentValue);
+  if (currentValue > yellowValue && currentValue <= maxValue)
+    ShowSprite(green);
+  else if (currentValue > redValue && currentValue <= yellowValue)
+    ShowSprite(yellow);
+  else if (currentValue <= redValue)
+    ShowSprite(red);
+}
+
+// --- TouchUtility ---------------------------------------------------------------------------------
+
+bool TouchUtility::IsPointerOverUIObject() {
+  auto& world = engine::World::current();
+  return world.pointer_events().is_over_interface(world, world.input().pointer_position);
+}
+
+// --- IncomeManager: rates -------------------------------------------------------------------------
+
+float IncomeManager::earningPerSecondNormal() const { return Holder().normal * static_cast<float>(pizzaMultiplier); }
+
+float IncomeManager::earningPerSecondTap() const {
+  const float tap = Holder().tap;
+  auto& bonus = Bonuses();
+  return tap * static_cast<float>(coffeeMultiplier) + bonus.tapIncomeMultiplier(tap) + bonus.tapIncomeBigger(tap);
+}
+
+float IncomeManager::currentIncome() const {
+  const float rate = isTapping ? earningPerSecondTap() : earningPerSecondNormal();
+  const float boosted = rate * static_cast<float>(fireBoosterMultiplier);
+  auto& bonus = Bonuses();
+  float income = boosted + bonus.higherIncome(rate);
+  if (isFireBoosterMultiplierOn) income += bonus.higherEarningForFireBoost(boosted);
+  return income;
+}
+
+float IncomeManager::subscriberPerSecond() const {
+  const float normal = Holder().normal;
+  return (normal + Bonuses().fasterSubsGained(normal)) * 0.5f;
+}
+
+float IncomeManager::tapFullTank() const { return kBaseTank + Bonuses().higherEnergyCapsule(kBaseTank); }
+
+float IncomeManager::EarningInterval() const {
+  return std::max(kShortestEarningInterval, earningTimer - Bonuses().moneyEarnSpeed(earningTimer));
+}
+
+float IncomeManager::FireBoostWait() const { return kFireBoostStepSeconds + Bonuses().fireBoostLonger(kFireBoostStepSeconds); }
+
+bool IncomeManager::HasVip() {
+  hasVip = world().save_store().get_bool("hasVip", false);
+  return hasVip;
+}
+
+void IncomeManager::SetHasVip(bool value) {
+  hasVip = value;
+  world().save_store().set_bool("hasVip", value);
+}
+
+void IncomeManager::EarnInSecond(float amount) {
+  if (auto* currencies = GameManager::Instance().currencyManager.get())
+    Earn(*currencies->GetCurrency(CurrencyType::Like), amount);
+}
+
+// --- IncomeManager: start and routines ------------------------------------------------------------
+
+void IncomeManager::start() {
+  if (auto* bar = timerSlider.get()) bar->game_object().set_active(false);
+  start_routine(IncomeDisplayRoutine());
+  tapCurrentTank = tapFullTank();
+  hasVip = HasVip();
+  start_routine(EarningRoutine());
+  if (auto* effect = particleSystem.get()) {
+    effect->playOnAwake = false;
+    effect->stop(true);
+  }
+}
+
+engine::Routine IncomeManager::EarningRoutine() {
+  co_await engine::wait_seconds(1);
+  const float interval = EarningInterval();
+  while (isEarning) {
+    co_await engine::wait_real_seconds(interval);
+    EarnStep();
+  }
+}
+
+void IncomeManager::EarnStep() {
+  auto& registry = GameManager::Instance();
+  auto* currencies = registry.currencyManager.get();
+  if (!currencies) return;
+  // The rate in force at this instant pays for the whole interval.
+  Earn(*currencies->GetCurrency(CurrencyType::Like), currentIncome());
+
+  Currency& subscribers = *currencies->GetCurrency(CurrencyType::Subscriber);
+  const float step = subscriberPerSecond();
+  auto* goals = registry.subscriberManager.get();
+  if (!goals) {
+    Earn(subscribers, step);
+    return;
+  }
+  if (goals->CanEarnSubscriber(subscribers.amount + step)) {
+    Earn(subscribers, step);
+    goals->CantGetReward();
+    if (!goals->CanEarnSubscriber(subscribers.amount)) {
+      subscribers.SetCurrencyAmount(goals->GetMax());
+      goals->CanGetReward();
+    }
+  } else {
+    // The step reaches the goal: the count lands on it exactly and the rest is lost.
+    subscribers.SetCurrencyAmount(goals->GetMax());
+    goals->CanGetReward();
+  }
+}
+
+engine::Routine IncomeManager::IncomeDisplayRoutine() {
+  while (true) {
+    float time = 0;
+    const float from = visualInCome;
+    const float to = currentIncome();
+    if (duration <= 0) {
+      // Nothing to ease over: show the rate as it is, once a frame.
+      visualInCome = to;
+      co_await engine::next_frame();
+      continue;
+    }
+    while (time < duration) {
+      visualInCome = from + (to - from) * std::clamp(time / duration, 0.0f, 1.0f);
+      time += world().time().delta_time;
+      visualInCome = round_half_even(visualInCome);
+      co_await engine::next_frame();
+    }
+    visualInCome = to;
+  }
+}
+
+// --- IncomeManager: the frame loop ----------------------------------------------------------------
+
+void IncomeManager::StartEffect() {
+  if (particleIsOn) return;
+  if (auto* effect = particleSystem.get()) effect->play();
+  particleIsOn = true;
+}
+
+void IncomeManager::StopEffect() {
+  if (!particleIsOn) return;
+  if (auto* effect = particleSystem.get()) effect->stop(true);
+  particleIsOn = false;
+}
+
+void IncomeManager::PlaceMarker() {
+  auto* canvas = parentCanvas.get();
+  auto* marker = image.get();
+  if (!canvas || !marker) return;
+  const auto& canvasObject = canvas->game_object();
+  movePos = engine::Canvas::screen_to_local(world().input().pointer_position, canvasObject);
+  mousePos = engine::Canvas::local_to_world({movePos.x, movePos.y, 0}, canvasObject);
+  marker->game_object().set_world_position(mousePos);
+}
+
+void IncomeManager::StopLikeSound() {
+  if (auto* audio = GameManager::Instance().audioManager.get()) audio->LikeSoundStop();
+}
+
+void IncomeManager::SetIconsTapping(bool tapping) {
+  if (auto* a = batteryIconAnimator.get()) a->set_bool("IsTapping", tapping);
+  if (auto* a = likeIconAnimator.get()) a->set_bool("IsTapping", tapping);
+}
+
+void IncomeManager::EarningLoop() {
+  const auto& input = world().input();
+  const bool down = input.pointer_down;
+  const bool up = input.pointer_up;
+  const bool held = input.pointer_held;
+  const bool heldOverInterface = held && TouchUtility::IsPointerOverUIObject();
+
+  if (isAutoTapOn) {
+    // The boost pays the tap rate; the tank neither drains nor refills.
+    isUsingCharge = true;
+    isTapping = true;
+    if (held && !heldOverInterface) PlaceMarker();
+    if (heldOverInterface) StopEffect();
+    if (down) StartEffect();
+    if (up) StopEffect();
+    if (up) StopLikeSound();
+    return;
+  }
+
+  const float dt = world().time().delta_time;
+  const float fullTank = tapFullTank();
+
+  // 1. Refill while no finger uses the tank; it may end up to one frame above full.
+  if (!isUsingCharge && tapCurrentTank < fullTank) {
+    if (auto* effect = particleSystem.get()) effect->stop(true);
+    tapCurrentTank += dt + Bonuses().fasterEnergeyRestore(dt);
+    isTapping = false;
+    StopLikeSound();
+    StopEffect();
+  }
+  // 2, 3.
+  if (down) {
+    isHolding = true;
+    SetIconsTapping(true);
+  }
+  if (up) {
+    isHolding = false;
+    SetIconsTapping(false);
+    isUsingCharge = false;
+  }
+  // 4. A finger on the interface is not a finger on the room.
+  if (heldOverInterface) {
+    StopEffect();
+    isHolding = false;
+    isTapping = false;
+    isUsingCharge = false;
+    return;
+  }
+  // 5.
+  if (down) {
+    if (auto* audio = GameManager::Instance().audioManager.get()) audio->LikeSoundPlay();
+    if (auto* fx = GameManager::Instance().fXManager.get()) fx->Vibrate();
+  }
+  // 6. Drain; VIP, the unlimited tank and auto tap make holding free.
+  const float t = tapCurrentTank;
+  if (isHolding && t > 0.1f) {
+    isUsingCharge = true;
+    isTapping = true;
+    if (!(isTankUnlimited || autoTapAlreadyOn || hasVip)) tapCurrentTank = t - dt;
+    StartEffect();
+  } else if (!isHolding && t < 0) {
+    isTapping = false;
+    isUsingCharge = false;
+    StopEffect();
+  }
+  // 7.
+  if (isHolding) {
+    isTapping = tapCurrentTank > 0.1f;
+    if (isTapping) {
+      StartEffect();
+      PlaceMarker();
+    }
+  } else {
+    isTapping = false;
+  }
+  // 8.
+  if (!isTapping && particleIsOn) {
+    StopEffect();
+    StopLikeSound();
+  }
+  // 9.
+  if (fullTank != tapCurrentTank)
+    if (auto* gauge = battery.get()) gauge->SetUpBatteryValue(fullTank, tapCurrentTank);
+  // 10. Any finger still down keeps the tank from refilling, charge or not.
+  isHolding = held;
+  isUsingCharge = held;
+  // 11.
+  if (up) StopLikeSound();
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// The platform's in-app review service: first request a review flow, which ends with an error
+// code and, without error, a review info; then launch the flow with that info, which shows the
+// rating prompt and ends with an error code of its own. Both steps are asynchronous
+// operations that a routine can wait for.
+//
+// The local implementation answers at once. Its failures can be switched on, so that the game's
+// handling of a refused request or a failed launch can be seen.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/async_operation.hpp"
+
+namespace engine {
+
+enum class ReviewError { none = 0, request_failed = 1, launch_failed = 2, invalid_info = 3 };
+
+struct ReviewInfo {
+  std::string token;  // empty: no flow was granted
+};
+
+class ReviewOperation final : public AsyncOperation {
+ public:
+  ReviewError error() const { return error_; }
+  const ReviewInfo& info() const { return info_; }
+  // Ends the operation; the service calls it once, on the main thread.
+  void complete(ReviewError error, ReviewInfo info = {}) {
+    error_ = error;
+    info_ = std::move(info);
+    finish();
+  }
+
+ private:
+  ReviewError error_ = ReviewError::none;
+  ReviewInfo info_;
+};
+
+class ReviewService {
+ public:
+  virtual ~ReviewService() = default;
+  virtual std::shared_ptr<ReviewOperation> request_review_flow() = 0;
+  virtual std::shared_ptr<ReviewOperation> launch_review_flow(const ReviewInfo& info) = 0;
+};
+
+struct LocalReviewOptions {
+  bool request_fails = false;
+  bool launch_fails = false;
+};
+
+class LocalReview final : public ReviewService {
+ public:
+  explicit LocalReview(LocalReviewOptions options = {}) : options_(options) {}
+
+  std::shared_ptr<ReviewOperation> request_review_flow() override;
+  std::shared_ptr<ReviewOperation> launch_review_flow(const ReviewInfo& info) override;
+
+  void set_options(LocalReviewOptions options) { options_ = options; }
+  int requests() const { return requests_; }
+  int launches() const { return launches_; }
+  // Rating prompts the player actually saw.
+  int prompts_shown() const { return prompts_; }
+
+ private:
+  LocalReviewOptions options_;
+  int requests_ = 0;
+  int launches_ = 0;
+  int prompts_ = 0;
+};
+
+}  // namespace engine

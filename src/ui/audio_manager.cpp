@@ -1,0 +1,132 @@
+#include "ui/audio_manager.hpp"
+
+#include <functional>
+
+#include "core/game_manager.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/vibrator.hpp"
+#include "platform/store/save_store.hpp"
+
+namespace game {
+
+IC_REGISTER_COMPONENT(AudioManager);
+IC_REGISTER_COMPONENT(FXManager);
+
+void VibrationPulse(engine::World& world) {
+  if (auto* vibrator = world.services().find<engine::Vibrator>()) vibrator->vibrate(kVibrationPulseMilliseconds);
+}
+
+void AudioManager::start() {
+  if (auto* like = likeAudioSource.get()) like->loop = true;
+  auto& store = world().save_store();
+  isMusicOn = store.get_bool(musicKey, true);
+  isSFXOn = store.get_bool(sfxKey, true);
+  isVibrateOn = store.get_bool(vibrateKey, true);
+  if (!audioSource) {
+    // The effects source is the one on an object named "AudioSource", here or below; of
+    // several, the last in hierarchy order.
+    const std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& object) {
+      if (object.name() == "AudioSource")
+        if (auto* source = object.get_component<engine::AudioSource>()) audioSource = source;
+      for (auto* child : object.children()) visit(*child);
+    };
+    visit(game_object());
+  }
+  Show(vibrateToggleImage, isVibrateOn);
+  Show(sfxImage, isSFXOn);
+  Show(musicToggleImage, isMusicOn);
+}
+
+engine::Color AudioManager::GetColor(const engine::Image& image, bool isOn) {
+  engine::Color c = image.color;
+  c.a = isOn ? 1.0f : 0.5f;
+  return c;
+}
+
+void AudioManager::Show(const engine::Ref<engine::Image>& image, bool isOn) {
+  if (auto* i = image.get()) i->color = GetColor(*i, isOn);
+}
+
+void AudioManager::PlayEffect(const std::string& clip) {
+  if (!isSFXOn || clip.empty()) return;
+  if (auto* source = audioSource.get()) source->play_one_shot(clip);
+}
+
+void AudioManager::ButtonSoundPlay() { PlayEffect(buttonsAudio); }
+void AudioManager::EarnSoundPlay() { PlayEffect(earningAudio); }
+void AudioManager::PigSoundPlay() { PlayEffect(pig); }
+void AudioManager::SubscriberFullSound() { PlayEffect(subsceriberAudio); }
+
+void AudioManager::LikeSoundPlay() {
+  if (!isSFXOn) return;
+  engine::log::info("LikeSoundPlay");
+  if (auto* like = likeAudioSource.get()) like->play();  // from the beginning; it loops
+}
+
+void AudioManager::LikeSoundStop() {
+  if (auto* like = likeAudioSource.get()) like->stop();
+}
+
+void AudioManager::PlayMusic() {
+  if (!isMusicOn) return;
+  if (auto* music = bgAudioSource.get()) {
+    music->set_enabled(true);
+    music->play();
+  }
+}
+
+void AudioManager::StopMusic() {
+  if (auto* music = bgAudioSource.get()) {
+    music->stop();
+    music->set_enabled(false);
+  }
+}
+
+// The sound model has no pause of its own: a paused source is a stopped one, and playing it
+// again starts its clip over.
+void AudioManager::ToggleAudio() {
+  isSFXOn = !isSFXOn;
+  Show(sfxImage, isSFXOn);
+  if (auto* source = audioSource.get()) {
+    if (isSFXOn)
+      source->play();
+    else
+      source->stop();
+  }
+  world().save_store().set_bool(sfxKey, isSFXOn);
+}
+
+void AudioManager::ToggleBGMusic() {
+  isMusicOn = !isMusicOn;
+  Show(musicToggleImage, isMusicOn);
+  if (auto* music = bgAudioSource.get()) {
+    if (isMusicOn)
+      music->play();
+    else
+      music->stop();
+  }
+  world().save_store().set_bool(musicKey, isMusicOn);
+}
+
+void AudioManager::ToggleVibrate() {
+  isVibrateOn = !isVibrateOn;
+  Show(vibrateToggleImage, isVibrateOn);
+  world().save_store().set_bool(vibrateKey, isVibrateOn);
+}
+
+void AudioManager::Vibrate() {
+  if (isVibrateOn) VibrationPulse(world());
+}
+
+void FXManager::start() {
+  if (auto* vibrator = world().services().find<engine::Vibrator>()) vibrator->initialize();
+}
+
+void FXManager::Vibrate() {
+  auto* audio = GameManager::Instance().audioManager.get();
+  if (audio && audio->isVibrateOn) VibrationPulse(world());
+}
+
+}  // namespace game

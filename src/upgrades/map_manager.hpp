@@ -1,0 +1,65 @@
+#pragma once
+// The maps: homes in other cities, one scene each. The map number sets the items' level cap
+// (levels per map × map number) and the save keys of their looks. This is the map data and the
+// manager's cap; the map panel that pages through the maps and unlocks the next one builds on it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/generic_singleton.hpp"
+#include "platform/content/asset.hpp"
+#include "platform/content/fields.hpp"
+
+namespace game {
+
+struct Map {
+  float priceToUnlock = 0;
+  std::string mapSpriteUnlocked;
+  std::string mapSpriteLocked;
+  std::string mapName;
+  std::string mesh;
+  std::vector<std::string> materials;
+  static void reflect(engine::Fields<Map>& f) {
+    f.add("priceToUnlock", &Map::priceToUnlock).add("mapSpriteUnlocked", &Map::mapSpriteUnlocked)
+        .add("mapSpriteLocked", &Map::mapSpriteLocked).add("mapName", &Map::mapName).add("mesh", &Map::mesh)
+        .add("materials", &Map::materials);
+  }
+};
+
+class MapData : public engine::Asset {
+ public:
+  static constexpr const char* mapDataKey = "LastUnlockedScene";
+  std::vector<Map> maps;
+  int minRemainUpgradeLevels = 10;
+  int maxLevelInEachMap = 15;
+
+  int currentMap() const;
+  void set_currentMap(int value) const;
+  int currentMapManager() const { return currentMap() - 1; }
+  int maxLevel() const { return currentMap() * maxLevelInEachMap; }
+  // The cap of any map number, for checks and tools.
+  int MaxLevelOfMap(int mapNumber) const { return mapNumber * maxLevelInEachMap; }
+
+  static void reflect(engine::Fields<MapData>& f) {
+    f.add("maps", &MapData::maps).add("minRemainUpgradeLevels", &MapData::minRemainUpgradeLevels)
+        .add("maxLevelInEachMap", &MapData::maxLevelInEachMap);
+  }
+};
+
+class MapManager : public GenericSingleton<MapManager> {
+ public:
+  std::shared_ptr<const MapData> mapData;
+
+  // The level cap every part of the game uses. Without map data the default of 15 a map holds.
+  int maxLevel() const;
+  int minRemainUpgradeLevels() const;
+  const MapData& Data() const;
+
+  static void reflect(engine::Fields<MapManager>& f) {
+    reflect_singleton(f);
+    f.add("mapData", &MapManager::mapData);
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "upgrades/upgrade_data.hpp"
+
+#include "core/game_manager.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/store/save_store.hpp"
+#include "services/iar_manager.hpp"
+#include "upgrades/map_manager.hpp"
+#include "upgrades/upgrade_manager.hpp"
+
+namespace game {
+
+IC_REGISTER_ASSET(UpgradeData);
+
+namespace {
+engine::SaveStore& Save() { return engine::World::current().save_store(); }
+}  // namespace
+
+const char* UpgradeTypeName(UpgradeType type) {
+  switch (type) {
+    case UpgradeType::skills: return "skills";
+    case UpgradeType::style: return "style";
+    case UpgradeType::equipments: return "equipments";
+    case UpgradeType::property: return "property";
+    case UpgradeType::dog: return "dog";
+  }
+  return "";
+}
+
+int CurrentMapNumber() { return Save().get_int(MapData::mapDataKey, 1); }
+
+// --- UpgradeLevel ---------------------------------------------------------------------------------
+
+std::vector<std::string> UpgradeLevel::GetNames() {
+  matNames.clear();
+  for (const auto& m : materials)
+    if (!m.empty()) matNames.push_back(m);
+  return matNames;
+}
+
+void UpgradeLevel::RemoveNull() { std::erase_if(materials, [](const std::string& m) { return m.empty(); }); }
+
+// --- ItemUpgrade ----------------------------------------------------------------------------------
+
+int ItemUpgrade::currentLevel() const { return Save().get_int(itemName, 0); }
+
+void ItemUpgrade::set_currentLevel(int value) const {
+  Save().set_int(itemName, value);
+  if (value == 3 && (itemName == "Car" || itemName == "House") && !Save().get_bool("Review", false)) {
+    Save().set_bool("Review", true);
+    IARManager::Instance().AskForReview();
+  }
+}
+
+std::string ItemUpgrade::LookKey() const { return itemName + "Look" + std::to_string(CurrentMapNumber()); }
+int ItemUpgrade::level() const { return Save().get_int(LookKey(), 0); }
+void ItemUpgrade::set_level(int value) const { Save().set_int(LookKey(), value); }
+
+const SharedUpgrade& ItemUpgrade::SharedUpgrade() const {
+  static const ::game::SharedUpgrade none{};
+  const auto* data = GameManager::Instance().upgradeData.get();
+  return data ? data->Row(currentLevel()) : none;
+}
+
+int ItemUpgrade::currentLevelSlider() const { return game::SliderCharge(currentLevelDisplay()); }
+
+int ItemUpgrade::remainingUpgrades() const { return MapManager::Instance().maxLevel() - currentLevelDisplay(); }
+
+Currency* ItemUpgrade::dollar() const {
+  auto* currencies = GameManager::Instance().currencyManager.get();
+  return currencies ? currencies->GetCurrency(CurrencyType::Dollar) : nullptr;
+}
+
+bool ItemUpgrade::CanPurchase(int maxLevel) const {
+  const Currency* dollars = dollar();
+  return dollars && dollars->HasAmount(SharedUpgrade().upgradePrice) && currentLevelDisplay() < maxLevel;
+}
+
+void ItemUpgrade::Upgrade() const {
+  set_currentLevel(currentLevel() + 1);
+  if (game::ReachedChangeSkin(currentLevelDisplay())) set_level(level() + 1);
+  // The piggy bank's share of a purchase, map number + look level + 1 gold, joins it when the
+  // piggy bank is in the game.
+}
+
+const UpgradeLevel* ItemUpgrade::GetUpgradeLevel(const std::string&) const {
+  const int look = level();
+  if (look < 0 || static_cast<std::size_t>(look) >= upgradeLevels.size()) return nullptr;
+  return &upgradeLevels[static_cast<std::size_t>(look)];
+}
+
+void ItemUpgrade::GetNames() {
+  for (auto& look : upgradeLevels) look.GetNames();
+}
+
+// --- UpgradeContainer -----------------------------------------------------------------------------
+
+int UpgradeContainer::maxUpgrades() const { return Count() * MapManager::Instance().maxLevel(); }
+
+int UpgradeContainer::remainingUpgrades() const {
+  int sum = 0;
+  for (const auto& item : ItemUpgradeList) sum += item.remainingUpgrades();
+  return sum;
+}
+
+int UpgradeContainer::AvailableUpgrades() const {
+  const int cap = MapManager::Instance().maxLevel();
+  int n = 0;
+  for (const auto& item : ItemUpgradeList) n += item.CanPurchase(cap) ? 1 : 0;
+  return n;
+}
+
+// --- UpgradeData ----------------------------------------------------------------------------------
+
+const UpgradeContainer* UpgradeData::Container(UpgradeType type) const {
+  switch (type) {
+    case UpgradeType::skills: return &skillUpgrade;
+    case UpgradeType::style: return &styleUpgrade;
+    case UpgradeType::equipments: return &equipmentsUpgrade;
+    case UpgradeType::property: return &propertyUpgrade;
+    case UpgradeType::dog: return &dogUpgrade;
+  }
+  return nullptr;
+}
+
+const SharedUpgrade& UpgradeData::Row(int level) const {
+  static const SharedUpgrade none{};
+  const auto& rows = sharedUpgrades.sharedUpgrades;
+  if (rows.empty()) return none;
+  if (level < 0) return rows.front();
+  if (static_cast<std::size_t>(level) >= rows.size()) return rows.back();
+  return rows[static_cast<std::size_t>(level)];
+}
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#pragma once
+// The item catalogue: five categories of room items and one progression table that all items
+// share. An item's level (bought over all maps) and its look level on the current map live
+// only in the save; everything else here is authored and never changes while the game runs.
+// Row L of the table gives the price of an item's next level and what an item at level L
+// earns, whatever its category.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/asset.hpp"
+#include "platform/content/fields.hpp"
+
+namespace game {
+
+class Currency;
+
+enum class UpgradeType { skills = 0, style = 1, equipments = 2, property = 3, dog = 4 };
+inline constexpr UpgradeType kUpgradeTypes[] = {UpgradeType::skills, UpgradeType::style, UpgradeType::equipments,
+                                                UpgradeType::property, UpgradeType::dog};
+const char* UpgradeTypeName(UpgradeType type);
+
+struct SharedUpgrade {
+  float normalIncome = 0;
+  float tapIncome = 0;
+  float upgradePrice = 0;
+  int level = 0;  // the row factor on both incomes
+
+  float NormalIncome() const { return normalIncome + normalIncome * static_cast<float>(level); }
+  float TapIncome() const { return tapIncome + tapIncome * static_cast<float>(level); }
+
+  static void reflect(engine::Fields<SharedUpgrade>& f) {
+    f.add("normalIncome", &SharedUpgrade::normalIncome).add("tapIncome", &SharedUpgrade::tapIncome)
+        .add("upgradePrice", &SharedUpgrade::upgradePrice).add("level", &SharedUpgrade::level);
+  }
+};
+
+struct SharedUpgrades {
+  std::vector<SharedUpgrade> sharedUpgrades;
+  static void reflect(engine::Fields<SharedUpgrades>& f) { f.add("sharedUpgrades", &SharedUpgrades::sharedUpgrades); }
+};
+
+// One look of an item: in this 2D room a mesh names the sprite the item is drawn with and the
+// materials tint it.
+struct UpgradeLevel {
+  std::string mesh;
+  std::vector<std::string> materials;  // in the renderer's slot order; "" is an empty slot
+  std::vector<std::string> matNames;
+
+  // Authoring helpers for the catalogue file; the game never calls them.
+  std::vector<std::string> GetNames();
+  void RemoveNull();
+
+  static void reflect(engine::Fields<UpgradeLevel>& f) {
+    f.add("mesh", &UpgradeLevel::mesh).add("materials", &UpgradeLevel::materials).add("matNames", &UpgradeLevel::matNames);
+  }
+};
+
+class ItemUpgrade {
+ public:
+  std::string itemName;
+  std::string itemImage;
+  std::vector<UpgradeLevel> upgradeLevels;
+
+  // Levels bought, over all maps. Reaching level 3 on the car or the house is the moment the
+  // player is asked, once, for a review.
+  int currentLevel() const;
+  void set_currentLevel(int value) const;
+  int currentLevelDisplay() const { return currentLevel() + 1; }
+  // The look level on the current map.
+  int level() const;
+  void set_level(int value) const;
+  std::string LookKey() const;
+
+  // The progression row of the current level. A level past the end of the table (content that
+  // was shortened under an old save) keeps the last row; an empty table gives a zero row.
+  const ::game::SharedUpgrade& SharedUpgrade() const;
+  int currentLevelSlider() const;
+  int remainingUpgrades() const;
+  Currency* dollar() const;
+  bool CanPurchase(int maxLevel) const;
+  // One purchase: the level, then the look level when the new display level is a look change.
+  // It neither checks nor charges the price.
+  void Upgrade() const;
+  // The current look; null when the catalogue has no entry for it.
+  const UpgradeLevel* GetUpgradeLevel(const std::string& name) const;
+  void GetNames();
+
+  static void reflect(engine::Fields<ItemUpgrade>& f) {
+    f.add("itemName", &ItemUpgrade::itemName).add("itemImage", &ItemUpgrade::itemImage)
+        .add("upgradeLevels", &ItemUpgrade::upgradeLevels);
+  }
+};
+
+class UpgradeContainer {
+ public:
+  std::vector<ItemUpgrade> ItemUpgradeList;
+  UpgradeType upgradeType = UpgradeType::skills;
+  std::string upgradeTypeIcon;
+  std::string typeName;
+
+  int Count() const { return static_cast<int>(ItemUpgradeList.size()); }
+  int maxUpgrades() const;
+  int remainingUpgrades() const;
+  int AvailableUpgrades() const;
+
+  static void reflect(engine::Fields<UpgradeContainer>& f) {
+    f.add("ItemUpgradeList", &UpgradeContainer::ItemUpgradeList).add("upgradeType", &UpgradeContainer::upgradeType)
+        .add("upgradeTypeIcon", &UpgradeContainer::upgradeTypeIcon).add("typeName", &UpgradeContainer::typeName);
+  }
+};
+
+class UpgradeData : public engine::Asset {
+ public:
+  UpgradeContainer skillUpgrade;
+  UpgradeContainer styleUpgrade;
+  UpgradeContainer equipmentsUpgrade;
+  UpgradeContainer propertyUpgrade;
+  UpgradeContainer dogUpgrade;
+  SharedUpgrades sharedUpgrades;
+
+  // The container of a category; null for a value outside the five.
+  const UpgradeContainer* Container(UpgradeType type) const;
+  // The table row for a stored level, with the same rule as ItemUpgrade::SharedUpgrade.
+  const SharedUpgrade& Row(int currentLevel) const;
+
+  static void reflect(engine::Fields<UpgradeData>& f) {
+    f.add("skillUpgrade", &UpgradeData::skillUpgrade).add("styleUpgrade", &UpgradeData::styleUpgrade)
+        .add("equipmentsUpgrade", &UpgradeData::equipmentsUpgrade).add("propertyUpgrade", &UpgradeData::propertyUpgrade)
+        .add("dogUpgrade", &UpgradeData::dogUpgrade).add("sharedUpgrades", &UpgradeData::sharedUpgrades);
+  }
+};
+
+// The map number: the stored "LastUnlockedScene", 1 on a new game.
+int CurrentMapNumber();
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::UpgradeType> {
+  static constexpr std::pair<const char*, int> names[] = {
+      {"skills", 0}, {"style", 1}, {"equipments", 2}, {"property", 3}, {"dog", 4}};
+  static constexpr std::size_t count = 5;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// Turns the catalogue into the game: applies a purchase to its item, holds the room objects of
+// each category, sums their incomes for the income engine, counts the levels left on this map
+// for the HUD and the map panel, and refreshes the looks. A look change comes every
+// reachChangeSkin display levels.
+
+#include <memory>
+#include <vector>
+
+#include "platform/content/fields.hpp"
+#include "platform/engine/component.hpp"
+#include "upgrades/item_objects.hpp"
+#include "upgrades/upgrade_data.hpp"
+
+namespace game {
+
+struct CurrentIncomeHolder {
+  float tap = 0;
+  float normal = 0;
+};
+
+// Counts of levels, despite the names: the levels still to buy, and all the levels the
+// categories hold under the current cap.
+struct MapProgressData {
+  int currentPercentage = 0;
+  int maxPercentage = 0;
+};
+
+class UpgradeManager : public engine::Component {
+ public:
+  int reachChangeSkin = 4;
+  CurrentIncomeHolder currentIncomeHolder;
+  std::vector<engine::Ref<ItemObjects>> propertyItems;
+  std::vector<engine::Ref<ItemObjects>> styleItems;
+  std::vector<engine::Ref<ItemObjects>> skilsItems;
+  std::vector<engine::Ref<ItemObjects>> equipmentItems;
+  std::vector<engine::Ref<ItemObjects>> dogItems;
+
+  // The registry's catalogue; null when the scene has none.
+  const UpgradeData* upgradeData() const;
+
+  void UpdateVisuals();
+  void UpdateVisualsEditor();
+  bool ReachedChangeSkin(int level) const;
+  int SliderCharge(int level) const;
+  const CurrentIncomeHolder& GetIncomeHolder();
+  void OnUpgradePanelClose() { UpdateVisuals(); }
+  void OnUpgrade(UpgradeType type, int index);
+  MapProgressData CalculateUpgradePercent(bool considerProperty) const;
+  bool CanUnlockNextMap() const;
+
+  static void reflect(engine::Fields<UpgradeManager>& f) {
+    f.add("reachChangeSkin", &UpgradeManager::reachChangeSkin).add("propertyItems", &UpgradeManager::propertyItems)
+        .add("styleItems", &UpgradeManager::styleItems).add("skilsItems", &UpgradeManager::skilsItems)
+        .add("equipmentItems", &UpgradeManager::equipmentItems).add("dogItems", &UpgradeManager::dogItems);
+  }
+
+ protected:
+  void start() override { UpdateVisuals(); }
+
+ private:
+  template <class Fn>
+  void Walk(Fn&& fn) const;
+};
+
+// The look-change rule of the scene's upgrade manager (every 4th display level without one).
+bool ReachedChangeSkin(int displayLevel);
+int SliderCharge(int displayLevel);
+
+}  // namespace game
