@@ -9,6 +9,7 @@
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
@@ -19,6 +20,7 @@ enum class Gender { female = 0, male = 1 };
 class GameManager : public GenericSingleton<GameManager> {
  public:
   engine::Ref<CurrencyManager> currencyManager;
+  engine::Ref<UiManager> uiManager;
   std::shared_ptr<const UpgradeData> upgradeData;
   engine::Ref<UpgradeManager> upgradeManager;
   engine::Ref<IncomeManager> incomeManager;
@@ -35,7 +37,7 @@ class GameManager : public GenericSingleton<GameManager> {
 
   static void reflect(engine::Fields<GameManager>& f) {
     reflect_singleton(f);
-    f.add("currencyManager", &GameManager::currencyManager).add("upgradeData", &GameManager::upgradeData)
+    f.add("currencyManager", &GameManager::currencyManager).add("uiManager", &GameManager::uiManager).add("upgradeData", &GameManager::upgradeData)
         .add("upgradeManager", &GameManager::upgradeManager).add("incomeManager", &GameManager::incomeManager)
         .add("subscriberManager", &GameManager::subscriberManager).add("audioManager", &GameManager::audioManager)
         .add("maleCharacter", &GameManager::maleCharacter).add("femaleCharacter", &GameManager::femaleCharacter)

@@ -10,6 +10,10 @@
 #include "core/generic_singleton.hpp"
 #include "platform/content/asset.hpp"
 #include "platform/content/fields.hpp"
+#include "platform/widgets/button.hpp"
+#include "platform/widgets/graphic.hpp"
+#include "platform/widgets/slider.hpp"
+#include "upgrades/upgrade_manager.hpp"
 
 namespace game {
 
@@ -47,19 +51,51 @@ class MapData : public engine::Asset {
   }
 };
 
+// Runs the map panel: pages through the maps, shows for each whether it lies behind, is the
+// current one, the next one or further on, and unlocks the next map once every counted item
+// stands at the cap and the player holds its price (which is not spent).
 class MapManager : public GenericSingleton<MapManager> {
  public:
   std::shared_ptr<const MapData> mapData;
+  engine::Ref<engine::GameObject> mapPanel;
+  engine::Ref<engine::Image> mapImage;
+  engine::Ref<engine::Text> mapName;
+  engine::Ref<engine::Text> mapUnlockPriceText;
+  engine::Ref<engine::Slider> mapSlider;
+  engine::Ref<engine::Button> rightButton;
+  engine::Ref<engine::Button> leftButton;
+  engine::Ref<engine::Button> openPanelButton;
+  engine::Ref<engine::Button> closePanelButton;
+  engine::Ref<engine::Button> unlockMapButton;
+  int currentMapIndex = 0;
+  MapProgressData map;
 
   // The level cap every part of the game uses. Without map data the default of 15 a map holds.
   int maxLevel() const;
   int minRemainUpgradeLevels() const;
   const MapData& Data() const;
 
+  void OpenPanel();
+  void ClosePanel();
+  void SetupNextMap();
+  void SetupPreviousMap();
+  void SetUpMapPanel();
+  void UnlockMap();
+
   static void reflect(engine::Fields<MapManager>& f) {
     reflect_singleton(f);
-    f.add("mapData", &MapManager::mapData);
+    f.add("mapData", &MapManager::mapData).add("mapPanel", &MapManager::mapPanel).add("mapImage", &MapManager::mapImage)
+        .add("mapName", &MapManager::mapName).add("mapUnlockPriceText", &MapManager::mapUnlockPriceText)
+        .add("mapSlider", &MapManager::mapSlider).add("rightButton", &MapManager::rightButton)
+        .add("leftButton", &MapManager::leftButton).add("openPanelButton", &MapManager::openPanelButton)
+        .add("closePanelButton", &MapManager::closePanelButton).add("unlockMapButton", &MapManager::unlockMapButton);
   }
+
+ protected:
+  void start() override;
+
+ private:
+  engine::Routine LoadNextMap();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "upgrades/upgrade_data.hpp"
 
 #include "core/game_manager.hpp"
+#include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
@@ -71,9 +72,16 @@ Currency* ItemUpgrade::dollar() const {
   return currencies ? currencies->GetCurrency(CurrencyType::Dollar) : nullptr;
 }
 
+float ItemUpgrade::UpgradePrice() const {
+  // The "cheaper items" gameplay upgrade takes its share off every item price, wherever the
+  // price is shown, tested or charged.
+  const float price = SharedUpgrade().upgradePrice;
+  return price - GamepPlayUpgradesManager::Instance().cheaperItems(price);
+}
+
 bool ItemUpgrade::CanPurchase(int maxLevel) const {
   const Currency* dollars = dollar();
-  return dollars && dollars->HasAmount(SharedUpgrade().upgradePrice) && currentLevelDisplay() < maxLevel;
+  return dollars && dollars->HasAmount(UpgradePrice()) && currentLevelDisplay() < maxLevel;
 }
 
 void ItemUpgrade::Upgrade() const {

@@ -76,6 +76,8 @@ class ItemUpgrade {
   // The progression row of the current level. A level past the end of the table (content that
   // was shortened under an old save) keeps the last row; an empty table gives a zero row.
   const ::game::SharedUpgrade& SharedUpgrade() const;
+  // The price of the next level: the row's price less the "cheaper items" bonus.
+  float UpgradePrice() const;
   int currentLevelSlider() const;
   int remainingUpgrades() const;
   Currency* dollar() const;

@@ -3,6 +3,7 @@
 #include "core/game_manager.hpp"
 #include "platform/content/registry.hpp"
 #include "upgrades/map_manager.hpp"
+#include "upgrades/upgrade_panel.hpp"
 
 namespace game {
 
@@ -79,6 +80,19 @@ void UpgradeManager::OnUpgrade(UpgradeType type, int index) {
   const UpgradeContainer* container = data ? data->Container(type) : nullptr;
   if (!container || index < 0 || index >= container->Count()) return;
   container->ItemUpgradeList[static_cast<std::size_t>(index)].Upgrade();
+}
+
+void UpgradeManager::reflect(engine::Fields<UpgradeManager>& f) {
+    f.add("reachChangeSkin", &UpgradeManager::reachChangeSkin).add("upgradePanel", &UpgradeManager::upgradePanel).add("propertyItems", &UpgradeManager::propertyItems)
+        .add("styleItems", &UpgradeManager::styleItems).add("skilsItems", &UpgradeManager::skilsItems)
+        .add("equipmentItems", &UpgradeManager::equipmentItems).add("dogItems", &UpgradeManager::dogItems);
+}
+
+void UpgradeManager::OpenPanel(UpgradeType type) {
+  const UpgradeData* data = upgradeData();
+  const UpgradeContainer* container = data ? data->Container(type) : nullptr;
+  if (!container || !upgradePanel) return;
+  upgradePanel->OpenPanel(*container);
 }
 
 MapProgressData UpgradeManager::CalculateUpgradePercent(bool considerProperty) const {

@@ -14,6 +14,8 @@
 
 namespace game {
 
+class UpgradePanel;
+
 struct CurrentIncomeHolder {
   float tap = 0;
   float normal = 0;
@@ -30,6 +32,7 @@ class UpgradeManager : public engine::Component {
  public:
   int reachChangeSkin = 4;
   CurrentIncomeHolder currentIncomeHolder;
+  engine::Ref<UpgradePanel> upgradePanel;
   std::vector<engine::Ref<ItemObjects>> propertyItems;
   std::vector<engine::Ref<ItemObjects>> styleItems;
   std::vector<engine::Ref<ItemObjects>> skilsItems;
@@ -46,14 +49,13 @@ class UpgradeManager : public engine::Component {
   const CurrentIncomeHolder& GetIncomeHolder();
   void OnUpgradePanelClose() { UpdateVisuals(); }
   void OnUpgrade(UpgradeType type, int index);
+  // Shows the category's items in the panel; a value outside the five does nothing.
+  void OpenPanel(UpgradeType type);
   MapProgressData CalculateUpgradePercent(bool considerProperty) const;
   bool CanUnlockNextMap() const;
 
-  static void reflect(engine::Fields<UpgradeManager>& f) {
-    f.add("reachChangeSkin", &UpgradeManager::reachChangeSkin).add("propertyItems", &UpgradeManager::propertyItems)
-        .add("styleItems", &UpgradeManager::styleItems).add("skilsItems", &UpgradeManager::skilsItems)
-        .add("equipmentItems", &UpgradeManager::equipmentItems).add("dogItems", &UpgradeManager::dogItems);
-  }
+  // Defined with the panel's type, which a reference to it needs whole.
+  static void reflect(engine::Fields<UpgradeManager>& f);
 
  protected:
   void start() override { UpdateVisuals(); }

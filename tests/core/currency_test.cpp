@@ -45,8 +45,10 @@ TEST(Currencies, LoadOnStartAnnouncesStoredOrAuthoredBalancesInOrder) {
   h.load_scene(1);
   h.step();
   for (auto& [e, t] : tokens) e->remove(t);
-  // Subscriber, dollars, gold, likes; the dollars come from the save, the rest are authored.
-  EXPECT_EQ(order, (std::vector<std::string>{"Subscriber=0", "Dollar=42", "Gold=10", "Like=0"}));
+  // The HUD first announces the authored balances again (dollars, likes, subscribers, gold);
+  // then the registry loads subscriber, dollars, gold, likes, the dollars from the save.
+  EXPECT_EQ(order, (std::vector<std::string>{"Dollar=0", "Like=0", "Subscriber=0", "Gold=10", "Subscriber=0", "Dollar=42",
+                                             "Gold=10", "Like=0"}));
   for (auto* c : currencies().Currencies()) EXPECT_TRUE(c->isLoaded);
 }
 

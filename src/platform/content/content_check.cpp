@@ -57,10 +57,24 @@ std::vector<std::string> check_content(const std::filesystem::path& content_root
       errors.push_back(e.what());
     }
   }
-  // Every shipped language has every term the fallback language has.
+  // Every shipped language has every term the fallback language has, and every localized
+  // text of every scene names a term that exists.
   try {
     Localizer localizer(content_root / "i18n");
     const auto reference = localizer.terms("en");
+    for (int i = 0; i < scenes->scene_count(); ++i) {
+      const auto scene = scenes->resolved(i);
+      std::function<void(const Json&, const std::string&)> walk = [&](const Json& object, const std::string& parent) {
+        const std::string path = parent.empty() ? object.value("name", "") : parent + "/" + object.value("name", "");
+        for (auto& component : object.value("components", Json::array()))
+          if (component.value("type", "") == "LocalizedText" &&
+              !std::binary_search(reference.begin(), reference.end(), component.value("term", "")))
+            errors.push_back(scenes->scene_file(i).string() + ": " + path + ": LocalizedText.term: no text for \"" +
+                             component.value("term", "") + "\" in en.json");
+        for (auto& child : object.value("children", Json::array())) walk(child, path);
+      };
+      for (auto& object : scene["objects"]) walk(object, "");
+    }
     for (auto& language : localizer.languages()) {
       const auto terms = localizer.terms(language.code);
       for (auto& term : reference)

@@ -1,0 +1,64 @@
+#include "side_income/like_exchanger.hpp"
+
+#include "core/game_manager.hpp"
+#include "core/number_wrapper.hpp"
+#include "platform/content/registry.hpp"
+#include "ui/audio_manager.hpp"
+
+namespace game {
+
+IC_REGISTER_COMPONENT(LikeExchanger);
+
+namespace {
+Currency* Likes() {
+  auto* currencies = GameManager::Instance().currencyManager.get();
+  return currencies ? currencies->GetCurrency(CurrencyType::Like) : nullptr;
+}
+Currency* Dollars() {
+  auto* currencies = GameManager::Instance().currencyManager.get();
+  return currencies ? currencies->GetCurrency(CurrencyType::Dollar) : nullptr;
+}
+}  // namespace
+
+float LikeExchanger::likesAmount() const {
+  auto* likes = Likes();
+  return likes ? likes->amount : 0.0f;
+}
+
+void LikeExchanger::start() {
+  if (auto* button = exchangeButton.get()) button->onClick.add([this] { Exchange(); });
+  UpdateTextStats();
+}
+
+void LikeExchanger::on_enable() {
+  likeListener_ = CurrencyManager::OnLikeTransaction.add([this](float) { UpdateTextStats(); });
+}
+
+void LikeExchanger::on_disable() {
+  CurrencyManager::OnLikeTransaction.remove(likeListener_);
+  likeListener_ = 0;
+}
+
+void LikeExchanger::Exchange() {
+  if (auto* audio = GameManager::Instance().audioManager.get()) audio->EarnSoundPlay();
+  auto* likes = Likes();
+  auto* dollars = Dollars();
+  if (!likes || !dollars) return;
+  const float v = likes->amount;
+  dollars->EarnCurrency(v);
+  likes->SpendCurrency(likes->amount);
+}
+
+void LikeExchanger::UpdateTextStats() {
+  if (!dollarText || !likeText) return;
+  // At one dollar a like, what the press pays and what it takes are the same number.
+  const std::string shown = NumberWrapperExtension::ToHumanFriendly(likesAmount());
+  dollarText->text = shown;
+  likeText->text = shown;
+}
+
+void LikeExchanger::ActiveExchangeButton() {
+  if (exchangeButton) exchangeButton->game_object().set_active(true);
+}
+
+}  // namespace game

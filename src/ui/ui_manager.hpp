@@ -1,0 +1,121 @@
+#pragma once
+// The heads-up display of a map: the four balances, each counting to its new value whenever it
+// changes; the income per second (green while the player taps on charge); the per-category
+// counters of items that can be bought now; the map progress bar; the settings panel and the
+// language panel.
+
+#include <memory>
+
+#include "core/currency_manager.hpp"
+#include "platform/engine/event.hpp"
+#include "platform/widgets/button.hpp"
+#include "platform/widgets/graphic.hpp"
+#include "platform/widgets/slider.hpp"
+
+namespace game {
+
+class RewardPanel;
+class AudioManager;
+class UpgradeData;
+
+class UiManager : public engine::Component {
+ public:
+  engine::Ref<RewardPanel> rewardPanel;
+  engine::Ref<engine::Text> subscriberText;
+  engine::Ref<engine::Text> dollarText;
+  engine::Ref<engine::Text> likesText;
+  engine::Ref<engine::Text> goldText;
+  engine::Ref<engine::Text> incomePerSecondText;
+  engine::Ref<engine::GameObject> settingPanel;
+  engine::Ref<engine::Button> settingCloseButton;
+  engine::Ref<engine::Button> settingOpenButton;
+  engine::Ref<engine::Button> musicButton;
+  engine::Ref<engine::Button> soundButton;
+  engine::Ref<engine::Button> vibrateButton;
+  engine::Ref<engine::Button> rateUs;
+  engine::Ref<engine::Text> skillUpgradesText;
+  engine::Ref<engine::Text> dogUpgradeText;
+  engine::Ref<engine::Text> equipmentsUpgradeText;
+  engine::Ref<engine::Text> propertyUpgradeText;
+  engine::Ref<engine::Text> styleUpgradeText;
+  engine::Ref<engine::Image> languagePanel;
+  engine::Color defaultIncomeTextCollor{1, 1, 1, 1};
+  engine::Ref<engine::Slider> mapSlider;
+  float lastGold = 0;
+  float lastLikes = 0;
+  float lastDollar = 0;
+  float lastSubscriber = 0;
+  float duration = 0.5f;
+  // The controls that open the language panel from the settings and close it again.
+  engine::Ref<engine::Button> languageOpenButton;
+  engine::Ref<engine::Button> languageCloseButton;
+
+  AudioManager* audioManager() const;
+  std::shared_ptr<const UpgradeData> upgradeData() const;
+  bool hasSettedLanguage() const;
+  void set_hasSettedLanguage(bool value);
+
+  void Initialize();
+  void MapProgress();
+  void SetUpAmountTexts();
+  void OnSubscriberTextTransaction(float amount);
+  void OnDollarTransaction(float amount);
+  void OnLikesPointTransaction(float amount);
+  void OnGoldTransaction(float amount);
+  void OpenSetting();
+  void CloseSetting();
+  void ToggleSound();
+  void ToggleMusic();
+  void ToggleVibrate();
+  void RateUs();
+  void OpenLanguagePanel();
+  void CloseLanguagePanel();
+
+  static void reflect(engine::Fields<UiManager>& f) {
+    f.add("rewardPanel", &UiManager::rewardPanel).add("subscriberText", &UiManager::subscriberText)
+        .add("dollarText", &UiManager::dollarText).add("likesText", &UiManager::likesText)
+        .add("goldText", &UiManager::goldText).add("incomePerSecondText", &UiManager::incomePerSecondText)
+        .add("settingPanel", &UiManager::settingPanel).add("settingCloseButton", &UiManager::settingCloseButton)
+        .add("settingOpenButton", &UiManager::settingOpenButton).add("musicButton", &UiManager::musicButton)
+        .add("soundButton", &UiManager::soundButton).add("vibrateButton", &UiManager::vibrateButton)
+        .add("rateUs", &UiManager::rateUs).add("skillUpgradesText", &UiManager::skillUpgradesText)
+        .add("dogUpgradeText", &UiManager::dogUpgradeText).add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
+        .add("propertyUpgradeText", &UiManager::propertyUpgradeText).add("styleUpgradeText", &UiManager::styleUpgradeText)
+        .add("languagePanel", &UiManager::languagePanel)
+        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).add("mapSlider", &UiManager::mapSlider)
+        .add("duration", &UiManager::duration).add("languageOpenButton", &UiManager::languageOpenButton)
+        .add("languageCloseButton", &UiManager::languageCloseButton);
+  }
+
+ protected:
+  void awake() override;
+  void update() override;
+  void on_destroy() override;
+
+ private:
+  engine::Routine CountUp(float amount, float startValue, engine::Ref<engine::Text> text, int index);
+  void StartCutscenes();
+  float& LastValue(int index);
+
+  engine::Event<float>::Token subscriberToken_ = 0, dollarToken_ = 0, likeToken_ = 0, goldToken_ = 0;
+};
+
+// A settings choice among the shipped languages; stored and applied at every start.
+class LanguageButton : public engine::Component {
+ public:
+  std::string languageCode;
+  engine::Ref<engine::Button> button;
+
+  static constexpr const char* languageKey = "Language";
+  // Applies the stored language, if it is one the game ships.
+  static void ApplyStoredLanguage(engine::World& world);
+
+  static void reflect(engine::Fields<LanguageButton>& f) {
+    f.add("languageCode", &LanguageButton::languageCode).add("button", &LanguageButton::button);
+  }
+
+ protected:
+  void start() override;
+};
+
+}  // namespace game

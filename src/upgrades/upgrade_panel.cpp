@@ -1,0 +1,185 @@
+#include "upgrades/upgrade_panel.hpp"
+
+#include "core/game_manager.hpp"
+#include "core/number_wrapper.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/engine/tween.hpp"
+#include "services/analytics_helper.hpp"
+#include "ui/audio_manager.hpp"
+#include "ui/ui_manager.hpp"
+#include "upgrades/map_manager.hpp"
+#include "upgrades/upgrade_manager.hpp"
+
+namespace game {
+
+IC_REGISTER_COMPONENT(ButtonAnimator);
+IC_REGISTER_COMPONENT(UpgradeButton);
+IC_REGISTER_COMPONENT(UpgradeUiItem);
+IC_REGISTER_COMPONENT(UpgradePanel);
+
+namespace {
+void ButtonSound() {
+  if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
+}
+UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
+}  // namespace
+
+// --- ButtonAnimator ---------------------------------------------------------------------------------
+
+void ButtonAnimator::start() {
+  button = get_component<engine::Button>();
+  animator = get_component<engine::Animator>();
+  auto& trigger = game_object().add_component<engine::EventTrigger>();
+  trigger.pointerDown.add([this] { DownEvent(); });
+  trigger.pointerUp.add([this] { UpEvent(); });
+}
+
+void ButtonAnimator::DownEvent() {
+  if (animator) animator->set_trigger(onPointerDown);
+}
+void ButtonAnimator::UpEvent() {
+  if (animator) animator->set_trigger(onPointerUp);
+}
+
+// --- UpgradeButton ----------------------------------------------------------------------------------
+
+void UpgradeButton::start() {
+  if (upgradeButton) upgradeButton->onClick.add([this] { OnClick(); });
+}
+
+void UpgradeButton::OnClick() {
+  ButtonSound();
+  if (auto* manager = GameManager::Instance().upgradeManager.get()) manager->OpenPanel(upgradeType);
+}
+
+// --- UpgradeUiItem ----------------------------------------------------------------------------------
+
+void UpgradeUiItem::start() {
+  if (upgradeItemButton) upgradeItemButton->onClick.add([this] { UpgradeItem(); });
+  if (upgradeSlider)
+    if (auto* manager = GameManager::Instance().upgradeManager.get())
+      upgradeSlider->set_max_value(static_cast<float>(manager->reachChangeSkin));
+  if (upgradeItemButton) buttonAnimator = upgradeItemButton->get_component<ButtonAnimator>();
+}
+
+void UpgradeUiItem::on_enable() {
+  // The value the notification carries plays no part: each row tests its own price.
+  dollarToken_ = CurrencyManager::OnDollarTransaction.add([this](float) { OnMoneyTransaction(upgradePrice); });
+}
+
+void UpgradeUiItem::on_disable() {
+  CurrencyManager::OnDollarTransaction.remove(dollarToken_);
+  dollarToken_ = 0;
+}
+
+void UpgradeUiItem::OnMoneyTransaction(float price) {
+  auto* currencies = GameManager::Instance().currencyManager.get();
+  if (!upgradeItemButton || !currencies) return;
+  upgradeItemButton->interactable = currencies->GetCurrency(CurrencyType::Dollar)->HasAmount(price);
+}
+
+void UpgradeUiItem::SetUp(const ItemUpgrade& item, int itemIndex, UpgradeType type) {
+  game_object().set_active(true);
+  upgrade = &item;
+  index = itemIndex;
+  upgradeType = type;
+  isUpgrading = false;
+  if (upgradeImage) upgradeImage->sprite = item.itemImage;
+  if (nameText) nameText->text = item.itemName;
+  const auto& row = item.SharedUpgrade();
+  upgradePrice = item.UpgradePrice();
+  const int display = item.currentLevelDisplay();
+  if (levelText) levelText->text = std::to_string(display);
+  if (incomeText)
+    incomeText->text = "Normal Income : " + NumberWrapperExtension::ToHumanFriendly(row.normalIncome) + "\n" +
+                       "Tap Income : " + NumberWrapperExtension::ToHumanFriendly(row.tapIncome);
+
+  const int cap = MapManager::Instance().maxLevel();
+  if (auto* slider = upgradeSlider.get()) {
+    const float charge = static_cast<float>(item.currentLevelSlider());
+    if (slider->value() == slider->max_value() - 1 && display < cap) {
+      // A purchase that reached a look change: the bar fills completely before it starts again.
+      engine::Ref<engine::Slider> bar(slider);
+      engine::tween_slider(*slider, slider->max_value(), 0.4f)->on_complete([bar, charge] {
+        if (bar) bar->set_value(charge);
+      });
+    } else {
+      slider->set_value(charge);
+    }
+  }
+  if (display < cap) {
+    alreadyMaxed = false;
+    if (upgradeItemButton) upgradeItemButton->interactable = true;
+    if (priceText) priceText->text = NumberWrapperExtension::ToHumanFriendly(upgradePrice);
+  } else {
+    if (upgradeItemButton) upgradeItemButton->interactable = false;
+    if (upgradeSlider) upgradeSlider->set_value(upgradeSlider->max_value());
+    if (priceText) priceText->text = "Move to another city to upgrade";
+    alreadyMaxed = true;
+  }
+  if (!buttonAnimator && upgradeItemButton) buttonAnimator = upgradeItemButton->get_component<ButtonAnimator>();
+  if (auto* animated = buttonAnimator.get()) {
+    if (!animated->animator) animated->animator = animated->get_component<engine::Animator>();
+    if (animated->animator) animated->animator->set_enabled(upgradeItemButton && upgradeItemButton->interactable);
+  }
+  OnMoneyTransaction(upgradePrice);
+}
+
+void UpgradeUiItem::UpgradeItem() {
+  if (isUpgrading) return;
+  ButtonSound();
+  if (!alreadyMaxed) start_routine(Purchase());
+}
+
+engine::Routine UpgradeUiItem::Purchase() {
+  const ItemUpgrade* item = upgrade;
+  if (!item) co_return;
+  auto& analytics = AnalyticsHelper::Instance();
+  analytics.LogEventStart(item->itemName, item->currentLevel());
+  isUpgrading = true;
+  if (auto* currencies = GameManager::Instance().currencyManager.get())
+    currencies->GetCurrency(CurrencyType::Dollar)->SpendCurrency(upgradePrice);
+  if (auto* manager = GameManager::Instance().upgradeManager.get()) manager->OnUpgrade(upgradeType, index);
+  analytics.LogEventComplete(item->itemName, item->currentLevel());
+  co_await engine::wait_seconds(0.01f);
+  OnMoneyTransaction(item->UpgradePrice());
+  if (auto* hud = Hud()) hud->SetUpAmountTexts();
+  co_await engine::wait_seconds(0.01f);
+  if (auto* manager = GameManager::Instance().upgradeManager.get())
+    if (auto* panel = manager->upgradePanel.get(); panel && panel->upgrade) panel->OpenPanel(*panel->upgrade);
+  analytics.LogEventComplete(item->itemName, item->currentLevel());
+  isUpgrading = false;
+}
+
+// --- UpgradePanel -----------------------------------------------------------------------------------
+
+void UpgradePanel::start() {
+  if (closeButton) closeButton->onClick.add([this] { ClosePanel(); });
+}
+
+void UpgradePanel::OpenPanel(const UpgradeContainer& container) {
+  if (auto* hud = Hud()) hud->MapProgress();
+  upgrade = &container;
+  game_object().set_active(true);
+  if (panelIcon) panelIcon->sprite = container.upgradeTypeIcon;
+  if (panelNameText) panelNameText->text = container.typeName;
+  for (auto& row : upgradeUiItems)
+    if (row) row->game_object().set_active(false);
+  const int count = container.Count();
+  for (int i = 0; i < count && i < static_cast<int>(upgradeUiItems.size()); ++i)
+    if (auto* row = upgradeUiItems[static_cast<std::size_t>(i)].get())
+      row->SetUp(container.ItemUpgradeList[static_cast<std::size_t>(i)], i, container.upgradeType);
+}
+
+void UpgradePanel::UpdatePanel() {
+  if (upgrade) OpenPanel(*upgrade);
+}
+
+void UpgradePanel::ClosePanel() {
+  ButtonSound();
+  if (auto* hud = Hud()) hud->MapProgress();
+  game_object().set_active(false);
+  if (auto* manager = GameManager::Instance().upgradeManager.get()) manager->OnUpgradePanelClose();
+}
+
+}  // namespace game
