@@ -57,13 +57,16 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
         case K::unfocus: world.set_focused(false); break;
         case K::quit: quit = true; break;
         case K::click: {
+          // A path that names nothing is a mistake in the script; a button that is hidden or
+          // covered right now is what a player would meet too, so the click just misses.
           engine::GameObject* target = world.find_by_path(c.path);
-          const std::string why = target ? input.click(world, *target) : "no object at " + c.path;
-          if (!why.empty()) {
-            std::cerr << "script line " << c.line << ": cannot click: " << why << '\n';
-            engine::log::error("script line " + std::to_string(c.line) + ": cannot click: " + why);
+          if (!target) {
+            std::cerr << "script line " << c.line << ": no object at " << c.path << '\n';
+            engine::log::error("script line " + std::to_string(c.line) + ": no object at " + c.path);
             exit_code = 1;
             quit = true;
+          } else if (const std::string why = input.click(world, *target); !why.empty()) {
+            engine::log::info("script line " + std::to_string(c.line) + ": the click missed: " + why);
           }
           break;
         }
@@ -84,6 +87,8 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   }
   world.quit();
   print_balances(runtime, out);
+  const auto& scene = world.active_scene();
+  out << "Scene " << scene.name << ' ' << scene.build_index << '\n';
   out << "Log " << runtime.log_file().string() << '\n';
   return exit_code;
 }

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The window's life around the player: hidden (minimised) the game pauses and sleeps, shown
+# again it goes on; SIGTERM, and SIGINT while hidden, close it cleanly (exit 0, the save
+# committed), and a second run opens the save the first one left.
+#
+#   bash tests/app/desktop_lifecycle.sh BUILD/idle-channel SOURCE_DIR
+set -euo pipefail
+BIN=$(realpath "$1")
+
+if ! "$BIN" --help | grep -q -- --window-size; then
+  echo "skipped: this build has no window"
+  exit 0
+fi
+for tool in Xvfb xdotool sqlite3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is needed (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+export SDL_AUDIODRIVER=dummy
+WORK=$(mktemp -d)
+LOG="$WORK/save/idle-channel.log"
+PID=
+XVFB=
+cleanup() {
+  [[ -n "$PID" ]] && kill -9 "$PID" 2>/dev/null || true
+  if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+# A virtual display of our own. Xvfb picks a free display number itself, so that tests running
+# side by side never fight over one.
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB=$!
+for _ in $(seq 200); do
+  [[ -s "$WORK/display" ]] && break
+  sleep 0.05
+done
+[[ -s "$WORK/display" ]] || { cat "$WORK/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+# Under AddressSanitizer: SDL's D-Bus connection and Mesa's driver keep a few hundred bytes to
+# the end. Those leaks are theirs; the full stacks (slow unwinding) let the suppressions see it.
+printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$WORK/lsan.supp"
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+fail() {
+  echo "FAIL: $*"
+  echo "--- log"
+  tail -n 40 "$LOG" 2>/dev/null || true
+  exit 1
+}
+# wait_for_log TEXT SECONDS [OCCURRENCES]: the text is in the log at least that many times.
+wait_for_log() {
+  local deadline=$((SECONDS + $2)) want=${3:-1} count
+  while :; do
+    count=$(grep -cF -- "$1" "$LOG" 2>/dev/null) || count=0
+    ((count >= want)) && break
+    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"
+    ((SECONDS < deadline)) || fail "no \"$1\" in the log after $2 s"
+    sleep 0.1
+  done
+}
+# wait_for_exit SECONDS: sets STATUS to the game's exit status once it has gone.
+wait_for_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the game still runs $1 s later"
+    sleep 0.1
+  done
+  STATUS=0
+  wait "$PID" || STATUS=$?
+  PID=
+}
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+start_game() {
+  # A script's background jobs ignore SIGINT unless job control is on; a player's terminal
+  # delivers it, and so must this test.
+  set -m
+  "$BIN" --save-dir "$WORK/save" --quiet >>"$WORK/out.txt" 2>&1 &
+  PID=$!
+  set +m
+}
+
+# --- hidden and shown again, then SIGTERM --------------------------------------------------------
+start_game
+wait_for_log 'scene "map1" is on screen' 45
+WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+
+xdotool windowunmap "$WID"
+wait_for_log 'the game is paused' 10
+sleep 0.5
+# Hidden, the game waits for events: well under a tenth of one core (it measures about 0.5%).
+hz=$(getconf CLK_TCK)
+before=$(cpu_ticks "$PID")
+sleep 3
+used=$(($(cpu_ticks "$PID") - before))
+((used * 100 < 3 * hz * 10)) || fail "hidden, the game used $used ticks of $((3 * hz)) (over 10% of a core)"
+echo "  hidden: $used of $((3 * hz)) ticks"
+
+xdotool windowmap "$WID"
+wait_for_log 'the game goes on' 10
+sleep 0.5
+kill -0 "$PID" || fail "the game died after coming back"
+
+kill -TERM "$PID"
+wait_for_exit 15
+((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after SIGTERM"; }
+grep -q 'desktop: .* frames' "$LOG" || fail "SIGTERM did not close through the normal path"
+
+# --- the second run opens that save; SIGINT while hidden ------------------------------------------------
+start_game
+wait_for_log 'scene "map1" is on screen' 45 2
+WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+xdotool windowunmap "$WID"
+wait_for_log 'the game is paused' 10 2
+kill -INT "$PID"
+wait_for_exit 10
+((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after SIGINT while hidden"; }
+
+gold=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'GoldKey'")
+awk -v g="$gold" 'BEGIN { exit !(g + 0 == 10) }' || fail "GoldKey is \"$gold\" in save.db, expected 10"
+if grep -E '^\[error\]' "$LOG"; then fail "errors in the log"; fi
+echo "desktop lifecycle: OK"

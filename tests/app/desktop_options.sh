@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The window's command line: --window-size is checked before anything opens, --screenshot writes
+# the window's pixels after --after seconds and exits 0, a window of another shape letterboxes
+# the 9:16 screen, and IDLE_CHANNEL_FRAME_STATS gets one line a frame.
+#
+#   bash tests/app/desktop_options.sh BUILD/idle-channel SOURCE_DIR
+set -euo pipefail
+BIN=$(realpath "$1")
+
+if ! "$BIN" --help | grep -q -- --window-size; then
+  echo "skipped: this build has no window"
+  exit 0
+fi
+for tool in Xvfb identify convert; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is needed (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+export SDL_AUDIODRIVER=dummy
+WORK=$(mktemp -d)
+PID=
+XVFB=
+cleanup() {
+  [[ -n "$PID" ]] && kill -9 "$PID" 2>/dev/null || true
+  if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+# A virtual display of our own. Xvfb picks a free display number itself, so that tests running
+# side by side never fight over one.
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB=$!
+for _ in $(seq 200); do
+  [[ -s "$WORK/display" ]] && break
+  sleep 0.05
+done
+[[ -s "$WORK/display" ]] || { cat "$WORK/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+# Under AddressSanitizer: SDL's D-Bus connection and Mesa's driver keep a few hundred bytes to
+# the end. Those leaks are theirs; the full stacks (slow unwinding) let the suppressions see it.
+printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$WORK/lsan.supp"
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+# pixel FILE X Y: "r g b" (0..255)
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+dark() { read -r r g b <<<"$1"; ((r < 24 && g < 24 && b < 40)); }
+
+# --- refused before any window opens: a clear message and a failing status ------------------------
+for bad in 0x800 450 450x 450x800x2 -450x800 abcx800 99999x800 100x100 '450 x 800'; do
+  status=0
+  "$BIN" --save-dir "$WORK/refused" --window-size "$bad" >"$WORK/err.txt" 2>&1 || status=$?
+  ((status != 0)) || fail "--window-size '$bad' was accepted"
+  grep -qi 'window' "$WORK/err.txt" || fail "--window-size '$bad': the message does not say what is wrong: $(cat "$WORK/err.txt")"
+done
+[[ ! -e "$WORK/refused/save.db" ]] || fail "a refused command line still opened the save"
+status=0
+"$BIN" --save-dir "$WORK/refused" --screenshot "$WORK/x.png" >/dev/null 2>&1 || status=$?
+((status != 0)) || fail "--screenshot without --after was accepted"
+status=0
+"$BIN" --save-dir "$WORK/refused" --screenshot "$WORK/x.png" --after -1 >/dev/null 2>&1 || status=$?
+((status != 0)) || fail "--after -1 was accepted"
+
+# --- a screenshot of the boot screen at a chosen size ---------------------------------------------------
+IDLE_CHANNEL_FRAME_STATS="$WORK/frames.txt" timeout 60 \
+  "$BIN" --save-dir "$WORK/a" --quiet --window-size 360x640 --screenshot "$WORK/boot.png" --after 1 ||
+  fail "the screenshot run failed with status $?"
+[[ "$(identify -format '%wx%h' "$WORK/boot.png")" == 360x640 ]] || fail "boot.png is $(identify -format '%wx%h' "$WORK/boot.png"), not 360x640"
+sd=$(identify -format '%[fx:standard_deviation]' "$WORK/boot.png")
+awk -v s="$sd" 'BEGIN { exit !(s > 0.05) }' || fail "boot.png looks blank (standard deviation $sd)"
+[[ ! -e "$WORK/boot.png.partial" ]] || fail "a partial screenshot was left behind"
+frames=$(grep -vc '^#' "$WORK/frames.txt")
+((frames >= 20)) || fail "the frame statistics have $frames frames for a second of play"
+awk '!/^#/ && NF != 3 { bad = 1 } END { exit bad }' "$WORK/frames.txt" || fail "frames.txt has malformed lines"
+
+# --- a square window: the 9:16 screen in the middle, letterbox at the sides -------------------------------
+timeout 60 "$BIN" --save-dir "$WORK/b" --quiet --window-size 600x600 --screenshot "$WORK/square.png" --after 1 ||
+  fail "the square run failed with status $?"
+[[ "$(identify -format '%wx%h' "$WORK/square.png")" == 600x600 ]] || fail "square.png is not 600x600"
+# The screen is 600 * 9/16 = 337.5 pixels wide, from x = 131 to 469.
+dark "$(pixel "$WORK/square.png" 20 300)" || fail "no letterbox on the left: $(pixel "$WORK/square.png" 20 300)"
+dark "$(pixel "$WORK/square.png" 580 300)" || fail "no letterbox on the right: $(pixel "$WORK/square.png" 580 300)"
+! dark "$(pixel "$WORK/square.png" 300 170)" || fail "the logo is not in the middle: $(pixel "$WORK/square.png" 300 170)"
+echo "desktop options: OK"

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# A player's first session in the real window, on a virtual display: the boot bar, the first
+# room, a long press and a tap on the room, Ctrl+Q. The screen must show art (not a blank or a
+# placeholder) and change from boot to room; the game must exit cleanly with its balances saved.
+#
+#   bash tests/app/desktop_session.sh BUILD/idle-channel SOURCE_DIR
+set -euo pipefail
+BIN=$(realpath "$1")
+
+if ! "$BIN" --help | grep -q -- --window-size; then
+  echo "skipped: this build has no window"
+  exit 0
+fi
+for tool in Xvfb xdotool import identify compare sqlite3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is needed (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+export SDL_AUDIODRIVER=dummy
+WORK=$(mktemp -d)
+PID=
+XVFB=
+cleanup() {
+  [[ -n "$PID" ]] && kill -9 "$PID" 2>/dev/null || true
+  if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+# A virtual display of our own. Xvfb picks a free display number itself, so that tests running
+# side by side never fight over one.
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB=$!
+for _ in $(seq 200); do
+  [[ -s "$WORK/display" ]] && break
+  sleep 0.05
+done
+[[ -s "$WORK/display" ]] || { cat "$WORK/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+# Under AddressSanitizer: SDL's D-Bus connection and Mesa's driver keep a few hundred bytes to
+# the end. Those leaks are theirs; the full stacks (slow unwinding) let the suppressions see it.
+printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$WORK/lsan.supp"
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+fail() {
+  echo "FAIL: $*"
+  echo "--- log"
+  tail -n 40 "$WORK/save/idle-channel.log" 2>/dev/null || true
+  exit 1
+}
+# wait_for_log TEXT SECONDS
+wait_for_log() {
+  local deadline=$((SECONDS + $2))
+  until grep -qF -- "$1" "$WORK/save/idle-channel.log" 2>/dev/null; do
+    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"
+    ((SECONDS < deadline)) || fail "no \"$1\" in the log after $2 s"
+    sleep 0.1
+  done
+}
+stddev() { identify -format '%[fx:standard_deviation]' "$1"; }
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
+
+"$BIN" --save-dir "$WORK/save" --quiet >"$WORK/out.txt" 2>&1 &
+PID=$!
+wait_for_log 'scene "boot" is on screen' 45
+WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+[[ -n "$WID" ]] || fail "no window called Idle Channel"
+import -window "$WID" "$WORK/boot.png"
+
+wait_for_log 'scene "map1" is on screen' 45
+import -window "$WID" "$WORK/room.png"
+
+# Hold on the room (the middle of the window, away from any button), then tap it.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 3 / 4)) mousedown 1
+sleep 1.5
+xdotool mouseup 1
+xdotool click --window "$WID" 1
+sleep 0.3
+import -window "$WID" "$WORK/after.png"
+xdotool key --window "$WID" ctrl+q
+
+deadline=$((SECONDS + 15))
+while kill -0 "$PID" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "the game did not close within 15 s of Ctrl+Q"
+  sleep 0.1
+done
+status=0
+wait "$PID" || status=$?
+PID=
+((status == 0)) || { cat "$WORK/out.txt"; fail "exit status $status after Ctrl+Q"; }
+
+# The screen showed art: not blank, and the room is not the boot screen.
+for shot in boot room after; do
+  sd=$(stddev "$WORK/$shot.png")
+  at_least "$sd" 0.05 || fail "$shot.png looks blank (standard deviation $sd)"
+done
+diff=$(compare -metric RMSE "$WORK/boot.png" "$WORK/room.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/') || true
+at_least "$diff" 0.1 || fail "the room looks like the boot screen (RMSE $diff)"
+# The boot screen, the rooms and the hosts have their art: none fell back to the placeholder.
+# (The interface grows sprites of its own as it is built; those are for the content check.)
+if grep -E 'sprite "(ui/(loading_background|logo|bar_background|bar_fill|panel_dim)|room/|characters/)[^"]*" .*placeholder' \
+  "$WORK/save/idle-channel.log"; then
+  fail "sprites are missing"
+fi
+
+# The quit stored the balances: a new save starts with 10 gold.
+gold=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'GoldKey'")
+at_least "$gold" 10 && at_least 10 "$gold" || fail "GoldKey is \"$gold\" in save.db, expected 10"
+grep -q 'desktop: .* frames' "$WORK/save/idle-channel.log" || fail "the window did not close through its normal path"
+grep -h 'first frame drawn' "$WORK/save/idle-channel.log" | sed 's/^/  /'
+echo "desktop session: OK"
