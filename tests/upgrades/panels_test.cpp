@@ -1,0 +1,159 @@
+// The category panel and the map panel, played through their buttons on the real first map.
+
+#include <gtest/gtest.h>
+
+#include "core/number_wrapper.hpp"
+#include "gameplay_upgrades/gameplay_upgrades.hpp"
+#include "upgrades/map_manager.hpp"
+#include "upgrades/map_fixture.hpp"
+#include "upgrades/upgrade_panel.hpp"
+
+namespace {
+
+using namespace maptest;
+using game::UpgradeType;
+
+const char* kRow1 = "Canvas/UpgradePanel/Card/Row1";
+
+game::UpgradeUiItem& Row(test::SceneHarness& h, int n) {
+  return h.component<game::UpgradeUiItem>("Canvas/UpgradePanel/Card/Row" + std::to_string(n));
+}
+
+TEST(UpgradePanel, ARowBuysALevelAndTheBarFillsBeforeItStartsAgain) {
+  test::SceneHarness h;
+  LoadMap(h);
+  Dollars().SetCurrencyAmount(1e6f);
+  const auto& house = Item(UpgradeType::property, 0);
+  house.set_currentLevel(2);  // display level 3, one below the look change at 4
+  h.click("Canvas/Hud/Property");
+  h.step();
+  auto& row = Row(h, 1);
+  auto& bar = *row.upgradeSlider.get();
+  EXPECT_EQ(h.text(std::string(kRow1) + "/Level/Value"), "3");
+  EXPECT_FLOAT_EQ(bar.value(), 3);
+  const float price = row.upgradePrice;
+  EXPECT_EQ(h.text(std::string(kRow1) + "/Buy/Price"), game::NumberWrapperExtension::ToHumanFriendly(price));
+
+  h.click(std::string(kRow1) + "/Buy");
+  h.run_for(0.1f);
+  EXPECT_EQ(house.currentLevel(), 3);
+  EXPECT_FLOAT_EQ(Dollars().amount, 1e6f - price);
+  EXPECT_GT(bar.value(), 3) << "the bar fills towards the look change";
+  h.run_for(0.5f);
+  EXPECT_FLOAT_EQ(bar.value(), 0) << "and starts again once full";
+  EXPECT_EQ(h.text(std::string(kRow1) + "/Level/Value"), "4");
+}
+
+TEST(UpgradePanel, ARowAtTheCapCannotBuyAndSaysSo) {
+  test::SceneHarness h;
+  LoadMap(h);
+  Dollars().SetCurrencyAmount(1e9f);
+  Item(UpgradeType::dog, 0).set_currentLevel(14);  // display level 15: the first map's cap
+  h.click("Canvas/Hud/Dog");
+  auto& row = Row(h, 1);
+  EXPECT_EQ(h.text(std::string(kRow1) + "/Buy/Price"), "Move to another city to upgrade");
+  EXPECT_EQ(h.text(std::string(kRow1) + "/Level/Value"), "15");
+  EXPECT_FLOAT_EQ(row.upgradeSlider->value(), row.upgradeSlider->max_value());
+  EXPECT_TRUE(row.alreadyMaxed);
+  h.click(std::string(kRow1) + "/Buy");
+  h.run_for(0.1f);
+  EXPECT_EQ(Item(UpgradeType::dog, 0).currentLevel(), 14);
+  EXPECT_FLOAT_EQ(Dollars().amount, 1e9f);
+}
+
+TEST(UpgradePanel, RowsFollowTheDollarBalanceAndCategoriesHideUnusedRows) {
+  test::SceneHarness h;
+  LoadMap(h);
+  h.click("Canvas/Hud/Skills");
+  EXPECT_TRUE(h.object("Canvas/UpgradePanel/Card/Row3").active_self());
+  auto& row = Row(h, 1);
+  Dollars().SetCurrencyAmount(row.upgradePrice - 1);
+  EXPECT_FALSE(row.upgradeItemButton->interactable);
+  Dollars().EarnCurrency(1);
+  EXPECT_TRUE(row.upgradeItemButton->interactable) << "as soon as the balance reaches the price";
+  h.click("Canvas/UpgradePanel/Card/Close");
+  h.click("Canvas/Hud/Dog");
+  EXPECT_FALSE(h.object("Canvas/UpgradePanel/Card/Row2").active_self());
+  EXPECT_FALSE(h.object("Canvas/UpgradePanel/Card/Row3").active_self());
+}
+
+TEST(UpgradePanel, CheaperItemsTakeTheirShareOffEveryItemPrice) {
+  test::SceneHarness h;
+  LoadMap(h);
+  const auto& car = Item(UpgradeType::property, 1);
+  const float full = car.SharedUpgrade().upgradePrice;
+  EXPECT_FLOAT_EQ(car.UpgradePrice(), full) << "a new game pays the table's price";
+  auto& bonuses = game::GamepPlayUpgradesManager::Instance();
+  bonuses.Data().cheaperItems.SetCurrentLevel(2);
+  const float discounted = car.UpgradePrice();
+  EXPECT_LT(discounted, full);
+  EXPECT_FLOAT_EQ(discounted, full - bonuses.cheaperItems(full));
+  Dollars().SetCurrencyAmount(discounted);
+  EXPECT_TRUE(car.CanPurchase(15)) << "the discounted price is what is tested";
+  h.click("Canvas/Hud/Property");
+  h.click("Canvas/UpgradePanel/Card/Row2/Buy");
+  h.run_for(0.1f);
+  EXPECT_EQ(car.currentLevel(), 1);
+  EXPECT_NEAR(Dollars().amount, 0, 1e-3) << "and what is charged";
+}
+
+void MaxCountedItems() {
+  for (UpgradeType type : {UpgradeType::property, UpgradeType::dog, UpgradeType::style, UpgradeType::equipments}) {
+    const auto* container = Catalogue().Container(type);
+    for (const auto& item : container->ItemUpgradeList) item.set_currentLevel(14);
+  }
+  Item(UpgradeType::skills, 0).set_currentLevel(14);
+}
+
+TEST(MapPanel, ShowsBehindCurrentNextAndFurtherMaps) {
+  test::SceneHarness h;
+  LoadMap(h);
+  h.click("Canvas/Hud/MapButton");
+  auto& maps = game::MapManager::Instance();
+  EXPECT_EQ(h.text("Canvas/MapPanel/Card/Price"), " You are here now !");
+  EXPECT_FALSE(maps.leftButton->game_object().active_self());
+  EXPECT_TRUE(maps.rightButton->game_object().active_self());
+  h.click("Canvas/MapPanel/Card/Right");
+  EXPECT_NE(h.text("Canvas/MapPanel/Card/Price").find(" To Unlock"), std::string::npos);
+  EXPECT_LT(maps.mapSlider->value(), maps.mapSlider->max_value());
+  EXPECT_FALSE(maps.unlockMapButton->interactable);
+  h.click("Canvas/MapPanel/Card/Right");
+  EXPECT_EQ(h.text("Canvas/MapPanel/Card/Price"), "Need to Unlock " + maps.Data().maps[1].mapName + " first");
+
+  h.save().set_int("LastUnlockedScene", 3);
+  h.click("Canvas/MapPanel/Card/Close");
+  h.click("Canvas/Hud/MapButton");
+  h.click("Canvas/MapPanel/Card/Left");
+  EXPECT_EQ(h.text("Canvas/MapPanel/Card/Price"), " You were here before !");
+  h.click("Canvas/MapPanel/Card/Left");
+  EXPECT_EQ(h.text("Canvas/MapPanel/Card/Price"), " You were here before !");
+  EXPECT_FALSE(maps.leftButton->game_object().active_self());
+}
+
+TEST(MapPanel, UnlockingKeepsTheDollarsStoresMapTwoAndReloadsWithARaisedCap) {
+  test::SceneHarness h;
+  h.boot();
+  MaxCountedItems();
+  const float price = game::MapManager::Instance().Data().maps[1].priceToUnlock;
+  Dollars().SetCurrencyAmount(price - 1);
+  h.click("Canvas/Hud/MapButton");
+  h.click("Canvas/MapPanel/Card/Right");
+  EXPECT_FALSE(game::MapManager::Instance().unlockMapButton->interactable) << "one dollar short";
+  Dollars().SetCurrencyAmount(price);
+  h.click("Canvas/MapPanel/Card/Left");
+  h.click("Canvas/MapPanel/Card/Right");
+  ASSERT_TRUE(game::MapManager::Instance().unlockMapButton->interactable);
+  h.click("Canvas/MapPanel/Card/Unlock");
+  EXPECT_EQ(h.save().get_int("LastUnlockedScene", 0), 2);
+  EXPECT_FLOAT_EQ(Dollars().amount, price) << "the price is held, not spent";
+  h.run_for(0.9f);
+  EXPECT_EQ(h.world().active_scene().build_index, 1) << "the new city loads one second later";
+  ASSERT_TRUE(h.run_until([&] { return h.world().active_scene().build_index == 2; }, 10));
+  h.step();
+  EXPECT_EQ(game::MapManager::Instance().maxLevel(), 30);
+  EXPECT_FLOAT_EQ(Dollars().amount, price);
+  EXPECT_EQ(Item(UpgradeType::property, 0).currentLevel(), 14) << "levels carry over";
+  EXPECT_EQ(Item(UpgradeType::property, 0).level(), 0) << "looks start again on the new map";
+}
+
+}  // namespace
