@@ -63,7 +63,12 @@ std::vector<std::string> check_content(const std::filesystem::path& content_root
     Localizer localizer(content_root / "i18n");
     const auto reference = localizer.terms("en");
     for (int i = 0; i < scenes->scene_count(); ++i) {
-      const auto scene = scenes->resolved(i);
+      Json scene;
+      try {
+        scene = scenes->resolved(i);
+      } catch (const std::exception&) {
+        continue;  // already reported above
+      }
       std::function<void(const Json&, const std::string&)> walk = [&](const Json& object, const std::string& parent) {
         const std::string path = parent.empty() ? object.value("name", "") : parent + "/" + object.value("name", "");
         for (auto& component : object.value("components", Json::array()))
