@@ -140,6 +140,17 @@ def pig_oink():
     return normalise(out, 0.8)
 
 
+def subscriber_goal():
+    """A short fanfare for a subscriber goal reached: a rising major arpeggio and a held chord."""
+    out = silence(1.1)
+    for k, pitch in enumerate(("C5", "E5", "G5")):
+        mix_into(out, tone(note(pitch), 0.16, "square", attack=0.003, release=0.05, decay=4), k * 0.09, 0.32)
+    for pitch in ("C5", "E5", "G5", "C6"):
+        mix_into(out, tone(note(pitch), 0.8, "triangle", attack=0.01, release=0.4, decay=2.5, vibrato=0.003), 0.27, 0.3)
+    mix_into(out, tone(note("C6") * 2, 0.5, "sine", attack=0.005, release=0.3, decay=6), 0.27, 0.12)
+    return normalise(out, 0.75)
+
+
 def music_main():
     """Eight seconds (four bars at 120 beats a minute) that loop without a seam: C, Am, F, G."""
     rng = random.Random(3)
@@ -170,6 +181,7 @@ SOUNDS = {
     "earn_coin": earn_coin,
     "like_pop": like_pop,
     "pig_oink": pig_oink,
+    "subscriber_goal": subscriber_goal,
     "music_main": music_main,
 }
 

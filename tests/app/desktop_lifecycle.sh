@@ -36,11 +36,13 @@ for _ in $(seq 200); do
 done
 [[ -s "$WORK/display" ]] || { cat "$WORK/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
-# Under AddressSanitizer: SDL's D-Bus connection and Mesa's driver keep a few hundred bytes to
-# the end. Those leaks are theirs; the full stacks (slow unwinding) let the suppressions see it.
-printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$WORK/lsan.supp"
+# The software renderer is what the game picks on a virtual display anyway; naming it skips
+# the OpenGL probe (desktop_session.sh covers that), whose driver keeps memory to the end.
+export SDL_RENDER_DRIVER=software
+# Under AddressSanitizer: SDL's D-Bus connection keeps a few hundred bytes to the end; that
+# leak is theirs.
+printf 'leak:libdbus-1.so\n' >"$WORK/lsan.supp"
 export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 fail() {
   echo "FAIL: $*"
   echo "--- log"

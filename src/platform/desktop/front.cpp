@@ -13,7 +13,6 @@
 #include "platform/desktop/frame_stats.hpp"
 #include "platform/desktop/input_collector.hpp"
 #include "platform/desktop/scene_renderer.hpp"
-#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
@@ -99,8 +98,12 @@ bool is_software_gl(const std::string& name) {
 // processor, and SDL's own software renderer, which copies still sprites as plain memory, does
 // the same work for a fraction of the time. SDL_RENDER_DRIVER still decides when it is set.
 SDL_Renderer* create_renderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  // Asked for by name, the software renderer would still present through OpenGL; it is chosen
+  // for not needing it.
+  if (chosen && SDL_strcasecmp(chosen, "software") == 0 && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer && !(chosen && *chosen)) {
     const std::string gl = gl_renderer_name(renderer);
     if (is_software_gl(gl)) {
@@ -112,6 +115,16 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
   }
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   return renderer;
+}
+
+void set_icon(SDL_Window* window, const std::filesystem::path& svg) {
+  SDL_RWops* rw = SDL_RWFromFile(svg.string().c_str(), "rb");
+  if (!rw) return;
+  if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  SDL_RWclose(rw);
 }
 
 double display_interval_seconds(SDL_Window* window) {
@@ -137,7 +150,7 @@ std::optional<WindowSize> parse_window_size(std::string_view text, std::string* 
       !parse_whole(text.substr(split + split_len), size.height))
     return fail("expected the window size as WIDTHxHEIGHT in whole pixels, such as 450x800, not \"" + std::string(text) + "\"");
   if (size.width < kMinSide || size.height < kMinSide || size.width > kMaxSide || size.height > kMaxSide)
-    return fail("a window from " + std::to_string(kMinSide) + "x" + std::to_string(kMinSide) + " to " +
+    return fail("the window must be from " + std::to_string(kMinSide) + "x" + std::to_string(kMinSide) + " to " +
                 std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + " pixels, not " + std::string(text));
   return size;
 }
@@ -166,6 +179,7 @@ int run(World& world, const Options& options, const Hooks& hooks) {
     return 1;
   }
   SDL_SetWindowMinimumSize(w.window, kMinSide, kMinSide);
+  set_icon(w.window, content / "sprites" / "ui" / "logo.svg");
   w.renderer = create_renderer(w.window);
   if (!w.renderer) {
     std::cerr << "error: cannot draw in the window: " << SDL_GetError() << '\n';
@@ -177,8 +191,9 @@ int run(World& world, const Options& options, const Hooks& hooks) {
   log::info(std::string("window ") + std::to_string(options.window.width) + "x" + std::to_string(options.window.height) +
             ", renderer " + (info.name ? info.name : "?") +
             ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : " without vsync"));
-  // Text input is on only while a text field has the focus, so that typing elsewhere is keys.
-  SDL_StopTextInput();
+  // Text input stays on: a field that has just been clicked gets the keys typed in the same
+  // instant, and the engine hands typed text to the focused field alone.
+  SDL_StartTextInput();
 
   int exit_code = 0;
   {
@@ -208,10 +223,17 @@ int run(World& world, const Options& options, const Hooks& hooks) {
               world.set_focused(false);
               return;
             case SDL_WINDOWEVENT_MINIMIZED: minimized = true; return;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; return;
             case SDL_WINDOWEVENT_HIDDEN: hidden = true; return;
             case SDL_WINDOWEVENT_SHOWN: hidden = false; return;
+            // Window managers differ in what they say on the way back; any of these means the
+            // window can be seen again, and a game stuck paused would be worse than a frame
+            // drawn for nobody.
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_EXPOSED:
+              minimized = false;
+              hidden = false;
+              return;
             case SDL_WINDOWEVENT_CLOSE: running = false; return;
             default: return;
           }
@@ -249,11 +271,12 @@ int run(World& world, const Options& options, const Hooks& hooks) {
           world.advance_real_time(std::chrono::duration<double>(now - mark).count());
           mark = now;
         }
+        // Closed while away: the quit below is the last thing the game hears.
+        if (!running) break;
         audio.pause(false);
         world.set_paused(false);
-        if (running)
-          log::info("window back after " + std::to_string(std::chrono::duration<double>(clock::now() - away_since).count()) +
-                    " s: the game goes on");
+        log::info("window back after " + std::to_string(std::chrono::duration<double>(clock::now() - away_since).count()) +
+                  " s: the game goes on");
         // The time away has been given to the world already; it is not the next frame's step.
         last_frame = clock::now();
         continue;
@@ -267,15 +290,15 @@ int run(World& world, const Options& options, const Hooks& hooks) {
 
       // A scene loaded during a frame comes up at its end: this frame draws the one active now.
       const std::string drawn_scene = world.active_scene().name;
-      world.step(static_cast<float>(dt), input.next_frame(), [&] { scene.draw(world, view, clock_seconds); });
+      double draw_ms = 0;
+      world.step(static_cast<float>(dt), input.next_frame(), [&] {
+        const auto draw_start = clock::now();
+        scene.draw(world, view, clock_seconds);
+        draw_ms = ms_since(draw_start);
+      });
+      const double step_ms = ms_since(frame_start);
       audio.sync(world);
       scene.end_frame();
-
-      const bool typing = world.pointer_events().focused() != nullptr;
-      if (typing != static_cast<bool>(SDL_IsTextInputActive())) {
-        if (typing) SDL_StartTextInput();
-        else SDL_StopTextInput();
-      }
 
       const bool time_is_up = options.run_seconds && clock_seconds >= *options.run_seconds;
       if (time_is_up && options.screenshot) {
@@ -288,6 +311,11 @@ int run(World& world, const Options& options, const Hooks& hooks) {
         }
       }
       const double work_ms = ms_since(frame_start);
+      // A frame the player can feel: say where the time went.
+      if (work_ms > 100 && !first_frame)
+        log::info("slow frame: " + std::to_string(static_cast<int>(work_ms)) + " ms, of which the world's step " +
+                  std::to_string(static_cast<int>(step_ms - draw_ms)) + " ms, drawing " +
+                  std::to_string(static_cast<int>(draw_ms)) + " ms");
       SDL_RenderPresent(w.renderer);
       stats.record(dt * 1000, work_ms, ms_since(frame_start) - work_ms);
       // Said once per scene, once it is on screen, for whoever watches the log (the end-to-end

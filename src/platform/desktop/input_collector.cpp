@@ -37,46 +37,48 @@ void InputCollector::handle(const SDL_Event& e, const View& view) {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == source_held_) return;
       source_held_ = down;
-      push(down ? Kind::down : Kind::up, view.window_to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      push_pointer(down ? Kind::down : Kind::up, view.window_to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       return;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return;
-      push(Kind::move, view.window_to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      push_pointer(Kind::move, view.window_to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return;
     case SDL_FINGERDOWN:
       if (finger_ || source_held_) return;
       finger_ = e.tfinger.fingerId;
       source_held_ = true;
-      push(Kind::down, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
+      push_pointer(Kind::down, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
       return;
     case SDL_FINGERMOTION:
-      if (finger_ && *finger_ == e.tfinger.fingerId) push(Kind::move, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
+      if (finger_ && *finger_ == e.tfinger.fingerId) push_pointer(Kind::move, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
       return;
     case SDL_FINGERUP:
       if (!finger_ || *finger_ != e.tfinger.fingerId) return;
       finger_.reset();
       source_held_ = false;
-      push(Kind::up, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
+      push_pointer(Kind::up, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
       return;
     case SDL_KEYDOWN: {
       const auto key = key_of(e.key.keysym.sym);
       if (!key) return;
       if (e.key.repeat && !repeats(*key)) return;
-      keys_down_.insert(*key);
+      queue_.push_back({Kind::key, {}, {}, *key});
       keys_held_.insert(*key);
       return;
     }
     case SDL_KEYUP:
       if (const auto key = key_of(e.key.keysym.sym)) keys_held_.erase(*key);
       return;
-    case SDL_TEXTINPUT: text_ += e.text.text; return;
+    case SDL_TEXTINPUT:
+      if (e.text.text[0] != '\0') queue_.push_back({Kind::text, {}, e.text.text, Key::escape});
+      return;
     default: return;
   }
 }
 
 void InputCollector::release_all() {
-  if (source_held_) push(Kind::up, position_);
+  if (source_held_) push_pointer(Kind::up, position_);
   source_held_ = false;
   finger_.reset();
   keys_held_.clear();
@@ -84,32 +86,48 @@ void InputCollector::release_all() {
 
 InputState InputCollector::next_frame() {
   InputState state;
-  while (!pending_.empty()) {
-    const PointerEvent& p = pending_.front();
-    // One press and one release a frame, and a press never after a release: the engine reads
-    // "down" before "up" within a frame. A move after a press waits too, so that the press
-    // lands where it was made.
+  bool typed = false;
+  while (!queue_.empty()) {
+    const Event& e = queue_.front();
     const bool pressed_or_released = state.pointer_down || state.pointer_up;
-    if (p.kind == Kind::down && pressed_or_released) break;
-    if (p.kind == Kind::up && state.pointer_up) break;
-    if (p.kind == Kind::move && pressed_or_released) break;
-    position_ = p.position;
-    if (p.kind == Kind::down) {
-      state.pointer_down = true;
-      held_ = true;
-    } else if (p.kind == Kind::up) {
-      state.pointer_up = true;
-      held_ = false;
+    bool fits = true;
+    switch (e.kind) {
+      // A move after a press waits too, so that the press lands where it was made.
+      case Kind::down: fits = !pressed_or_released && !typed; break;
+      case Kind::up: fits = !state.pointer_up && !typed; break;
+      case Kind::move: fits = !pressed_or_released && !typed; break;
+      case Kind::text: fits = state.keys_down.empty(); break;
+      case Kind::key: fits = state.keys_down.count(e.key) == 0; break;
     }
-    pending_.pop_front();
+    if (!fits) break;
+    switch (e.kind) {
+      case Kind::down:
+        state.pointer_down = true;
+        held_ = true;
+        position_ = e.position;
+        break;
+      case Kind::up:
+        state.pointer_up = true;
+        held_ = false;
+        position_ = e.position;
+        break;
+      case Kind::move: position_ = e.position; break;
+      case Kind::text:
+        state.text_typed += e.text;
+        typed = true;
+        break;
+      case Kind::key:
+        state.keys_down.insert(e.key);
+        typed = true;
+        break;
+    }
+    queue_.pop_front();
   }
   state.pointer_held = held_;
   state.pointer_position = position_;
-  state.keys_down = std::move(keys_down_);
-  keys_down_.clear();
   state.keys_held = keys_held_;
-  state.text_typed = std::move(text_);
-  text_.clear();
+  // A key pressed and released within one frame is still held in it, as the game reads it.
+  state.keys_held.insert(state.keys_down.begin(), state.keys_down.end());
   return state;
 }
 

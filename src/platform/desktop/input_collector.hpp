@@ -1,9 +1,13 @@
 #pragma once
 // Turns the window's input events into the engine's per-frame InputState. The left mouse
 // button and the first finger down are the one pointer the game knows; further fingers are
-// ignored until the first lifts. A press and its release that arrive within one frame both
-// reach the game in that frame (a quick tap still clicks); a second press in the same frame
-// waits for the next, so no tap is lost however fast the player is.
+// ignored until the first lifts.
+//
+// Nothing the player does is lost or reordered, however many events one frame gathers. The
+// engine reads a frame's input in a fixed order (the press, the release, the typed text, the
+// keys), so a frame takes events from the queue only while they fit that order: a quick tap
+// (press and release) still clicks within one frame, but a second tap, text typed after a
+// Backspace, a key pressed twice or a click after typing waits for the next frame.
 
 #include <cstdint>
 #include <deque>
@@ -25,24 +29,24 @@ class InputCollector {
   void release_all();
   InputState next_frame();
 
-  bool pointer_held() const { return held_; }
+  std::size_t pending() const { return queue_.size(); }
 
  private:
-  enum class Kind { down, up, move };
-  struct PointerEvent {
+  enum class Kind { down, up, move, text, key };
+  struct Event {
     Kind kind;
-    Vec2 position;
+    Vec2 position{};
+    std::string text;
+    Key key = Key::escape;
   };
-  void push(Kind kind, Vec2 position) { pending_.push_back({kind, position}); }
+  void push_pointer(Kind kind, Vec2 position) { queue_.push_back({kind, position, {}, Key::escape}); }
 
-  std::deque<PointerEvent> pending_;
-  bool held_ = false;  // as the game last saw it
+  std::deque<Event> queue_;
+  bool held_ = false;         // as the game last saw it
   bool source_held_ = false;  // as the device is now
   Vec2 position_{};
   std::optional<std::int64_t> finger_;
-  std::set<Key> keys_down_;
   std::set<Key> keys_held_;
-  std::string text_;
 };
 
 }  // namespace engine::desktop

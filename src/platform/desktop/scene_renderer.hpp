@@ -49,7 +49,6 @@ class SceneRenderer {
   void draw(World& world, const View& view, double clock_seconds);
   void end_frame();
   const DrawStats& last_stats() const { return stats_; }
-  SpriteCache& sprites() { return sprites_; }
 
  private:
   struct ClipEntry {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
 
 namespace engine {
 
@@ -40,7 +41,11 @@ void GameObject::set_active_in_hierarchy_recursive(bool now_active) {
     for (auto& c : components_)
       if (c->enable_called_) {
         c->enable_called_ = false;
-        c->on_disable();
+        try {
+          c->on_disable();
+        } catch (const std::exception& e) {
+          log::error("on_disable of " + std::string(c->type_name()) + " on " + path() + " failed: " + e.what());
+        }
       }
     world_->cancel_routines_of_object(*this);
   }

@@ -86,7 +86,7 @@ void Animator::awake() {
 }
 
 void Animator::on_enable() {
-  // Re-enabling restarts the machine at its entry state, as it does in the game's animations.
+  // An animator that had no state yet (its controller arrived after it woke) enters the entry state.
   if (controller && !controller->states.empty() && state_.empty()) state_ = controller->states.front().name;
 }
 
