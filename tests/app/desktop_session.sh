@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A player's first session in the real window, on a virtual display: the boot bar, the first
-# room, a long press and a tap on the room, Ctrl+Q. The screen must show art (not a blank or a
+# room, a long press and a tap on the room, the like exchange, a purchase in the property
+# panel, Ctrl+Q. The screen must show art (not a blank or a
 # placeholder) and change from boot to room; the game must exit cleanly with its balances saved.
 #
 #   bash tests/app/desktop_session.sh BUILD/idle-channel SOURCE_DIR
@@ -68,14 +69,29 @@ import -window "$WID" "$WORK/boot.png"
 wait_for_log 'scene "map1" is on screen' 45
 import -window "$WID" "$WORK/room.png"
 
-# Hold on the room (the middle of the window, away from any button), then tap it.
+# Hold on the room (away from any button) while the tank lasts, then tap it.
 eval "$(xdotool getwindowgeometry --shell "$WID")"
-xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 3 / 4)) mousedown 1
-sleep 1.5
+# click_logical X Y: a click at a point of the 1080×1920 logical screen (the window is 9:16).
+click_logical() {
+  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
+  sleep 0.4
+}
+xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 2 / 3)) mousedown 1
+sleep 7
 xdotool mouseup 1
 xdotool click --window "$WID" 1
 sleep 0.3
 import -window "$WID" "$WORK/after.png"
+
+# Exchange the likes, open the property tile, buy the house's first level, close the panel.
+click_logical 540 1615
+click_logical 756 1780
+click_logical 650 765
+sleep 0.5
+import -window "$WID" "$WORK/panel.png"
+click_logical 960 390
+sleep 0.3
+import -window "$WID" "$WORK/bought.png"
 xdotool key --window "$WID" ctrl+q
 
 deadline=$((SECONDS + 15))
@@ -89,7 +105,7 @@ PID=
 ((status == 0)) || { cat "$WORK/out.txt"; fail "exit status $status after Ctrl+Q"; }
 
 # The screen showed art: not blank, and the room is not the boot screen.
-for shot in boot room after; do
+for shot in boot room after panel bought; do
   sd=$(stddev "$WORK/$shot.png")
   at_least "$sd" 0.05 || fail "$shot.png looks blank (standard deviation $sd)"
 done
@@ -101,6 +117,17 @@ if grep -E 'sprite "(ui/(loading_background|logo|bar_background|bar_fill|panel_d
   "$WORK/save/idle-channel.log"; then
   fail "sprites are missing"
 fi
+
+diff=$(compare -metric RMSE "$WORK/room.png" "$WORK/panel.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/') || true
+at_least "$diff" 0.05 || fail "the upgrade panel did not open (RMSE $diff against the room)"
+
+# The purchase reached the save with the dollars that paid for it.
+house=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'House'")
+[[ "$house" == "1" ]] || fail "the house stands at level \"$house\" in save.db, expected 1"
+likes=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'LikeKey'")
+dollars=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'DollarKey'")
+at_least "$dollars" 0 || fail "DollarKey is \"$dollars\" after paying for the house"
+awk -v l="$likes" 'BEGIN { exit !(l + 0 < 100) }' || fail "the likes ($likes) were not exchanged"
 
 # The quit stored the balances: a new save starts with 10 gold.
 gold=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'GoldKey'")
