@@ -36,11 +36,10 @@ for _ in $(seq 200); do
 done
 [[ -s "$WORK/display" ]] || { cat "$WORK/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
-# Under AddressSanitizer: SDL's D-Bus connection and Mesa's driver keep a few hundred bytes to
-# the end. Those leaks are theirs; the full stacks (slow unwinding) let the suppressions see it.
-printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$WORK/lsan.supp"
-export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+# Under AddressSanitizer the leak check stays with the unit tests: SDL's D-Bus connection and
+# Mesa's driver keep a few hundred bytes to the end, and telling those apart needs slow stack
+# unwinding on every allocation, which makes the whole window crawl.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail() {
   echo "FAIL: $*"
   echo "--- log"
