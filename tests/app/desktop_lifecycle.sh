@@ -7,35 +7,9 @@
 set -euo pipefail
 BIN=$(realpath "$1")
 
-if ! "$BIN" --help | grep -q -- --window-size; then
-  echo "skipped: this build has no window"
-  exit 0
-fi
-for tool in Xvfb xdotool sqlite3; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is needed (scripts/install-deps.sh installs it)"; exit 1; }
-done
-
-export SDL_AUDIODRIVER=dummy
-WORK=$(mktemp -d)
+source "$(dirname "$0")/lib/virtual_display.sh"
+need_window_tools Xvfb xdotool sqlite3
 LOG="$WORK/save/idle-channel.log"
-PID=
-XVFB=
-cleanup() {
-  [[ -n "$PID" ]] && kill -9 "$PID" 2>/dev/null || true
-  if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-# A virtual display of our own. Xvfb picks a free display number itself, so that tests running
-# side by side never fight over one.
-Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB=$!
-for _ in $(seq 200); do
-  [[ -s "$WORK/display" ]] && break
-  sleep 0.05
-done
-[[ -s "$WORK/display" ]] || { cat "$WORK/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
 # The software renderer is what the game picks on a virtual display anyway; naming it skips
 # the OpenGL probe (desktop_session.sh covers that), whose driver keeps memory to the end.
 export SDL_RENDER_DRIVER=software
