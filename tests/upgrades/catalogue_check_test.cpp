@@ -21,7 +21,7 @@ using Json = nlohmann::json;
 class BrokenContent {
  public:
   BrokenContent() {
-    for (const char* folder : {"assets", "scenes", "i18n", "services"})
+    for (const char* folder : {"assets", "scenes", "i18n", "services", "sprites", "audio"})
       fs::copy(fs::path(IC_CONTENT_DIR) / folder, dir_ / folder, fs::copy_options::recursive);
   }
   Json read(const std::string& asset) {
