@@ -11,6 +11,10 @@
 
 namespace game {
 
+void PlayButtonSound() {
+  if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
+}
+
 IC_REGISTER_COMPONENT(AudioManager);
 IC_REGISTER_COMPONENT(FXManager);
 

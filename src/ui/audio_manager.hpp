@@ -19,6 +19,9 @@ inline constexpr int kVibrationPulseMilliseconds = 50;
 // Asks the device vibrator for one pulse; a device without one (or a desktop) feels nothing.
 void VibrationPulse(engine::World& world);
 
+// The button sound of the scene's audio manager (through the registry); nothing without one.
+void PlayButtonSound();
+
 class AudioManager : public engine::Component {
  public:
   engine::Ref<engine::Image> sfxImage;

@@ -135,12 +135,12 @@ void UiManager::MapProgress() {
 }
 
 void UiManager::OpenSetting() {
-  if (auto* audio = audioManager()) audio->ButtonSoundPlay();
+  PlayButtonSound();
   if (settingPanel) settingPanel->set_active(true);
 }
 
 void UiManager::CloseSetting() {
-  if (auto* audio = audioManager()) audio->ButtonSoundPlay();
+  PlayButtonSound();
   if (settingPanel) settingPanel->set_active(false);
 }
 

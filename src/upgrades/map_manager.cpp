@@ -29,9 +29,6 @@ int MapManager::maxLevel() const { return Data().maxLevel(); }
 int MapManager::minRemainUpgradeLevels() const { return Data().minRemainUpgradeLevels; }
 
 namespace {
-void ButtonSound() {
-  if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
-}
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (text) text->text = value;
 }
@@ -51,25 +48,25 @@ void MapManager::start() {
 }
 
 void MapManager::OpenPanel() {
-  ButtonSound();
+  PlayButtonSound();
   if (mapPanel) mapPanel->set_active(true);
   currentMapIndex = Data().currentMap() - 1;
   SetUpMapPanel();
 }
 
 void MapManager::ClosePanel() {
-  ButtonSound();
+  PlayButtonSound();
   if (mapPanel) mapPanel->set_active(false);
 }
 
 void MapManager::SetupNextMap() {
-  ButtonSound();
+  PlayButtonSound();
   ++currentMapIndex;
   SetUpMapPanel();
 }
 
 void MapManager::SetupPreviousMap() {
-  ButtonSound();
+  PlayButtonSound();
   --currentMapIndex;
   SetUpMapPanel();
 }
@@ -114,7 +111,7 @@ void MapManager::SetUpMapPanel() {
 }
 
 void MapManager::UnlockMap() {
-  ButtonSound();
+  PlayButtonSound();
   Data().set_currentMap(Data().currentMap() + 1);
   const int next = world().scenes().active_build_index() + 1;
   world().save_store().set_int(MapData::mapDataKey, next);

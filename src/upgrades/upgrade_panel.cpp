@@ -18,9 +18,6 @@ IC_REGISTER_COMPONENT(UpgradeUiItem);
 IC_REGISTER_COMPONENT(UpgradePanel);
 
 namespace {
-void ButtonSound() {
-  if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
-}
 UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
 }  // namespace
 
@@ -48,7 +45,7 @@ void UpgradeButton::start() {
 }
 
 void UpgradeButton::OnClick() {
-  ButtonSound();
+  PlayButtonSound();
   if (auto* manager = GameManager::Instance().upgradeManager.get()) manager->OpenPanel(upgradeType);
 }
 
@@ -127,7 +124,7 @@ void UpgradeUiItem::SetUp(const ItemUpgrade& item, int itemIndex, UpgradeType ty
 
 void UpgradeUiItem::UpgradeItem() {
   if (isUpgrading) return;
-  ButtonSound();
+  PlayButtonSound();
   if (!alreadyMaxed) start_routine(Purchase());
 }
 
@@ -176,7 +173,7 @@ void UpgradePanel::UpdatePanel() {
 }
 
 void UpgradePanel::ClosePanel() {
-  ButtonSound();
+  PlayButtonSound();
   if (auto* hud = Hud()) hud->MapProgress();
   game_object().set_active(false);
   if (auto* manager = GameManager::Instance().upgradeManager.get()) manager->OnUpgradePanelClose();

@@ -34,17 +34,6 @@ wait_for_log() {
     sleep 0.1
   done
 }
-# wait_for_exit SECONDS: sets STATUS to the game's exit status once it has gone.
-wait_for_exit() {
-  local deadline=$((SECONDS + $1))
-  while kill -0 "$PID" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the game still runs $1 s later"
-    sleep 0.1
-  done
-  STATUS=0
-  wait "$PID" || STATUS=$?
-  PID=
-}
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 start_game() {
   # A script's background jobs ignore SIGINT unless job control is on; a player's terminal

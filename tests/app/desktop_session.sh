@@ -67,15 +67,8 @@ sleep 0.3
 import -window "$WID" "$WORK/bought.png"
 xdotool key --window "$WID" ctrl+q
 
-deadline=$((SECONDS + 15))
-while kill -0 "$PID" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "the game did not close within 15 s of Ctrl+Q"
-  sleep 0.1
-done
-status=0
-wait "$PID" || status=$?
-PID=
-((status == 0)) || { cat "$WORK/out.txt"; fail "exit status $status after Ctrl+Q"; }
+wait_for_exit 15
+((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 
 # The screen showed art: not blank, and the room is not the boot screen.
 for shot in boot room after panel bought; do

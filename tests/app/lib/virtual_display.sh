@@ -34,3 +34,16 @@ virtual_display_cleanup() {
   if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
+
+# wait_for_exit SECONDS: sets STATUS to the game's exit status once it has gone (the script
+# defines fail).
+wait_for_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the game still runs $1 s later"
+    sleep 0.1
+  done
+  STATUS=0
+  wait "$PID" || STATUS=$?
+  PID=
+}
