@@ -35,7 +35,8 @@ std::shared_ptr<const Asset> AssetDatabase::load(const std::string& path, const 
   const auto* expected_type = registry.find(expected);
   const std::string expected_name = expected_type ? expected_type->name : std::string("an asset");
   if (auto it = cache_.find(path); it != cache_.end()) {
-    if (typeid(*it->second) != expected && expected != typeid(Asset))
+    const Asset& cached = *it->second;
+    if (typeid(cached) != expected && expected != typeid(Asset))
       throw ContentError("asset \"" + path + "\" is a " + std::string(registry.name_of(*it->second)) + ", not a " +
                          expected_name);
     return it->second;

@@ -247,10 +247,22 @@ struct Codec<std::shared_ptr<const T>> {
 };
 
 template <class T>
+const std::vector<FieldInfo>& fields_of();
+
+// Fills `target` from a JSON object: every key must be a known field; "type" is skipped
+// where the caller says so (components and assets carry their type name in it).
+void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json& object, LoadContext& c,
+                 const std::vector<std::string>& keys_to_skip = {});
+Json write_fields(const void* target, const std::vector<FieldInfo>& fields);
+
+template <class T>
   requires Reflected<T>
 struct Codec<T> {
-  static void read(T& out, const Json& v, LoadContext& c);
-  static Json write(const T& v);
+  static void read(T& out, const Json& v, LoadContext& c) {
+    if (!v.is_object()) c.fail(std::string("expected an object, found ") + json_kind(v));
+    read_fields(&out, fields_of<T>(), v, c);
+  }
+  static Json write(const T& v) { return write_fields(&v, fields_of<T>()); }
 };
 
 // --- the field list ------------------------------------------------------------------------------
@@ -282,24 +294,6 @@ const std::vector<FieldInfo>& fields_of() {
     return std::move(f.list);
   }();
   return list;
-}
-
-// Fills `target` from a JSON object: every key must be a known field; "type" is skipped
-// where the caller says so (components and assets carry their type name in it).
-void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json& object, LoadContext& c,
-                 const std::vector<std::string>& keys_to_skip = {});
-Json write_fields(const void* target, const std::vector<FieldInfo>& fields);
-
-template <class T>
-  requires Reflected<T>
-void Codec<T>::read(T& out, const Json& v, LoadContext& c) {
-  if (!v.is_object()) c.fail(std::string("expected an object, found ") + json_kind(v));
-  read_fields(&out, fields_of<T>(), v, c);
-}
-template <class T>
-  requires Reflected<T>
-Json Codec<T>::write(const T& v) {
-  return write_fields(&v, fields_of<T>());
 }
 
 // Records to and from JSON text, for the save store.
