@@ -1,13 +1,15 @@
-// ToHumanFriendly against a bare snprintf("%g") over the same amounts, in one run.
+// ToHumanFriendly against snprintf("%.2f") and std::to_chars over the same amounts, in one run.
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
 #include "core/number_wrapper.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/engine/world.hpp"
+#include "ratio_report.hpp"
 
 namespace {
 
@@ -35,18 +37,34 @@ void BM_ToHumanFriendly(benchmark::State& state) {
 }
 BENCHMARK(BM_ToHumanFriendly);
 
-void BM_SnprintfG(benchmark::State& state) {
+void BM_Snprintf2f(benchmark::State& state) {
   const auto amounts = Amounts();
   std::size_t i = 0;
   for (auto _ : state) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(amounts[i++ & 255]));
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(amounts[i++ & 255]));
     std::string text(buffer);
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_SnprintfG);
+BENCHMARK(BM_Snprintf2f);
+
+void BM_ToChars(benchmark::State& state) {
+  const auto amounts = Amounts();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, amounts[i++ & 255]);
+    std::string text(buffer, result.ptr);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_ToChars);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_ToHumanFriendly", "BM_Snprintf2f", "ToHumanFriendly vs snprintf(\"%.2f\")"},
+                                 {"BM_ToHumanFriendly", "BM_ToChars", "ToHumanFriendly vs std::to_chars"}});
+}

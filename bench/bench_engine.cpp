@@ -1,0 +1,83 @@
+// What the engine costs per object and per routine: the frame's dispatch of update() over
+// 10 000 objects against a plain loop calling the same update(), and one routine resume.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/engine/world.hpp"
+#include "ratio_report.hpp"
+
+namespace {
+
+constexpr int kObjects = 10000;
+constexpr float kStep = 1.0f / 60.0f;
+
+class Mover : public engine::Component {
+ public:
+  float x = 0;
+  // Public so that the baseline can call exactly what the frame calls.
+  void update() override { x += kStep * 90.0f; }
+};
+
+class Waiter : public engine::Component {
+ public:
+  int resumes = 0;
+
+ protected:
+  void start() override { start_routine(Tick()); }
+
+ private:
+  engine::Routine Tick() {
+    while (true) {
+      ++resumes;
+      co_await engine::next_frame();
+    }
+  }
+};
+
+template <class C>
+std::vector<C*> Populate(engine::World& world, int count) {
+  std::vector<C*> out;
+  for (int i = 0; i < count; ++i) out.push_back(&world.create_object("Object" + std::to_string(i)).add_component<C>());
+  world.step(kStep);  // due starts run once
+  return out;
+}
+
+void BM_FrameDispatch(benchmark::State& state) {
+  engine::World world;
+  Populate<Mover>(world, kObjects);
+  for (auto _ : state) world.step(kStep);
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
+
+void BM_RawUpdateLoop(benchmark::State& state) {
+  engine::World world;
+  auto movers = Populate<Mover>(world, kObjects);
+  for (auto _ : state) {
+    for (auto* m : movers) m->update();  // a virtual call, as the frame makes
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_RawUpdateLoop)->Unit(benchmark::kMicrosecond);
+
+// A frame of 10 000 routines waiting for the next frame; the per-item time is one resume plus
+// its share of the frame's fixed cost.
+void BM_RoutineResume(benchmark::State& state) {
+  engine::World world;
+  Populate<Waiter>(world, kObjects);
+  for (auto _ : state) world.step(kStep);
+  state.SetItemsProcessed(state.iterations() * kObjects);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv, {{"BM_FrameDispatch", "BM_RawUpdateLoop", "dispatch of 10 000 objects vs raw loop"}});
+}
