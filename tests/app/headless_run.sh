@@ -70,8 +70,9 @@ if "$game" --help | grep -q -- '--after'; then
 fi
 for args in "${bad_values[@]}"; do
   set +e
-  err=$("$game" --headless $args --save-dir "$work/save" 2>&1); code=$?
+  err=$(timeout 60 "$game" --headless $args --save-dir "$work/save" 2>&1); code=$?
   set -e
+  [ $code -ne 124 ] || fail "ran on and on with $args"
   [ $code -ne 0 ] || fail "accepted $args"
   [ -n "$err" ] || fail "no message for $args"
   echo "$err" | grep -q -- "${args%% *}" || fail "the message for $args does not name the option: $err"
