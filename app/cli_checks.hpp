@@ -11,23 +11,26 @@
 
 namespace app {
 
+inline std::string Number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 // A finite number from `lowest` to `highest`, both included; without `highest`, any finite
 // number from `lowest` on.
 inline CLI::Validator FiniteRange(double lowest, double highest = std::numeric_limits<double>::infinity()) {
-  std::ostringstream range;
-  if (std::isinf(highest))
-    range << "of at least " << lowest;
-  else
-    range << "from " << lowest << " to " << highest;
+  const std::string range =
+      std::isinf(highest) ? "of at least " + Number(lowest) : "from " + Number(lowest) + " to " + Number(highest);
   return CLI::Validator(
-      [lowest, highest, range = range.str()](std::string& text) -> std::string {
+      [lowest, highest, range](std::string& text) -> std::string {
         double value = 0;
         if (!CLI::detail::lexical_cast(text, value)) return "expected a number, not \"" + text + "\"";
         if (!std::isfinite(value)) return "expected a finite number, not " + text;
         if (value < lowest || value > highest) return "expected a number " + range + ", not " + text;
         return {};
       },
-      "NUMBER " + range.str());
+      std::isinf(highest) ? "finite, at least " + Number(lowest) : "finite, " + Number(lowest) + " to " + Number(highest));
 }
 
 }  // namespace app
