@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cli_checks.hpp"
 #include "game_runtime.hpp"
 #include "platform/desktop/desktop.hpp"
 
@@ -21,7 +22,7 @@ void add_desktop_options(CLI::App& cli, DesktopOptions& options) {
                                     "Window: write a PNG of the window after --after seconds, then quit");
   auto* after = cli.add_option("--after", options.after,
                                "Window: seconds to run before the screenshot (or, alone, before quitting)")
-                    ->check(CLI::Range(0.0, 24.0 * 3600));
+                    ->check(FiniteRange(0, 24.0 * 3600));
   screenshot->needs(after);
 }
 

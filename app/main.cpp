@@ -2,9 +2,9 @@
 // it without one; --check-content validates the content and exits.
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <iostream>
 
+#include "cli_checks.hpp"
 #include "game_runtime.hpp"
 #include "headless.hpp"
 #include "platform/content/content_check.hpp"
@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
 
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame step");
   cli.add_option("--seconds", seconds, "Headless: seconds of the run's clock to play (default 10)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(app::FiniteRange(0));
   cli.add_option("--script", script, "Headless: a file of timed input commands")->check(CLI::ExistingFile);
   cli.add_option("--step", step, "Headless: the fixed frame step in seconds (default 1/60)")
-      ->check(CLI::Range(0.001f, 1.0f));
+      ->check(app::FiniteRange(0.001, 1));
   cli.add_option("--save-dir", save_dir, "Where the save, the settings and the log live")
       ->capture_default_str();
   cli.add_option("--content", content_dir, "The content folder")->capture_default_str();
@@ -51,10 +51,6 @@ int main(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
-  }
-  if (!std::isfinite(seconds)) {
-    std::cerr << "--seconds: expected a finite number\n";
-    return 2;
   }
 
   if (check->count() > 0) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/content/registry.hpp"
+#include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 
 namespace game {
@@ -15,13 +16,29 @@ bool Approximately(float a, float b) {
          std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
 }
 
+int SceneController::StoredMapScene() {
+  auto& save = world().save_store();
+  const int stored = save.get_int(kLastUnlockedScene, 1);
+  // The maps are the scenes after the boot scene (build index 0).
+  const auto* scenes = world().scenes().source();
+  const int sceneCount = scenes ? scenes->scene_count() : 0;
+  if (stored >= 1 && stored < sceneCount) return stored;
+  // A damaged save: without this the bar would wait for ever on a load that cannot happen (or
+  // boot the boot scene again). The first map is stored too, so that the map scene's cap and
+  // look keys, which read the map number, agree with the scene it is.
+  engine::log::warning("Boot: the stored map number " + std::to_string(stored) + " names no map (the maps are 1 to " +
+                       std::to_string(sceneCount - 1) + "); loading map 1");
+  save.set_int(kLastUnlockedScene, 1);
+  return 1;
+}
+
 void SceneController::LoadScene() {
   if (loadingPanel) loadingPanel->set_active(true);
   hasProgress = true;
   currentValue = 0;
   targetValue = 0;
   if (progressBar) progressBar->set_value(0);
-  const int sceneIndex = world().save_store().get_int("LastUnlockedScene", 1);
+  const int sceneIndex = StoredMapScene();
   loadOperation = world().scenes().load_async(sceneIndex);
   loadOperation->allow_scene_activation = false;
 }

@@ -32,6 +32,11 @@ class SceneController : public GenericSingleton<SceneController> {
  protected:
   void start() override { LoadScene(); }
   void update() override;
+
+ private:
+  static constexpr const char* kLastUnlockedScene = "LastUnlockedScene";
+  // The build index of the last unlocked map; a stored number that names no map gives map 1.
+  int StoredMapScene();
 };
 
 // |1 − value| small enough to call the bar full (the engine's float comparison).

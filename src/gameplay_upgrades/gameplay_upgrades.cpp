@@ -1,5 +1,7 @@
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 
+#include <algorithm>
+
 #include "platform/content/assets.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
@@ -13,7 +15,9 @@ IC_REGISTER_COMPONENT(GamepPlayUpgradesManager);
 
 // --- GamePlayUpgrade ------------------------------------------------------------------------------
 
-int GamePlayUpgrade::CurrentLevel() const { return engine::World::current().save_store().get_int(keyName, 0); }
+int GamePlayUpgrade::CurrentLevel() const {
+  return std::clamp(engine::World::current().save_store().get_int(keyName, 0), 0, kHighestLevel);
+}
 
 void GamePlayUpgrade::SetCurrentLevel(int value) const { engine::World::current().save_store().set_int(keyName, value); }
 

@@ -5,6 +5,7 @@
 // quantity being improved and returns the bonus to add to it, the quantity times the
 // upgrade's current effect figure (row 0 has the figure 0, so a new game plays the base values).
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ class GamePlayUpgrade {
   std::string upgradeItemSprite;
   std::string keyName;  // set by SetKeys when the manager starts; not authored
 
+  // The highest stored level, far past any table: a damaged save's huge number reads as this,
+  // so the shown level and the next purchase stay within the int range. A negative one reads as 0.
+  static constexpr int kHighestLevel = 999'999;
+
   // The stored level (0 on a new game).
   int CurrentLevel() const;
   void SetCurrentLevel(int value) const;
@@ -46,7 +51,7 @@ class GamePlayUpgrade {
   float CurrentMultiplierValue() const { return CurrentStats().multiplier; }
   const std::string& KeyName() const { return keyName; }
   void SetKeyName(std::string name) { keyName = std::move(name); }
-  void UpgradeDone() const { SetCurrentLevel(CurrentLevel() + 1); }
+  void UpgradeDone() const { SetCurrentLevel(std::min(CurrentLevel() + 1, kHighestLevel)); }
 
   static void reflect(engine::Fields<GamePlayUpgrade>& f) {
     f.add("upgradeStats", &GamePlayUpgrade::upgradeStats).add("upgradeCategorty", &GamePlayUpgrade::upgradeCategorty)

@@ -12,6 +12,7 @@
 #include "platform/content/registry.hpp"
 #include "platform/store/save_store.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace game {
 
@@ -101,7 +102,8 @@ void SubscriberManager::OpenRewardPanel() {
   const SubscriberGoal* current = goal();
   if (!current || AllGoalsClaimed() || !GoalReached()) return;
   if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
-  if (auto* panel = rewardPanel.get()) panel->ActivatePanel(current->goalReward);
+  auto* hud = GameManager::Instance().uiManager.get();
+  if (auto* panel = hud ? hud->rewardPanel.get() : nullptr) panel->ActivatePanel(current->goalReward);
   if (auto* icon = subscriberIconAnimator.get()) icon->set_bool("ReachedGoal", false);
 }
 

@@ -35,16 +35,12 @@ class SubscriberGoals : public engine::Asset {
   static void reflect(engine::Fields<SubscriberGoals>& f) { f.add("subscriberGoals", &SubscriberGoals::subscriberGoals); }
 };
 
-class RewardPanel;
-
 class SubscriberManager : public engine::Component {
  public:
   std::shared_ptr<const SubscriberGoals> subscriberGoals;
   engine::Ref<engine::Slider> subscribeSlider;
   engine::Ref<engine::Button> openRewardPanelButton;
   engine::Ref<engine::Animator> subscriberIconAnimator;
-  // The panel the goal button opens (the HUD's reward panel).
-  engine::Ref<RewardPanel> rewardPanel;
   int currentGoal = 0;
   float min = 0;
   float max = 0;
@@ -67,13 +63,13 @@ class SubscriberManager : public engine::Component {
   void SaveUpgrade();
   void CantGetReward();
   void CanGetReward();
+  // Opens the HUD's reward panel with the goal's reward.
   void OpenRewardPanel();
 
   static void reflect(engine::Fields<SubscriberManager>& f) {
     f.add("subscriberGoals", &SubscriberManager::subscriberGoals).add("subscribeSlider", &SubscriberManager::subscribeSlider)
         .add("openRewardPanelButton", &SubscriberManager::openRewardPanelButton)
-        .add("subscriberIconAnimator", &SubscriberManager::subscriberIconAnimator)
-        .add("rewardPanel", &SubscriberManager::rewardPanel);
+        .add("subscriberIconAnimator", &SubscriberManager::subscriberIconAnimator);
   }
 
  protected:

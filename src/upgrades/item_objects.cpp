@@ -88,9 +88,12 @@ engine::Routine ItemObjects::LookRoutine() {
   const int look = item ? item->level() : lastUpgrade;
   needsUpgrade = look != lastUpgrade;
   lastUpgrade = look;
-  if (needsUpgrade) DoUpgradeStyle();
+  // This refresh's own answer: a second refresh within the wait below sets needsUpgrade
+  // again (to false, having seen the new look already), and the swap must not be lost.
+  const bool changed = needsUpgrade;
+  if (changed) DoUpgradeStyle();
   co_await engine::wait_seconds(0.1f);
-  if (!needsUpgrade) co_return;
+  if (!changed) co_return;
   item = Item();
   if (!item) co_return;
   if (isVisual()) {

@@ -111,6 +111,11 @@ void MapManager::SetUpMapPanel() {
 }
 
 void MapManager::UnlockMap() {
+  // One unlock per map: a second press during the wait before the new map loads would count
+  // the map twice, report it twice and load the scene twice.
+  if (unlocking_) return;
+  unlocking_ = true;
+  if (unlockMapButton) unlockMapButton->interactable = false;
   PlayButtonSound();
   Data().set_currentMap(Data().currentMap() + 1);
   const int next = world().scenes().active_build_index() + 1;
@@ -124,6 +129,7 @@ void MapManager::UnlockMap() {
 engine::Routine MapManager::LoadNextMap() {
   co_await engine::wait_seconds(1);
   SceneController::Instance().LoadScene();
+  unlocking_ = false;
 }
 
 }  // namespace game

@@ -96,6 +96,7 @@ class MapManager : public GenericSingleton<MapManager> {
 
  private:
   engine::Routine LoadNextMap();
+  bool unlocking_ = false;  // from the unlock until the new map's load has been asked for
 };
 
 }  // namespace game

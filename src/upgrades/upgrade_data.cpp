@@ -1,5 +1,7 @@
 #include "upgrades/upgrade_data.hpp"
 
+#include <algorithm>
+
 #include "core/game_manager.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/content/registry.hpp"
@@ -15,6 +17,7 @@ IC_REGISTER_ASSET(UpgradeData);
 
 namespace {
 engine::SaveStore& Save() { return engine::World::current().save_store(); }
+int StoredLevel(const std::string& key) { return std::clamp(Save().get_int(key, 0), 0, ItemUpgrade::kHighestLevel); }
 }  // namespace
 
 const char* UpgradeTypeName(UpgradeType type) {
@@ -43,7 +46,7 @@ void UpgradeLevel::RemoveNull() { std::erase_if(materials, [](const std::string&
 
 // --- ItemUpgrade ----------------------------------------------------------------------------------
 
-int ItemUpgrade::currentLevel() const { return Save().get_int(itemName, 0); }
+int ItemUpgrade::currentLevel() const { return StoredLevel(itemName); }
 
 void ItemUpgrade::set_currentLevel(int value) const {
   Save().set_int(itemName, value);
@@ -54,7 +57,7 @@ void ItemUpgrade::set_currentLevel(int value) const {
 }
 
 std::string ItemUpgrade::LookKey() const { return itemName + "Look" + std::to_string(CurrentMapNumber()); }
-int ItemUpgrade::level() const { return Save().get_int(LookKey(), 0); }
+int ItemUpgrade::level() const { return StoredLevel(LookKey()); }
 void ItemUpgrade::set_level(int value) const { Save().set_int(LookKey(), value); }
 
 const SharedUpgrade& ItemUpgrade::SharedUpgrade() const {
@@ -85,8 +88,11 @@ bool ItemUpgrade::CanPurchase(int maxLevel) const {
 }
 
 void ItemUpgrade::Upgrade() const {
-  set_currentLevel(currentLevel() + 1);
-  if (game::ReachedChangeSkin(currentLevelDisplay())) set_level(level() + 1);
+  const int before = currentLevel();
+  if (before < kHighestLevel) {
+    set_currentLevel(before + 1);
+    if (game::ReachedChangeSkin(currentLevelDisplay())) set_level(std::min(level() + 1, kHighestLevel));
+  }
   // The piggy bank's share of a purchase, map number + look level + 1 gold, joins it when the
   // piggy bank is in the game.
 }

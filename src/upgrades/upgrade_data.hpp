@@ -63,6 +63,12 @@ class ItemUpgrade {
   std::string itemImage;
   std::vector<UpgradeLevel> upgradeLevels;
 
+  // The highest stored level and look level. No play comes near it (the last map's cap is far
+  // below); it keeps a damaged save's huge number from overflowing the display level, the next
+  // purchase and the sums over a category. A stored level outside 0..kHighestLevel reads as
+  // the nearest of the two.
+  static constexpr int kHighestLevel = 999'999;
+
   // Levels bought, over all maps. Reaching level 3 on the car or the house is the moment the
   // player is asked, once, for a review.
   int currentLevel() const;
@@ -83,7 +89,7 @@ class ItemUpgrade {
   Currency* dollar() const;
   bool CanPurchase(int maxLevel) const;
   // One purchase: the level, then the look level when the new display level is a look change.
-  // It neither checks nor charges the price.
+  // It neither checks nor charges the price. At kHighestLevel the counters stay where they are.
   void Upgrade() const;
   // The current look; null when the catalogue has no entry for it.
   const UpgradeLevel* GetUpgradeLevel(const std::string& name) const;

@@ -93,11 +93,16 @@ void UpgradeUiItem::SetUp(const ItemUpgrade& item, int itemIndex, UpgradeType ty
 
   const int cap = MapManager::Instance().maxLevel();
   if (auto* slider = upgradeSlider.get()) {
+    // A fill still running from an earlier set-up would end by writing that set-up's value over
+    // this one: the newest set-up decides what the bar shows.
+    if (barFill_) barFill_->kill();
+    barFill_.reset();
     const float charge = static_cast<float>(item.currentLevelSlider());
     if (slider->value() == slider->max_value() - 1 && display < cap) {
       // A purchase that reached a look change: the bar fills completely before it starts again.
       engine::Ref<engine::Slider> bar(slider);
-      engine::tween_slider(*slider, slider->max_value(), 0.4f)->on_complete([bar, charge] {
+      barFill_ = engine::tween_slider(*slider, slider->max_value(), 0.4f);
+      barFill_->on_complete([bar, charge] {
         if (bar) bar->set_value(charge);
       });
     } else {

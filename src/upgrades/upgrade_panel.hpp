@@ -9,6 +9,7 @@
 #include "core/currency_manager.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/event.hpp"
+#include "platform/engine/tween.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/slider.hpp"
@@ -88,6 +89,8 @@ class UpgradeUiItem : public engine::Component {
  private:
   engine::Routine Purchase();
   engine::Event<float>::Token dollarToken_ = 0;
+  // The bar's fill towards a look change, while it runs: the next set-up stops it.
+  engine::TweenHandle barFill_;
 };
 
 class UpgradePanel : public engine::Component {

@@ -62,12 +62,20 @@ done
 "$game" --check-content "$source_dir/content" >/dev/null || fail "the shipped content does not pass its check"
 
 # 6. Impossible command-line values are refused with a message.
-for args in "--seconds -3" "--step 0" "--step 5" "--script $work/missing.txt"; do
+# Not-a-number passes every comparison, so each numeric option refuses it by name.
+bad_values=("--seconds -3" "--seconds nan" "--seconds inf" "--step 0" "--step 5" "--step nan" "--step -nan"
+            "--step inf" "--script $work/missing.txt")
+if "$game" --help | grep -q -- '--after'; then
+  bad_values+=("--after nan" "--after inf" "--after -1" "--window-size nanxnan")
+fi
+for args in "${bad_values[@]}"; do
   set +e
-  err=$("$game" --headless $args --save-dir "$work/save" 2>&1); code=$?
+  err=$(timeout 60 "$game" --headless $args --save-dir "$work/save" 2>&1); code=$?
   set -e
+  [ $code -ne 124 ] || fail "ran on and on with $args"
   [ $code -ne 0 ] || fail "accepted $args"
   [ -n "$err" ] || fail "no message for $args"
+  echo "$err" | grep -q -- "${args%% *}" || fail "the message for $args does not name the option: $err"
 done
 printf '1.0 jump\n' > "$work/badscript.txt"
 set +e

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/game_manager.hpp"
 #include "core/save_manager.hpp"
 #include "core/scene_controller.hpp"
+#include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 #include "support/scene_harness.hpp"
 
@@ -103,6 +107,28 @@ TEST(Boot, LoadsTheStoredMapAndReloadsThroughTheKeptLoader) {
   EXPECT_FALSE(first_registry) << "a new map scene brings its own registry";
   EXPECT_NE(h.world().find_first<GameManager>(), nullptr);
   EXPECT_EQ(h.world().find_all<SceneController>().size(), 1u);
+}
+
+// A stored map number that names no map (a damaged save): the boot loader would wait on a
+// load that never becomes ready, or load the boot scene itself.
+TEST(Boot, AStoredMapNumberThatNamesNoMapLoadsTheFirstMapWithAWarning) {
+  for (int stored : {0, -1, 6, 99}) {
+    SCOPED_TRACE(stored);
+    test::SceneHarness h;
+    const auto log_file = h.save_dir() / "boot.log";
+    engine::log::open_file(log_file);
+    h.save().set_int("LastUnlockedScene", stored);
+    h.load_scene(0);
+    const bool up = h.run_until([&] { return h.world().active_scene().build_index == 1; }, 10);
+    engine::log::close_file();
+    EXPECT_TRUE(up) << "map 1 comes up";
+    EXPECT_EQ(h.save().get_int("LastUnlockedScene", 0), 1) << "and is the map number from now on";
+    std::ifstream in(log_file);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("[warning] Boot: the stored map number " + std::to_string(stored)), std::string::npos)
+        << log.str();
+  }
 }
 
 TEST(Gender, TheChoiceShowsOneCharacterAndBadValuesOrMissingCharactersChangeNothing) {

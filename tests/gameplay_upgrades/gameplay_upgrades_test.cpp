@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -146,6 +147,22 @@ TEST(GameplayUpgrades, ALevelPastTheTableKeepsTheLastRowAndAMissingTableGivesNoB
   auto& manager = object.add_component<GamepPlayUpgradesManager>();
   EXPECT_FLOAT_EQ(manager.Data().higherIncome.CurrentPrice(), 0);
   EXPECT_TRUE(manager.Data().higherIncome.upgradeStats.empty());
+}
+
+TEST(GameplayUpgrades, AStoredLevelOutsideItsRangeReadsAsTheNearestBound) {
+  const int highest = game::GamePlayUpgrade::kHighestLevel;
+  const std::pair<int, int> cases[] = {{INT_MAX, highest}, {INT_MIN, 0}};
+  for (auto [stored, read] : cases) {
+    SCOPED_TRACE(stored);
+    test::SceneHarness h;
+    h.save().set_int("higher Income", stored);
+    LoadMap(h);
+    const auto& upgrade = Data().higherIncome;
+    EXPECT_EQ(upgrade.CurrentLevel(), read);
+    EXPECT_EQ(upgrade.CurrentLevelVisual(), read + 1);
+    upgrade.UpgradeDone();
+    EXPECT_EQ(upgrade.CurrentLevel(), std::min(read + 1, highest));
+  }
 }
 
 }  // namespace

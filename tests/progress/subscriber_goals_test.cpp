@@ -104,6 +104,29 @@ TEST(SubscriberGoals, ClaimingPaysTheRewardOnceAndMovesTheBarToTheNextGoal) {
   EXPECT_GT(Subscribers().amount, 50) << "the count grows again towards the next goal";
 }
 
+TEST(SubscriberGoals, TheGoalButtonOpensTheHudsRewardPanel) {
+  test::SceneHarness h;
+  h.save().set_float("SubscriberKey", 49);
+  LoadMap(h);
+  h.run_for(3);
+  ASSERT_TRUE(GoalButton(h).interactable);
+  auto& hud_panel = h.world().create_object("HudRewardPanel");
+  auto& hud_rewards = hud_panel.add_component<game::RewardPanel>();
+  hud_rewards.panel = engine::Ref<engine::GameObject>(&h.world().create_object("HudRewardCard"));
+  Registry().uiManager->rewardPanel = engine::Ref<game::RewardPanel>(&hud_rewards);
+  h.step();
+
+  h.click("Canvas/Hud/SubscriberGoal/GoalButton");
+  EXPECT_TRUE(hud_rewards.HasPendingReward());
+  EXPECT_TRUE(hud_rewards.panel->active_self());
+  EXPECT_FLOAT_EQ(hud_rewards.rewardAmount, Table()[0].goalReward);
+  EXPECT_FALSE(h.object("Canvas/RewardPanel/Panel").active_self()) << "no panel of its own";
+  const float dollars = Dollars().amount;
+  hud_rewards.GrantReward();
+  EXPECT_FLOAT_EQ(Dollars().amount, dollars + Table()[0].goalReward);
+  EXPECT_EQ(Goals().currentGoal, 1);
+}
+
 TEST(SubscriberGoals, TheRewardIsRoundedHalvesToEvenAfterTheGameplayBonus) {
   struct Case {
     float reward;

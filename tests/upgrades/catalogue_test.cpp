@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -141,6 +143,31 @@ TEST(Catalogue, ALevelBeyondTheTableKeepsTheLastRow) {
   h.save().set_int("Dog", 5000);
   LoadMap(h);
   EXPECT_EQ(&Item(UpgradeType::dog, 0).SharedUpgrade(), &Catalogue().sharedUpgrades.sharedUpgrades.back());
+}
+
+// A damaged save can hold any int. The levels read within 0 to the highest level, so the
+// display level, the next purchase and the category sums stay within the int range.
+TEST(Catalogue, StoredLevelsOutsideTheirRangeReadAsTheNearestBound) {
+  const int highest = game::ItemUpgrade::kHighestLevel;
+  const std::pair<int, int> cases[] = {{INT_MAX, highest}, {highest, highest}, {INT_MIN, 0}, {-5, 0}};
+  for (auto [stored, read] : cases) {
+    SCOPED_TRACE(stored);
+    test::SceneHarness h;
+    h.save().set_int("Dog", stored);
+    h.save().set_int("DogLook1", stored);
+    LoadMap(h);
+    const auto& dog = Item(UpgradeType::dog, 0);
+    EXPECT_EQ(dog.currentLevel(), read);
+    EXPECT_EQ(dog.level(), read);
+    EXPECT_EQ(dog.currentLevelDisplay(), read + 1);
+    h.click("Canvas/Hud/Dog");
+    EXPECT_EQ(h.text("Canvas/UpgradePanel/Card/Row1/Level/Value"), std::to_string(read + 1));
+    Upgrades().OnUpgrade(UpgradeType::dog, 0);
+    EXPECT_EQ(dog.currentLevel(), std::min(read + 1, highest)) << "a purchase at the highest level stays there";
+    EXPECT_LE(dog.level(), highest);
+    const auto progress = Upgrades().CalculateUpgradePercent(true);
+    EXPECT_LE(progress.currentPercentage, progress.maxPercentage);
+  }
 }
 
 }  // namespace

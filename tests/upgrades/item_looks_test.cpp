@@ -60,6 +60,20 @@ TEST(ItemLooks, OnlyAnObjectWhoseLookChangedPlaysItsEffect) {
   EXPECT_EQ(h.world().tweens().active_count(), 0u) << "no other object moved";
 }
 
+TEST(ItemLooks, TwoRefreshesWithinATenthOfASecondStillPutOnTheNewLook) {
+  test::SceneHarness h;
+  h.save().set_int("Dog", 2);  // display level 3
+  LoadMap(h);
+  h.run_for(0.5f);
+  Upgrades().OnUpgrade(UpgradeType::dog, 0);  // display level 4: the first new look
+  Upgrades().OnUpgradePanelClose();
+  h.run_for(0.05f);
+  Upgrades().OnUpgradePanelClose();
+  h.run_for(0.2f);
+  EXPECT_EQ(h.component<engine::MeshFilter>("Room/Dog").mesh, Item(UpgradeType::dog, 0).upgradeLevels.at(1).mesh);
+  EXPECT_EQ(h.component<engine::ParticleSystem>("Room/Dog/Sparkles").play_count(), 1) << "one change, one effect";
+}
+
 TEST(ItemLooks, AnObjectWithBothRenderersIsDressedThroughItsMeshFilter) {
   test::SceneHarness h;
   LoadMap(h);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/number_wrapper.hpp"
+#include "core/scene_controller.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -42,6 +47,28 @@ TEST(UpgradePanel, ARowBuysALevelAndTheBarFillsBeforeItStartsAgain) {
   h.run_for(0.5f);
   EXPECT_FLOAT_EQ(bar.value(), 0) << "and starts again once full";
   EXPECT_EQ(h.text(std::string(kRow1) + "/Level/Value"), "4");
+}
+
+// The first fill towards the look change is still running when the second purchase sets the
+// row up again: the newest set-up decides what the bar shows.
+TEST(UpgradePanel, ASecondPurchaseDuringTheFillLeavesTheBarAtTheNewLevel) {
+  test::SceneHarness h;
+  LoadMap(h);
+  Dollars().SetCurrencyAmount(1e6f);
+  const auto& house = Item(UpgradeType::property, 0);
+  house.set_currentLevel(2);  // display level 3, one below the look change at 4
+  h.click("Canvas/Hud/Property");
+  h.step();
+  auto& bar = *Row(h, 1).upgradeSlider.get();
+  h.click(std::string(kRow1) + "/Buy");
+  h.run_for(0.1f);
+  ASSERT_GT(bar.value(), 3) << "the first fill is under way";
+  h.click(std::string(kRow1) + "/Buy");
+  h.run_for(0.1f);
+  EXPECT_EQ(house.currentLevelDisplay(), 5);
+  h.run_for(0.6f);
+  EXPECT_FLOAT_EQ(bar.value(), 1) << "display level 5 is one step past the look change";
+  EXPECT_EQ(h.text(std::string(kRow1) + "/Level/Value"), "5");
 }
 
 TEST(UpgradePanel, ARowAtTheCapCannotBuyAndSaysSo) {
@@ -154,6 +181,45 @@ TEST(MapPanel, UnlockingKeepsTheDollarsStoresMapTwoAndReloadsWithARaisedCap) {
   EXPECT_FLOAT_EQ(Dollars().amount, price);
   EXPECT_EQ(Item(UpgradeType::property, 0).currentLevel(), 14) << "levels carry over";
   EXPECT_EQ(Item(UpgradeType::property, 0).level(), 0) << "looks start again on the new map";
+}
+
+// The progression events the local analytics service wrote down, by status.
+int ProgressionEvents(test::SceneHarness& h, const std::string& status, const std::string& name) {
+  std::ifstream in(h.save_dir() / "analytics-primary.jsonl");
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    const auto event = nlohmann::json::parse(line);
+    if (event.value("event", "") == "progression" && event.value("status", "") == status &&
+        event.value("name", "") == name)
+      ++n;
+  }
+  return n;
+}
+
+TEST(MapPanel, UnlockPressedTwiceWithinTheWaitUnlocksOnce) {
+  test::SceneHarness h;
+  h.boot();
+  MaxCountedItems();
+  Dollars().SetCurrencyAmount(game::MapManager::Instance().Data().maps[1].priceToUnlock);
+  h.click("Canvas/Hud/MapButton");
+  h.click("Canvas/MapPanel/Card/Right");
+  ASSERT_TRUE(game::MapManager::Instance().unlockMapButton->interactable);
+  h.click("Canvas/MapPanel/Card/Unlock");
+  h.click("Canvas/MapPanel/Card/Unlock");
+  EXPECT_FALSE(game::MapManager::Instance().unlockMapButton->interactable);
+  EXPECT_EQ(h.save().get_int("LastUnlockedScene", 0), 2);
+  EXPECT_EQ(ProgressionEvents(h, "start", "Map Unlocked2"), 1);
+  EXPECT_EQ(ProgressionEvents(h, "complete", "Map Unlocked2"), 1);
+
+  h.run_for(1.0f);
+  const auto* load = game::SceneController::Instance().loadOperation.get();
+  ASSERT_NE(load, nullptr);
+  h.run_for(0.5f);
+  EXPECT_EQ(game::SceneController::Instance().loadOperation.get(), load) << "one scene load";
+  ASSERT_TRUE(h.run_until([&] { return h.world().active_scene().build_index == 2; }, 10));
+  h.step();
+  EXPECT_EQ(h.save().get_int("LastUnlockedScene", 0), 2);
+  EXPECT_EQ(ProgressionEvents(h, "start", "Map Unlocked2") + ProgressionEvents(h, "start", "Map Unlocked3"), 1);
 }
 
 }  // namespace
