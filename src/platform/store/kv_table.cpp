@@ -744,16 +744,18 @@ const WriteProblem& KvTable::write_problem() const { return impl_->problem; }
 
 bool KvTable::commit(Wait wait) {
   Impl& impl = *impl_;
-  if (!has_pending()) return true;
+  // Even with nothing to write: the player is told the file refuses writes until it takes them.
   if (impl.read_only()) {
     const bool try_now = wait == Wait::bounded || --impl.reopen_countdown <= 0;
-    if (!try_now) return false;
+    if (!try_now) return !has_pending();
     impl.reopen_countdown = kReopenEveryCommits;
     if (!impl.reopen_for_writing()) {
       impl.report_read_only();
-      return false;
+      return !has_pending();
     }
+    if (!has_pending()) impl.problem = {};
   }
+  if (!has_pending()) return true;
   if (wait == Wait::bounded) sqlite3_busy_timeout(impl.db.get(), kLeavingBusyTimeoutMs);
   try {
     impl.write_pending();
