@@ -550,7 +550,15 @@ struct KvTable::Impl {
     problem = std::move(next);
   }
 
-  void report(const DbError& e) { report(WriteProblem{classify(e), "cannot commit to the " + name() + ": " + e.what()}); }
+  void report(const DbError& e) {
+    const WriteProblem::Kind kind = classify(e);
+    const char* plainly = kind == WriteProblem::Kind::busy        ? "another program holds its lock"
+                          : kind == WriteProblem::Kind::read_only ? "the file or its folder refuses writes"
+                          : kind == WriteProblem::Kind::disk_full ? "the disk is full"
+                          : kind == WriteProblem::Kind::io_error  ? "the disk reported an error"
+                                                                  : "SQLite refused the write";
+    report(WriteProblem{kind, "cannot commit to the " + name() + " (" + plainly + "): " + e.what()});
+  }
 
   void report_read_only() {
     report(WriteProblem{WriteProblem::Kind::read_only,
