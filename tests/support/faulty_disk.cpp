@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<int> g_write_fault{0};
 std::atomic<bool> g_refuse_write_access{false};
+std::atomic<bool> g_refuse_wal_write_access{false};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_faulty{};
 
@@ -81,7 +82,8 @@ const sqlite3_io_methods kFileMethods = {
 int vfs_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
   File* ours = reinterpret_cast<File*>(file);
   ours->base.pMethods = nullptr;
-  if (g_refuse_write_access.load() && (flags & SQLITE_OPEN_MAIN_DB)) {
+  if ((g_refuse_write_access.load() && (flags & SQLITE_OPEN_MAIN_DB)) ||
+      (g_refuse_wal_write_access.load() && (flags & SQLITE_OPEN_WAL))) {
     flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   }
   const int rc = g_real->xOpen(g_real, name, ours->real(), flags, out_flags);
@@ -106,6 +108,7 @@ FaultyDisk::FaultyDisk() {
 FaultyDisk::~FaultyDisk() {
   g_write_fault = 0;
   g_refuse_write_access = false;
+  g_refuse_wal_write_access = false;
   sqlite3_vfs_register(g_real, 1);
   sqlite3_vfs_unregister(&g_faulty);
   g_real = nullptr;
@@ -113,5 +116,6 @@ FaultyDisk::~FaultyDisk() {
 
 void FaultyDisk::fail_writes(int sqlite_code) { g_write_fault = sqlite_code; }
 void FaultyDisk::refuse_write_access(bool refuse) { g_refuse_write_access = refuse; }
+void FaultyDisk::refuse_wal_write_access(bool refuse) { g_refuse_wal_write_access = refuse; }
 
 }  // namespace test

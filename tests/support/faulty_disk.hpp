@@ -21,6 +21,8 @@ class FaultyDisk {
   // Database files opened from now on open for reading only, as the operating system opens a
   // file the user may not write; false lets later opens write again.
   void refuse_write_access(bool refuse);
+  // The same for write-ahead logs only: a -wal left behind by another user.
+  void refuse_wal_write_access(bool refuse);
 };
 
 }  // namespace test

@@ -752,13 +752,15 @@ const WriteProblem& KvTable::write_problem() const { return impl_->problem; }
 
 bool KvTable::commit(Wait wait) {
   Impl& impl = *impl_;
-  // Even with nothing to write: the player is told the file refuses writes until it takes them.
-  if (impl.read_only()) {
+  // A connection keeps the files as it opened them: one that met a read-only file (the save,
+  // or a -wal left by another user) must be replaced to write again. Tried even with nothing
+  // to write, since the player is told about the file until it takes writes.
+  if (impl.read_only() || impl.problem.kind == WriteProblem::Kind::read_only) {
     const bool try_now = wait == Wait::bounded || --impl.reopen_countdown <= 0;
     if (!try_now) return !has_pending();
     impl.reopen_countdown = kReopenEveryCommits;
     if (!impl.reopen_for_writing()) {
-      impl.report_read_only();
+      if (impl.problem.kind != WriteProblem::Kind::read_only) impl.report_read_only();
       return !has_pending();
     }
     if (!has_pending()) impl.problem = {};

@@ -789,39 +789,54 @@ TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucce
   }
 }
 
-// A file the operating system opens for reading only (permissions, a -wal left by another
-// user): the session can be played from it, but the player is told at once, and saving resumes
-// by itself once the file takes writes again.
-TEST(StoreWriteFailure, AFileThatRefusesWritesIsReportedFromTheStartAndResumesLater) {
-  TempDir dir;
-  const fs::path file = dir.path() / "save.db";
-  real_save_bytes(file);
-  FaultyDisk disk;
-  disk.refuse_write_access(true);
-  LogCapture log(dir.path() / "log.txt");
-  auto store = SaveStore::open(file);
-  EXPECT_EQ(store->get_string("key 1", ""), std::string(200, 'b'));
-  EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only);
-  EXPECT_NE(log.text().find("[error]"), std::string::npos) << log.text();
-  EXPECT_NE(log.text().find(file.string()), std::string::npos) << log.text();
+// A file the operating system opens for reading only (the save itself, or a -wal left behind
+// by another user): the session can be played from it, but the player is told, and saving
+// resumes by itself once the file takes writes again.
+TEST(StoreWriteFailure, AFileThatRefusesWritesIsReportedAndSavingResumesLater) {
+  struct Case {
+    const char* name;
+    void (FaultyDisk::*refuse)(bool);
+    bool told_at_open;  // SQLite knows at once that the save itself is read-only
+  };
+  const Case cases[] = {
+      {"the save refuses writes", &FaultyDisk::refuse_write_access, true},
+      {"its -wal refuses writes", &FaultyDisk::refuse_wal_write_access, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    real_save_bytes(file);
+    write_bytes(file.string() + "-wal", "");  // as another session may leave it
+    FaultyDisk disk;
+    (disk.*c.refuse)(true);
+    LogCapture log(dir.path() / "log.txt");
+    auto store = SaveStore::open(file);
+    EXPECT_EQ(store->get_string("key 1", ""), std::string(200, 'b'));
+    if (c.told_at_open) {
+      EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only);
+      EXPECT_NE(log.text().find("[error]"), std::string::npos) << log.text();
+      EXPECT_NE(log.text().find(file.string()), std::string::npos) << log.text();
+    }
 
-  store->set_int("coins", 5);
-  store->delete_key("key 2");
-  EXPECT_FALSE(store->commit());
-  EXPECT_FALSE(store->flush());
-  EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only);
-  EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key IN ('coins', 'key 2')"), 1);
+    store->set_int("coins", 5);
+    store->delete_key("key 2");
+    EXPECT_FALSE(store->commit());
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only) << store->write_problem().detail;
+    EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key IN ('coins', 'key 2')"), 1);
 
-  disk.refuse_write_access(false);
-  int frames = 0;
-  while (!store->commit() && frames < 200) ++frames;
-  EXPECT_LE(frames, 60) << "a frame's commit tries the file again about once a second";
-  EXPECT_FALSE(store->write_problem());
-  store.reset();
-  store = SaveStore::open(file);
-  EXPECT_EQ(store->get_int("coins", 0), 5);
-  EXPECT_FALSE(store->has_key("key 2"));
-  EXPECT_TRUE(store->has_key("key 3"));
+    (disk.*c.refuse)(false);
+    int frames = 0;
+    while (!store->commit() && frames < 200) ++frames;
+    EXPECT_LE(frames, 60) << "a frame's commit tries the file again about once a second";
+    EXPECT_FALSE(store->write_problem());
+    store.reset();
+    store = SaveStore::open(file);
+    EXPECT_EQ(store->get_int("coins", 0), 5);
+    EXPECT_FALSE(store->has_key("key 2"));
+    EXPECT_TRUE(store->has_key("key 3"));
+  }
 }
 
 // Holds the file's write lock from a connection of its own, as a second program would.
