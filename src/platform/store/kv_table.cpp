@@ -317,7 +317,8 @@ std::optional<std::string> check_and_load(sqlite3* db, const std::string& name,
            std::to_string(application_id) + ")";
   }
   if (version > kSchemaVersion) {
-    throw StoreError(quoted(file) + " was saved by a newer version of the game: its layout version is " +
+    throw StoreError(quoted(file) +
+                     " was saved by a newer version of the game: its layout version is " +
                      std::to_string(version) + ", this build reads layout version " +
                      std::to_string(kSchemaVersion) +
                      ". It was left untouched; run the newer version to keep playing on it");
@@ -362,14 +363,15 @@ std::optional<std::string> check_and_load(sqlite3* db, const std::string& name,
     const std::int64_t kind = sqlite3_column_int64(rows.get(), 1);
     Value value = decode(kind, rows.get(), 2);
     if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
-      log::warning(name + ": the number under '" + key + "' is " + (std::isnan(*f) ? "NaN" : "infinite") +
-                   "; it reads as missing");
+      log::warning(name + ": the number under '" + key + "' is " +
+                   (std::isnan(*f) ? "NaN" : "infinite") + "; it reads as missing");
       loaded.hidden_rows = true;
       continue;
     }
     if (std::holds_alternative<std::monostate>(value)) {
-      log::warning(name + ": the key '" + key + "' holds " + storage_label(sqlite3_column_type(rows.get(), 2)) +
-                   " under the kind " + kind_label(kind) + ", which this build cannot read; it reads as the default");
+      log::warning(name + ": the key '" + key + "' holds " +
+                   storage_label(sqlite3_column_type(rows.get(), 2)) + " under the kind " +
+                   kind_label(kind) + ", which this build cannot read; it reads as the default");
     }
     loaded.values.insert_or_assign(std::move(key), std::move(value));
   }
@@ -444,6 +446,17 @@ WriteProblem::Kind classify(const DbError& e) {
   }
 }
 
+// The kind in a few words, for the log and the console.
+const char* plainly(WriteProblem::Kind kind) {
+  switch (kind) {
+    case WriteProblem::Kind::busy: return "another program holds its lock";
+    case WriteProblem::Kind::read_only: return "the file or its folder refuses writes";
+    case WriteProblem::Kind::disk_full: return "the disk is full";
+    case WriteProblem::Kind::io_error: return "the disk reported an error";
+    default: return "SQLite refused the write";
+  }
+}
+
 // The statements every commit uses, all on one connection.
 struct Statements {
   Stmt begin, commit, rollback, upsert, remove, remove_all;
@@ -453,8 +466,8 @@ struct Statements {
 
 struct KvTable::Impl {
   std::string label;
-  fs::path file;   // empty when the table lives in memory
-  Db db;           // declared before the statements, so that they are finalised first
+  fs::path file;  // empty when the table lives in memory
+  Db db;          // declared before the statements, so that they are finalised first
   Statements sql;
 
   ValueMap values;
@@ -538,13 +551,14 @@ struct KvTable::Impl {
 
   void report(WriteProblem next) {
     if (problem.kind != next.kind) {
-      const std::string queued = std::to_string(pending.size()) + " keys" +
-                                 (wipe_pending ? " and a wipe" : "");
+      const std::string queued =
+          std::to_string(pending.size()) + " keys" + (wipe_pending ? " and a wipe" : "");
       if (next.kind == WriteProblem::Kind::busy) {
-        log::warning(next.detail + "; the writes stay queued (" + queued + ") and go on a later frame");
+        log::warning(next.detail + "; the writes stay queued (" + queued +
+                     ") and go on a later frame");
       } else {
-        log::error("progress is not being saved (" + std::string(kind_name(next.kind)) + "): " + next.detail +
-                   "; the writes stay queued (" + queued + ") for the next commit");
+        log::error("progress is not being saved (" + std::string(kind_name(next.kind)) + "): " +
+                   next.detail + "; the writes stay queued (" + queued + ") for the next commit");
       }
     }
     problem = std::move(next);
@@ -552,17 +566,14 @@ struct KvTable::Impl {
 
   void report(const DbError& e) {
     const WriteProblem::Kind kind = classify(e);
-    const char* plainly = kind == WriteProblem::Kind::busy        ? "another program holds its lock"
-                          : kind == WriteProblem::Kind::read_only ? "the file or its folder refuses writes"
-                          : kind == WriteProblem::Kind::disk_full ? "the disk is full"
-                          : kind == WriteProblem::Kind::io_error  ? "the disk reported an error"
-                                                                  : "SQLite refused the write";
-    report(WriteProblem{kind, "cannot commit to the " + name() + " (" + plainly + "): " + e.what()});
+    report(WriteProblem{kind, "cannot commit to the " + name() + " (" + plainly(kind) +
+                                  "): " + e.what()});
   }
 
   void report_read_only() {
-    report(WriteProblem{WriteProblem::Kind::read_only,
-                        "the " + name() + " can only be read: the file or its folder refuses writes"});
+    report(
+        WriteProblem{WriteProblem::Kind::read_only,
+                     "the " + name() + " can only be read: the file or its folder refuses writes"});
   }
 };
 
@@ -620,12 +631,14 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
       throw StoreError("the " + impl->name() + " is in use by another program: " + e.what() +
                        "; it was left as it is");
     }
-    throw StoreError("cannot open the " + impl->name() + ": " + e.what() + "; it was left as it is");
+    throw StoreError("cannot open the " + impl->name() + ": " + e.what() +
+                     "; it was left as it is");
   }
   impl->values = std::move(loaded.values);
   impl->hidden_rows = loaded.hidden_rows;
   try {
-    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema);
+    impl->sql =
+        KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema);
   } catch (const DbError& e) {
     // The file reads as ours, so it is not moved aside for failing to take a write.
     throw StoreError("cannot write to the " + impl->name() + ": " + e.what());
@@ -695,10 +708,11 @@ const Value* KvTable::find(std::string_view key) const {
   return it == impl_->values.end() ? nullptr : &it->second;
 }
 
-void KvTable::report_type_mismatch(std::string_view key, const Value& held, std::size_t wanted) const {
+void KvTable::report_type_mismatch(std::string_view key, const Value& held,
+                                   std::size_t wanted) const {
   if (std::holds_alternative<std::monostate>(held)) return;  // already logged when it was loaded
-  constexpr const char* kNames[] = {"an unreadable value", "a bool",   "an int",
-                                    "a float",             "a string", "a record"};
+  constexpr const char* kNames[] = {
+      "an unreadable value", "a bool", "an int", "a float", "a string", "a record"};
   static_assert(std::size(kNames) == std::variant_size_v<Value>);
   const std::string tag = "read:" + std::string(key);
   if (!impl_->reported_keys.insert(tag).second) return;
@@ -713,8 +727,9 @@ void KvTable::put(std::string_view key, Value value) {
   }
   if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
     if (impl_->reported_keys.insert("write:" + std::string(key)).second) {
-      log::error(impl_->name() + ": refused to store " + (std::isnan(*f) ? "NaN" : "an infinite number") +
-                 " under '" + std::string(key) + "'; it keeps its previous value");
+      log::error(impl_->name() + ": refused to store " +
+                 (std::isnan(*f) ? "NaN" : "an infinite number") + " under '" + std::string(key) +
+                 "'; it keeps its previous value");
     }
     return;
   }

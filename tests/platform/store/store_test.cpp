@@ -214,11 +214,13 @@ TEST(SaveStore, ReadingUnderAnotherTypeGivesTheDefault) {
   }
   // Each wrong read is logged, once per key however often it is repeated.
   const std::string logged = log.text();
-  for (const char* line : {"'int' holds an int but was read as", "'float' holds a float but was read as",
-                           "'record' holds a record but was read as"}) {
+  for (const char* line :
+       {"'int' holds an int but was read as", "'float' holds a float but was read as",
+        "'record' holds a record but was read as"}) {
     EXPECT_NE(logged.find(line), std::string::npos) << logged;
   }
-  EXPECT_EQ(logged.find("'missing'"), std::string::npos) << "a missing key is no fault:\n" << logged;
+  EXPECT_EQ(logged.find("'missing'"), std::string::npos) << "a missing key is no fault:\n"
+                                                         << logged;
   store->get_float("int", 0);
   EXPECT_EQ(log.text(), logged);
 
@@ -271,8 +273,10 @@ TEST(SaveStore, NumbersThatAreNotFiniteNeverBecomeAmounts) {
       {"-inf over 5", true, 5.0f, "refused to store an infinite number under '-inf over 5'"},
       {"nan fresh", false, -1.0f, "refused to store NaN under 'nan fresh'"},
       {"old NaN row", false, -1.0f, "the number under 'old NaN row' is NaN; it reads as missing"},
-      {"old inf row", false, -1.0f, "the number under 'old inf row' is infinite; it reads as missing"},
-      {"old -inf row", false, -1.0f, "the number under 'old -inf row' is infinite; it reads as missing"},
+      {"old inf row", false, -1.0f,
+       "the number under 'old inf row' is infinite; it reads as missing"},
+      {"old -inf row", false, -1.0f,
+       "the number under 'old -inf row' is infinite; it reads as missing"},
       {"text under float", true, -1.0f, "'text under float' holds text under the kind float"},
   };
   const std::string logged = log.text();
@@ -692,7 +696,9 @@ TEST(StoreRecovery, AHealthySaveThatCannotBeOpenedIsRefusedAndLeftWhereItIs) {
   };
   const Case cases[] = {
       {"a save from a newer version of the game",
-       [](const fs::path& file) { raw_exec(file, "PRAGMA journal_mode=DELETE; PRAGMA user_version=99;"); },
+       [](const fs::path& file) {
+         raw_exec(file, "PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
+       },
        [](const fs::path& file) { raw_exec(file, "PRAGMA user_version=1;"); },
        {"newer version", "layout version is 99", "reads layout version 1", "left untouched"}},
       {"a folder where its -wal belongs",
@@ -714,7 +720,8 @@ TEST(StoreRecovery, AHealthySaveThatCannotBeOpenedIsRefusedAndLeftWhereItIs) {
     } catch (const StoreError& e) {
       const std::string message = e.what();
       EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-      for (const std::string& part : c.message) EXPECT_NE(message.find(part), std::string::npos) << message;
+      for (const std::string& part : c.message)
+        EXPECT_NE(message.find(part), std::string::npos) << message;
     }
     EXPECT_TRUE(read_bytes(file) == before) << "the save must keep every byte";
     EXPECT_TRUE(files_starting_with(dir.path(), "save.db.corrupt").empty());
@@ -782,7 +789,9 @@ TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucce
 
     const std::string logged = log.text();
     std::size_t errors = 0;
-    for (std::size_t at = logged.find("[error]"); at != std::string::npos; at = logged.find("[error]", at + 1)) ++errors;
+    for (std::size_t at = logged.find("[error]"); at != std::string::npos;
+         at = logged.find("[error]", at + 1))
+      ++errors;
     EXPECT_EQ(errors, 1u) << "one error for the whole failure:\n" << logged;
     EXPECT_NE(logged.find("progress is not being saved"), std::string::npos) << logged;
     EXPECT_NE(logged.find("commits again"), std::string::npos) << logged;
@@ -823,7 +832,8 @@ TEST(StoreWriteFailure, AFileThatRefusesWritesIsReportedAndSavingResumesLater) {
     store->delete_key("key 2");
     EXPECT_FALSE(store->commit());
     EXPECT_FALSE(store->flush());
-    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only) << store->write_problem().detail;
+    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only)
+        << store->write_problem().detail;
     EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key IN ('coins', 'key 2')"), 1);
 
     (disk.*c.refuse)(false);
@@ -894,7 +904,8 @@ TEST(StoreWriteFailure, ALockedFileDefersTheFramesCommitInsteadOfWaitingForIt) {
     store->set_int("coins", 2);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(store->commit()) << "the frame's commit waited for the lock";
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
     RecordProperty("busy_commit_ms", std::to_string(waited.count()));
     EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::busy);
     EXPECT_TRUE(store->has_pending());
