@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 #include "cli_checks.hpp"
 #include "game_runtime.hpp"
@@ -34,7 +35,16 @@ int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {
   if (const char* stats = std::getenv("IDLE_CHANNEL_FRAME_STATS"); stats && *stats) desktop.frame_stats = stats;
   engine::desktop::Hooks hooks;
   hooks.fatal_error = [&runtime] { return runtime.load_error(); };
-  return engine::desktop::run(runtime.world(), desktop, hooks);
+  const int code = engine::desktop::run(runtime.world(), desktop, hooks);
+  // The window showed the notice while it was open; what the last commit on closing could not
+  // write is said here, and the exit status says it too.
+  for (const engine::WriteProblem* problem : {&runtime.save_store().write_problem(), &runtime.settings_store().write_problem()}) {
+    if (*problem) {
+      std::cerr << "error: progress is not being saved: " << problem->detail << '\n';
+      return code == 0 ? 1 : code;
+    }
+  }
+  return code;
 }
 
 }  // namespace app

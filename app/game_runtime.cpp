@@ -6,6 +6,7 @@
 
 #include "platform/content/content_check.hpp"
 #include "platform/services/log.hpp"
+#include "platform/widgets/save_notice.hpp"
 
 namespace app {
 
@@ -43,6 +44,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
 
   engine_ = std::make_unique<engine::EngineRuntime>(
       engine::EngineOptions{options.save_dir, options.content_dir, options.deterministic});
+  // Before any scene, so that it watches the stores from the first frame and outlives loads.
+  engine::SaveNotice::install(world());
   world().scenes().load(0);
 }
 

@@ -29,6 +29,7 @@ class GameRuntime {
 
   engine::World& world() { return engine_->world(); }
   engine::SaveStore& save_store() { return engine_->save_store(); }
+  engine::SettingsStore& settings_store() { return engine_->settings_store(); }
   const std::filesystem::path& log_file() const { return log_file_; }
   const std::string& load_error() const { return engine_->load_error(); }
 

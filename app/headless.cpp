@@ -25,6 +25,16 @@ void print_balances(GameRuntime& runtime, std::ostream& out) {
   }
 }
 
+// Why the run's progress is not reaching the disk, or empty. A lock held by another program is
+// only worth failing on once the run is over and it still holds: until then the writes wait in
+// memory and go on a later frame.
+std::string not_saving(GameRuntime& runtime, bool count_busy) {
+  for (const engine::WriteProblem* problem : {&runtime.save_store().write_problem(), &runtime.settings_store().write_problem()}) {
+    if (*problem && (count_busy || problem->kind != engine::WriteProblem::Kind::busy)) return problem->detail;
+  }
+  return {};
+}
+
 }  // namespace
 
 int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostream& out) {
@@ -84,8 +94,14 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
       exit_code = 1;
       break;
     }
+    // Playing on would only pile up progress that cannot be kept.
+    if (const std::string why = not_saving(runtime, false); !why.empty()) break;
   }
   world.quit();
+  if (const std::string why = not_saving(runtime, true); !why.empty()) {
+    std::cerr << "error: progress is not being saved: " << why << '\n';
+    exit_code = 1;
+  }
   print_balances(runtime, out);
   const auto& scene = world.active_scene();
   out << "Scene " << scene.name << ' ' << scene.build_index << '\n';

@@ -22,14 +22,14 @@ EngineRuntime::EngineRuntime(const EngineOptions& options) : options_(options) {
 }
 
 EngineRuntime::~EngineRuntime() {
-  world_->commit_stores();
+  world_->flush_stores();
   world_.reset();  // components go before the stores they write to
   settings_.reset();
   save_.reset();
 }
 
 void EngineRuntime::reopen_stores() {
-  world_->commit_stores();
+  world_->flush_stores();
   world_->attach_stores(nullptr, nullptr);
   save_.reset();
   settings_.reset();

@@ -173,19 +173,19 @@ void World::set_paused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   for_each_awake_component(*this, [&](Component& c) { call_safely(c, "on_application_pause", [&] { c.on_application_pause(paused); }); });
-  commit_stores();
+  flush_stores();
 }
 
 void World::set_focused(bool focused) {
   for_each_awake_component(*this, [&](Component& c) { call_safely(c, "on_application_focus", [&] { c.on_application_focus(focused); }); });
-  commit_stores();
+  flush_stores();
 }
 
 void World::quit() {
   if (quit_requested_) return;
   quit_requested_ = true;
   for_each_awake_component(*this, [&](Component& c) { call_safely(c, "on_application_quit", [&] { c.on_application_quit(); }); });
-  commit_stores();
+  flush_stores();
 }
 
 // --- objects and scenes -----------------------------------------------------------------------
@@ -345,6 +345,11 @@ SettingsStore& World::settings_store() const {
 void World::commit_stores() {
   if (save_) save_->commit();
   if (settings_) settings_->commit();
+}
+
+void World::flush_stores() {
+  if (save_) save_->flush();
+  if (settings_) settings_->flush();
 }
 
 AssetDatabase& World::assets() const {

@@ -65,10 +65,11 @@ class World {
   unsigned long long frame() const { return time_.frame_count; }
 
   // --- application messages ----------------------------------------------------------------
-  void set_paused(bool paused);  // on_application_pause, then the stores commit
+  // Each message, then the stores flush (a commit that may wait briefly for a locked file).
+  void set_paused(bool paused);  // on_application_pause
   bool paused() const { return paused_; }
-  void set_focused(bool focused);  // on_application_focus, then the stores commit
-  void quit();                     // on_application_quit, then the stores commit
+  void set_focused(bool focused);  // on_application_focus
+  void quit();                     // on_application_quit
   bool quit_requested() const { return quit_requested_; }
   // Mobile builds send system keys (home, back, menu) to the game; the desktop does not.
   bool is_mobile_platform() const { return mobile_platform_; }
@@ -130,7 +131,8 @@ class World {
   SaveStore& save_store() const;
   SettingsStore& settings_store() const;
   bool has_stores() const { return save_ != nullptr; }
-  void commit_stores();
+  void commit_stores();  // a frame's commit: never waits
+  void flush_stores();   // pause, quit, shutdown: may wait a moment for another program's lock
 
   // Analytics, ads, store, review…: see service_registry.hpp.
   ServiceRegistry& services() { return services_; }

@@ -3,12 +3,15 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -30,9 +33,15 @@ constexpr int kSchemaVersion = 1;
 // The kind column. These numbers live in players' files: never renumber them.
 enum Kind : int { kBool = 1, kInt = 2, kFloat = 3, kString = 4, kRecord = 5 };
 
-// How long to wait for another connection's lock before giving up. Only a second program
-// holding the file would ever make us wait.
-constexpr int kBusyTimeoutMs = 2000;
+// How long to wait for another program's lock. Opening happens once, before play, and may
+// wait a while. A frame's commit never waits: the frame would stall, and the writes can go on a
+// later frame instead. On pause and quit there may be no later frame, so a short wait is worth it.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kLeavingBusyTimeoutMs = 500;
+
+// While the file can only be read, a frame's commit tries a fresh read-write connection this
+// often (in commits); pause and quit always try.
+constexpr int kReopenEveryCommits = 60;
 
 struct DbClose {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -49,6 +58,7 @@ class DbError : public std::runtime_error {
  public:
   DbError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
   int code() const { return code_; }
+  int primary() const { return code_ & 0xff; }
 
  private:
   int code_;
@@ -127,7 +137,8 @@ Value decode(std::int64_t kind, sqlite3_stmt* stmt, int column) {
       }
       break;
     case kFloat:
-      // SQLite has no NaN: binding one stores NULL, so NULL under this kind reads back as NaN.
+      // SQLite has no NaN: older builds stored one as NULL. It comes back as NaN here, so that
+      // the loader turns it away with every other number that is not finite.
       if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
       if (type == SQLITE_FLOAT) {
         const double v = sqlite3_column_double(stmt, column);
@@ -158,9 +169,8 @@ void bind_value(sqlite3* db, sqlite3_stmt* stmt, const Value& value) {
     kind = kInt;
     rc = sqlite3_bind_int64(stmt, 3, *i);
   } else if (const float* f = std::get_if<float>(&value)) {
-    kind = kFloat;
-    rc = std::isnan(*f) ? sqlite3_bind_null(stmt, 3)
-                        : sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    kind = kFloat;  // always finite: put() turns the others away
+    rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
   } else if (const std::string* s = std::get_if<std::string>(&value)) {
     kind = kString;
     rc = sqlite3_bind_text64(stmt, 3, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -222,17 +232,22 @@ Db open_connection(const fs::path& file, int flags) {
     throw DbError(raw ? sqlite3_extended_errcode(raw) : rc, "opening: " + message);
   }
   sqlite3_extended_result_codes(db.get(), 1);
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
   return db;
 }
 
 using ValueMap = std::map<std::string, Value, std::less<>>;
 
-// An empty file is an empty database to SQLite, and is taken as one.
-std::optional<std::string> not_an_sqlite_file(const fs::path& file) {
+// An empty file is an empty database to SQLite, and is taken as one. A file we may not even
+// read says nothing about its contents: that is an error to report, not a reason to move it.
+std::optional<std::string> not_an_sqlite_file(const fs::path& file, std::string_view name) {
   constexpr std::string_view kMagic("SQLite format 3\0", 16);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return "it cannot be opened for reading";
+  if (!in) {
+    const int why = errno;
+    throw StoreError("cannot read the " + std::string(name) + ": " + std::strerror(why) +
+                     "; it was left as it is");
+  }
   char head[16] = {};
   in.read(head, sizeof head);
   const auto got = static_cast<std::size_t>(in.gcount());
@@ -243,10 +258,39 @@ std::optional<std::string> not_an_sqlite_file(const fs::path& file) {
   return std::nullopt;
 }
 
+struct Loaded {
+  ValueMap values;
+  bool needs_schema = false;  // an empty file: the table is still to be made
+  bool hidden_rows = false;   // rows on disk that read as missing (numbers that are not finite)
+};
+
+const char* kind_label(std::int64_t kind) {
+  switch (kind) {
+    case kBool: return "bool";
+    case kInt: return "int";
+    case kFloat: return "float";
+    case kString: return "string";
+    case kRecord: return "record";
+    default: return "unknown";
+  }
+}
+
+const char* storage_label(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "NULL";
+  }
+}
+
 // Decides whether an open database is ours, without writing a byte to it: a file we reject is
 // moved aside exactly as we found it. Returns the reason when it is not ours; otherwise fills
-// `values` and says whether the file is still empty and needs its table.
-std::optional<std::string> check_and_load(sqlite3* db, ValueMap& values, bool& needs_schema) {
+// `loaded`. A save from a newer build is ours but not readable by this one: StoreError, and the
+// file is left where it is for that build to open again.
+std::optional<std::string> check_and_load(sqlite3* db, const std::string& name,
+                                          const fs::path& file, Loaded& loaded) {
   {
     Stmt check = prepare(db, "PRAGMA quick_check");
     std::vector<std::string> findings;
@@ -265,12 +309,19 @@ std::optional<std::string> check_and_load(sqlite3* db, ValueMap& values, bool& n
   const std::int64_t version = query_int(db, "PRAGMA user_version");
   const std::int64_t objects = query_int(db, "SELECT count(*) FROM sqlite_schema");
   if (objects == 0 && application_id == 0 && version == 0) {
-    needs_schema = true;
+    loaded.needs_schema = true;
     return std::nullopt;
   }
   if (application_id != kApplicationId) {
     return "it is an SQLite database of some other program (application id " +
            std::to_string(application_id) + ")";
+  }
+  if (version > kSchemaVersion) {
+    throw StoreError(quoted(file) +
+                     " was saved by a newer version of the game: its layout version is " +
+                     std::to_string(version) + ", this build reads layout version " +
+                     std::to_string(kSchemaVersion) +
+                     ". It was left untouched; run the newer version to keep playing on it");
   }
   if (version != kSchemaVersion) {
     return "its layout version is " + std::to_string(version) + ", this build reads " +
@@ -308,8 +359,21 @@ std::optional<std::string> check_and_load(sqlite3* db, ValueMap& values, bool& n
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     if (sqlite3_column_type(rows.get(), 0) == SQLITE_NULL) continue;  // no key, no way to reach it
-    values.insert_or_assign(column_string(rows.get(), 0),
-                            decode(sqlite3_column_int64(rows.get(), 1), rows.get(), 2));
+    std::string key = column_string(rows.get(), 0);
+    const std::int64_t kind = sqlite3_column_int64(rows.get(), 1);
+    Value value = decode(kind, rows.get(), 2);
+    if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+      log::warning(name + ": the number under '" + key + "' is " +
+                   (std::isnan(*f) ? "NaN" : "infinite") + "; it reads as missing");
+      loaded.hidden_rows = true;
+      continue;
+    }
+    if (std::holds_alternative<std::monostate>(value)) {
+      log::warning(name + ": the key '" + key + "' holds " +
+                   storage_label(sqlite3_column_type(rows.get(), 2)) + " under the kind " +
+                   kind_label(kind) + ", which this build cannot read; it reads as the default");
+    }
+    loaded.values.insert_or_assign(std::move(key), std::move(value));
   }
   if (rc != SQLITE_DONE) fail(db, "reading the kv table");
   return std::nullopt;
@@ -364,34 +428,76 @@ fs::path move_aside(const fs::path& file, std::string_view label) {
   return aside;
 }
 
+// What the operating system or SQLite said, sorted into what the player can be told.
+WriteProblem::Kind classify(const DbError& e) {
+  using Kind = WriteProblem::Kind;
+  switch (e.primary()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Kind::busy;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Kind::read_only;
+    case SQLITE_FULL: return Kind::disk_full;  // SQLite's own reading of "no space left"
+    // The operating system's error number does not survive SQLite's clean-up reliably, so a
+    // failed write is not guessed at any further.
+    case SQLITE_IOERR: return Kind::io_error;
+    default: return Kind::other;
+  }
+}
+
+// The kind in a few words, for the log and the console.
+const char* plainly(WriteProblem::Kind kind) {
+  switch (kind) {
+    case WriteProblem::Kind::busy: return "another program holds its lock";
+    case WriteProblem::Kind::read_only: return "the file or its folder refuses writes";
+    case WriteProblem::Kind::disk_full: return "the disk is full";
+    case WriteProblem::Kind::io_error: return "the disk reported an error";
+    default: return "SQLite refused the write";
+  }
+}
+
+// The statements every commit uses, all on one connection.
+struct Statements {
+  Stmt begin, commit, rollback, upsert, remove, remove_all;
+};
+
 }  // namespace
 
 struct KvTable::Impl {
   std::string label;
   fs::path file;  // empty when the table lives in memory
   Db db;          // declared before the statements, so that they are finalised first
-  Stmt begin, commit, rollback, upsert, remove, remove_all;
+  Statements sql;
 
   ValueMap values;
   // What commit() still has to write: a value, or nullopt for a deletion. One entry per key,
   // so a key written many times in a frame costs one row.
   std::map<std::string, std::optional<Value>, std::less<>> pending;
   bool wipe_pending = false;  // delete_all() since the last commit; runs before `pending`
-  bool failing = false;       // the last commit failed and that has been logged
+  bool hidden_rows = false;   // the file holds rows that read as missing; a wipe must reach them
+
+  WriteProblem problem;  // logged when it starts and when its kind changes
+  int reopen_countdown = 0;
+  // Keys whose refused writes or wrongly typed reads have been logged, so that a fault repeated
+  // every frame is one line, not sixty a second.
+  std::set<std::string, std::less<>> reported_keys;
 
   std::string name() const {
     return label + " store " + (file.empty() ? std::string(":memory:") : quoted(file));
   }
 
-  // Journal and table setup, then the statements every commit uses.
-  void prepare_for_use(bool needs_schema) {
-    sqlite3* h = db.get();
-    if (!file.empty()) {
+  bool read_only() const { return !file.empty() && sqlite3_db_readonly(db.get(), "main") == 1; }
+
+  // Journal and table setup on a fresh connection, then the statements every commit uses.
+  static Statements prepare_for_use(sqlite3* h, const std::string& name, bool in_memory,
+                                    bool needs_schema) {
+    if (!in_memory) {
       // WAL makes a commit a single append, and FULL syncs it before COMMIT returns, so a frame
       // that has been committed survives the process being killed and the machine losing power.
       const std::string mode = query_text(h, "PRAGMA journal_mode=WAL");
       if (sqlite3_stricmp(mode.c_str(), "wal") != 0) {
-        log::warning(name() + ": cannot use write-ahead logging, journal mode is '" + mode + "'");
+        log::warning(name + ": cannot use write-ahead logging, journal mode is '" + mode + "'");
       }
     }
     exec(h, "PRAGMA synchronous=FULL");
@@ -403,25 +509,71 @@ struct KvTable::Impl {
       exec(h, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
       exec(h, "COMMIT");
     }
-    begin = prepare(h, "BEGIN IMMEDIATE");
-    commit = prepare(h, "COMMIT");
-    rollback = prepare(h, "ROLLBACK");
-    upsert = prepare(h, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
-    remove = prepare(h, "DELETE FROM kv WHERE key = ?1");
-    remove_all = prepare(h, "DELETE FROM kv");
+    Statements sql;
+    sql.begin = prepare(h, "BEGIN IMMEDIATE");
+    sql.commit = prepare(h, "COMMIT");
+    sql.rollback = prepare(h, "ROLLBACK");
+    sql.upsert = prepare(h, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
+    sql.remove = prepare(h, "DELETE FROM kv WHERE key = ?1");
+    sql.remove_all = prepare(h, "DELETE FROM kv");
+    sqlite3_busy_timeout(h, 0);
+    return sql;
   }
 
   void write_pending() {
     sqlite3* h = db.get();
-    run(h, begin.get());
-    if (wipe_pending) run(h, remove_all.get());
+    run(h, sql.begin.get());
+    if (wipe_pending) run(h, sql.remove_all.get());
     for (const auto& [key, value] : pending) {
-      sqlite3_stmt* stmt = value ? upsert.get() : remove.get();
+      sqlite3_stmt* stmt = value ? sql.upsert.get() : sql.remove.get();
       bind_key(h, stmt, key);
       if (value) bind_value(h, stmt, *value);
       run(h, stmt);
     }
-    run(h, commit.get());
+    run(h, sql.commit.get());
+  }
+
+  // A connection opened while the file refused writes stays read-only for good, even once the
+  // file is writable again. Swaps in a new one when the file takes writes now.
+  bool reopen_for_writing() {
+    try {
+      Db fresh = open_connection(file, SQLITE_OPEN_READWRITE);
+      if (sqlite3_db_readonly(fresh.get(), "main") == 1) return false;
+      Statements statements = prepare_for_use(fresh.get(), name(), false, false);
+      sql = std::move(statements);  // the old statements go before their connection
+      db = std::move(fresh);
+      log::info(name() + ": the file takes writes again; reopened it for writing");
+      return true;
+    } catch (const DbError&) {
+      return false;  // still refused; the next attempt may fare better
+    }
+  }
+
+  void report(WriteProblem next) {
+    if (problem.kind != next.kind) {
+      const std::string queued =
+          std::to_string(pending.size()) + " keys" + (wipe_pending ? " and a wipe" : "");
+      if (next.kind == WriteProblem::Kind::busy) {
+        log::warning(next.detail + "; the writes stay queued (" + queued +
+                     ") and go on a later frame");
+      } else {
+        log::error("progress is not being saved (" + std::string(kind_name(next.kind)) + "): " +
+                   next.detail + "; the writes stay queued (" + queued + ") for the next commit");
+      }
+    }
+    problem = std::move(next);
+  }
+
+  void report(const DbError& e) {
+    const WriteProblem::Kind kind = classify(e);
+    report(WriteProblem{kind, "cannot commit to the " + name() + " (" + plainly(kind) +
+                                  "): " + e.what()});
+  }
+
+  void report_read_only() {
+    report(
+        WriteProblem{WriteProblem::Kind::read_only,
+                     "the " + name() + " can only be read: the file or its folder refuses writes"});
   }
 };
 
@@ -434,15 +586,22 @@ std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_vi
   impl->file = file;
   try {
     impl->db = open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    impl->prepare_for_use(true);
+    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), file.empty(), true);
   } catch (const DbError& e) {
     throw StoreError("cannot create the " + impl->name() + ": " + e.what());
   }
   return impl;
 }
 
+// Only a file whose bytes are damaged is moved aside. Every other failure (a file we may not
+// open, a disk error, a lock, no memory) says nothing about the save itself.
+bool is_corruption(const DbError& e) {
+  return e.primary() == SQLITE_CORRUPT || e.primary() == SQLITE_NOTADB;
+}
+
 // Opens an existing file. Returns null with `reason` set when the file is not a store we can
-// use; throws StoreError when it may well be fine but cannot be used right now.
+// use; throws StoreError when it may well be fine but cannot be used right now, or was written
+// by a newer build.
 std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_view label,
                                              std::string& reason) {
   auto impl = std::make_unique<KvTable::Impl>();
@@ -450,35 +609,44 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
   impl->file = file;
   // Anything that is not an SQLite file at all is turned away before SQLite sees it: with a
   // -wal beside it, SQLite would rebuild the -shm index before noticing the main file is junk.
-  if (auto why = not_an_sqlite_file(file)) {
+  if (auto why = not_an_sqlite_file(file, impl->name())) {
     reason = *why;
     return nullptr;
   }
-  bool needs_schema = false;
+  Loaded loaded;
   try {
     impl->db = open_connection(file, SQLITE_OPEN_READWRITE);
     // Closing checkpoints the -wal into the main file; a file we turn away must keep its bytes.
     sqlite3_db_config(impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (auto why = check_and_load(impl->db.get(), impl->values, needs_schema)) {
+    if (auto why = check_and_load(impl->db.get(), impl->name(), file, loaded)) {
       reason = *why;
       return nullptr;
     }
   } catch (const DbError& e) {
-    const int primary = e.code() & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-      throw StoreError("the " + impl->name() + " is in use by another program: " + e.what());
+    if (is_corruption(e)) {
+      reason = e.what();
+      return nullptr;
     }
-    if (primary == SQLITE_NOMEM) throw StoreError("opening the " + impl->name() + ": " + e.what());
-    reason = e.what();
-    return nullptr;
+    if (e.primary() == SQLITE_BUSY || e.primary() == SQLITE_LOCKED) {
+      throw StoreError("the " + impl->name() + " is in use by another program: " + e.what() +
+                       "; it was left as it is");
+    }
+    throw StoreError("cannot open the " + impl->name() + ": " + e.what() +
+                     "; it was left as it is");
   }
+  impl->values = std::move(loaded.values);
+  impl->hidden_rows = loaded.hidden_rows;
   try {
-    impl->prepare_for_use(needs_schema);
+    impl->sql =
+        KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema);
   } catch (const DbError& e) {
     // The file reads as ours, so it is not moved aside for failing to take a write.
     throw StoreError("cannot write to the " + impl->name() + ": " + e.what());
   }
   sqlite3_db_config(impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // SQLite quietly opens a file it may not write for reading only. The game can still be played
+  // from it, but the player has to know that nothing of this session will be kept.
+  if (impl->read_only()) impl->report_read_only();
   return impl;
 }
 
@@ -487,7 +655,7 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
 KvTable::KvTable(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KvTable::~KvTable() {
-  if (has_pending()) commit();
+  if (has_pending()) commit(Wait::bounded);
 }
 
 std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label) {
@@ -510,11 +678,19 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
     for (std::string_view suffix : kCompanions) {
       if (!path_exists(with_suffix(file, suffix))) ours.push_back(with_suffix(file, suffix));
     }
+    auto remove_ours = [&] {
+      for (const fs::path& companion : ours) fs::remove(companion, ec);
+    };
     std::string reason;
-    if (auto impl = open_existing(file, label, reason)) {
-      return std::unique_ptr<KvTable>(new KvTable(std::move(impl)));
+    std::unique_ptr<Impl> impl;
+    try {
+      impl = open_existing(file, label, reason);
+    } catch (const StoreError&) {
+      remove_ours();  // the file is left exactly as we found it
+      throw;
     }
-    for (const fs::path& companion : ours) fs::remove(companion, ec);
+    if (impl) return std::unique_ptr<KvTable>(new KvTable(std::move(impl)));
+    remove_ours();
     const fs::path aside = move_aside(file, label);
     log::error(std::string(label) + " store: cannot read " + quoted(file) + " (" + reason +
                "); moved it aside to " + quoted(aside) + " and started a fresh " +
@@ -532,9 +708,29 @@ const Value* KvTable::find(std::string_view key) const {
   return it == impl_->values.end() ? nullptr : &it->second;
 }
 
+void KvTable::report_type_mismatch(std::string_view key, const Value& held,
+                                   std::size_t wanted) const {
+  if (std::holds_alternative<std::monostate>(held)) return;  // already logged when it was loaded
+  constexpr const char* kNames[] = {
+      "an unreadable value", "a bool", "an int", "a float", "a string", "a record"};
+  static_assert(std::size(kNames) == std::variant_size_v<Value>);
+  const std::string tag = "read:" + std::string(key);
+  if (!impl_->reported_keys.insert(tag).second) return;
+  log::warning(impl_->name() + ": '" + std::string(key) + "' holds " + kNames[held.index()] +
+               " but was read as " + kNames[wanted] + "; the reader got its default");
+}
+
 void KvTable::put(std::string_view key, Value value) {
   if (std::holds_alternative<std::monostate>(value)) {
     erase(key);
+    return;
+  }
+  if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+    if (impl_->reported_keys.insert("write:" + std::string(key)).second) {
+      log::error(impl_->name() + ": refused to store " +
+                 (std::isnan(*f) ? "NaN" : "an infinite number") + " under '" + std::string(key) +
+                 "'; it keeps its previous value");
+    }
     return;
   }
   auto& values = impl_->values;
@@ -558,7 +754,8 @@ void KvTable::erase(std::string_view key) {
 }
 
 void KvTable::erase_all() {
-  if (impl_->values.empty()) return;  // whatever is queued already leaves the table empty
+  // Whatever is queued already leaves the table empty, unless the file holds rows we hid.
+  if (impl_->values.empty() && !impl_->hidden_rows) return;
   impl_->values.clear();
   impl_->pending.clear();
   impl_->wipe_pending = true;
@@ -566,31 +763,46 @@ void KvTable::erase_all() {
 
 bool KvTable::has_pending() const { return impl_->wipe_pending || !impl_->pending.empty(); }
 
-bool KvTable::commit() {
+const WriteProblem& KvTable::write_problem() const { return impl_->problem; }
+
+bool KvTable::commit(Wait wait) {
   Impl& impl = *impl_;
+  // A connection keeps the files as it opened them: one that met a read-only file (the save,
+  // or a -wal left by another user) must be replaced to write again. Tried even with nothing
+  // to write, since the player is told about the file until it takes writes.
+  if (impl.read_only() || impl.problem.kind == WriteProblem::Kind::read_only) {
+    const bool try_now = wait == Wait::bounded || --impl.reopen_countdown <= 0;
+    if (!try_now) return !has_pending();
+    impl.reopen_countdown = kReopenEveryCommits;
+    if (!impl.reopen_for_writing()) {
+      if (impl.problem.kind != WriteProblem::Kind::read_only) impl.report_read_only();
+      return !has_pending();
+    }
+    if (!has_pending()) impl.problem = {};
+  }
   if (!has_pending()) return true;
+  if (wait == Wait::bounded) sqlite3_busy_timeout(impl.db.get(), kLeavingBusyTimeoutMs);
   try {
     impl.write_pending();
   } catch (const DbError& e) {
     if (!sqlite3_get_autocommit(impl.db.get())) {
       try {
-        run(impl.db.get(), impl.rollback.get());
+        run(impl.db.get(), impl.sql.rollback.get());
       } catch (const DbError&) {
         // SQLite may have rolled back on its own; either way the queue below is intact.
       }
     }
-    if (!impl.failing) {
-      impl.failing = true;
-      log::error("cannot commit to the " + impl.name() + "; the writes stay queued (" +
-                 std::to_string(impl.pending.size()) + " keys) for the next commit: " + e.what());
-    }
+    sqlite3_busy_timeout(impl.db.get(), 0);
+    impl.report(e);
     return false;
   }
+  sqlite3_busy_timeout(impl.db.get(), 0);
+  if (impl.wipe_pending) impl.hidden_rows = false;
   impl.pending.clear();
   impl.wipe_pending = false;
-  if (impl.failing) {
-    impl.failing = false;
+  if (impl.problem) {
     log::info("the " + impl.name() + " commits again; the queued writes are saved");
+    impl.problem = {};
   }
   return true;
 }

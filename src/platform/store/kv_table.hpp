@@ -11,6 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/store/write_problem.hpp"
+
 namespace engine::store_detail {
 
 // A record already serialised to JSON. Kept apart from plain strings so that a string key is
@@ -23,6 +25,7 @@ struct RecordJson {
 // std::monostate stands for a row this build cannot interpret (an unknown kind, or a value of
 // the wrong storage class). Such a row still counts as a key, but every getter falls back to
 // its default for it, and it is left alone on disk until it is overwritten or deleted.
+// A float row holding NaN or an infinity is not a value at all: it reads as a missing key.
 using Value = std::variant<std::monostate, bool, int, float, std::string, RecordJson>;
 
 class KvTable {
@@ -38,25 +41,39 @@ class KvTable {
   KvTable& operator=(const KvTable&) = delete;
 
   const Value* find(std::string_view key) const;
+  // The value under `key` when it holds a T. A key holding another type gives null too, and
+  // that is logged once per key: a caller reading the wrong type is a fault worth seeing.
   template <class T>
   const T* find_as(std::string_view key) const {
     const Value* value = find(key);
-    return value ? std::get_if<T>(value) : nullptr;
+    if (!value) return nullptr;
+    const T* typed = std::get_if<T>(value);
+    if (!typed) report_type_mismatch(key, *value, Value(std::in_place_type<T>).index());
+    return typed;
   }
 
+  // A float that is NaN or infinite is refused (logged once per key) and the key keeps what
+  // it held: such a number would spread through every amount computed from it.
   void put(std::string_view key, Value value);
   void erase(std::string_view key);
   void erase_all();
 
+  enum class Wait {
+    none,     // a frame's commit: a file locked by another program is retried on a later frame
+    bounded,  // pause and quit: there may be no later frame, so wait a short while for the lock
+  };
   // True when everything queued is in the file (or nothing was queued). On failure the queue
-  // is kept whole for the next attempt.
-  bool commit();
+  // is kept whole for the next attempt and write_problem() says why.
+  bool commit(Wait wait = Wait::none);
   bool has_pending() const;
+  // None while writes land; set by a failed commit, or at open when the file can only be read.
+  const WriteProblem& write_problem() const;
 
   struct Impl;
 
  private:
   explicit KvTable(std::unique_ptr<Impl> impl);
+  void report_type_mismatch(std::string_view key, const Value& held, std::size_t wanted) const;
   std::unique_ptr<Impl> impl_;
 };
 

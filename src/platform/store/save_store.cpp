@@ -60,7 +60,9 @@ bool SaveStore::has_key(std::string_view key) const { return table_->find(key) !
 void SaveStore::delete_key(std::string_view key) { table_->erase(key); }
 void SaveStore::delete_all() { table_->erase_all(); }
 
-bool SaveStore::commit() { return table_->commit(); }
+bool SaveStore::commit() { return table_->commit(KvTable::Wait::none); }
+bool SaveStore::flush() { return table_->commit(KvTable::Wait::bounded); }
+const WriteProblem& SaveStore::write_problem() const { return table_->write_problem(); }
 bool SaveStore::has_pending() const { return table_->has_pending(); }
 
 }  // namespace engine

@@ -5,8 +5,14 @@
 // end of every frame and straight away on pause and quit, so a committed frame survives the
 // game being killed.
 //
-// A key holds one type at a time. Reading it as another type gives the caller's default, as
-// does reading a missing key. Keys are compared byte for byte: " Music " is not "Music".
+// A key holds one type at a time. Reading it as another type gives the caller's default (and
+// is logged once per key), as does reading a missing key. Keys are compared byte for byte:
+// " Music " is not "Music". Amounts are always finite: NaN and infinities are neither stored
+// nor read back (see set_float).
+//
+// A save that cannot be written is never passed over in silence: write_problem() says why, the
+// window shows it to the player, the headless runner fails on it. The queued writes stay in
+// memory meanwhile and land at the first commit that succeeds.
 // Not thread-safe: the game's frame loop owns the store.
 
 #include <filesystem>
@@ -16,6 +22,7 @@
 #include <string_view>
 
 #include "platform/store/store_error.hpp"
+#include "platform/store/write_problem.hpp"
 
 namespace engine {
 
@@ -25,15 +32,18 @@ class KvTable;
 
 class SaveStore {
  public:
-  // Opens the save at `file`, creating it and its folders if needed. A file that cannot be
-  // read as a save is moved aside under a dated name beside it (never overwritten, never
-  // deleted), the move is logged, and the game starts from an empty save. Throws StoreError
-  // when not even an empty save can be created there.
+  // Opens the save at `file`, creating it and its folders if needed. A file whose bytes are
+  // damaged, or that is not a save at all, is moved aside under a dated name beside it (never
+  // overwritten, never deleted), the move is logged, and the game starts from an empty save.
+  // Throws StoreError, touching nothing, when the file cannot be opened for another reason (a
+  // disk error, a lock, a folder where its -wal belongs), when it was saved by a newer version
+  // of the game, or when not even an empty save can be created there. A file that can be read
+  // but not written opens, with write_problem() set from the start.
   static std::unique_ptr<SaveStore> open(const std::filesystem::path& file);
   // A save that lives and dies in memory, for tests and tools.
   static std::unique_ptr<SaveStore> open_in_memory();
 
-  // Commits anything still queued.
+  // Flushes anything still queued.
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
@@ -46,7 +56,9 @@ class SaveStore {
 
   void set_bool(std::string_view key, bool value);
   void set_int(std::string_view key, int value);
-  void set_float(std::string_view key, float value);  // kept to the bit; NaN reads back as NaN
+  // Kept to the bit. NaN or an infinity is refused and logged: the key keeps its value. A stored
+  // number that is not finite (from an older build) reads as a missing key, and is logged.
+  void set_float(std::string_view key, float value);
   void set_string(std::string_view key, std::string value);
   void set_record_json(std::string_view key, std::string json);
 
@@ -55,10 +67,15 @@ class SaveStore {
   void delete_all();
 
   // Writes everything queued since the last commit in one transaction; nothing queued, no
-  // transaction. Returns false when the write failed: the queue is then kept for the next
-  // commit and the failure is logged once until a commit succeeds again.
+  // transaction. Never waits: a file another program holds locked is tried again at the next
+  // commit. Returns false when the write did not land: the queue is then kept whole, and
+  // write_problem() says why (logged when it starts or changes) until a commit lands again.
   bool commit();
+  // As commit(), but for pause and quit, when there may be no next frame: waits a short while
+  // (half a second) for another program's lock.
+  bool flush();
   bool has_pending() const;
+  const WriteProblem& write_problem() const;
 
  private:
   explicit SaveStore(std::unique_ptr<store_detail::KvTable> table);

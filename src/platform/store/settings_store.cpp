@@ -37,7 +37,9 @@ void SettingsStore::set_string(std::string_view key, std::string value) {
 bool SettingsStore::has_key(std::string_view key) const { return table_->find(key) != nullptr; }
 void SettingsStore::delete_key(std::string_view key) { table_->erase(key); }
 
-bool SettingsStore::commit() { return table_->commit(); }
+bool SettingsStore::commit() { return table_->commit(KvTable::Wait::none); }
+bool SettingsStore::flush() { return table_->commit(KvTable::Wait::bounded); }
+const WriteProblem& SettingsStore::write_problem() const { return table_->write_problem(); }
 bool SettingsStore::has_pending() const { return table_->has_pending(); }
 
 }  // namespace engine

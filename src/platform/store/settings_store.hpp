@@ -1,7 +1,7 @@
 #pragma once
 // The player's preferences, in a file of their own so that wiping a save never touches them.
 // Same guarantees as SaveStore: reads from memory, writes queued until commit(), one
-// transaction per commit, unreadable files moved aside and logged.
+// transaction per commit, damaged files moved aside and logged, write failures reported.
 // Not thread-safe: the game's frame loop owns the store.
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/store/store_error.hpp"
+#include "platform/store/write_problem.hpp"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ class SettingsStore {
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
   static std::unique_ptr<SettingsStore> open_in_memory();
 
-  // Commits anything still queued.
+  // Flushes anything still queued.
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -38,9 +39,11 @@ class SettingsStore {
   bool has_key(std::string_view key) const;
   void delete_key(std::string_view key);
 
-  // As SaveStore::commit: false when the write failed and the queue was kept for next time.
+  // As SaveStore::commit and flush: false when the write failed and the queue was kept.
   bool commit();
+  bool flush();
   bool has_pending() const;
+  const WriteProblem& write_problem() const;
 
  private:
   explicit SettingsStore(std::unique_ptr<store_detail::KvTable> table);

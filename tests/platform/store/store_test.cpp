@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -32,6 +33,7 @@
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
+#include "support/faulty_disk.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -40,6 +42,8 @@ namespace fs = std::filesystem;
 using engine::SaveStore;
 using engine::SettingsStore;
 using engine::StoreError;
+using engine::WriteProblem;
+using test::FaultyDisk;
 using test::TempDir;
 
 std::string read_bytes(const fs::path& file) {
@@ -69,6 +73,18 @@ void raw_exec(const fs::path& file, const std::string& sql) {
   sqlite3_free(error);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// A single number from a query, through a connection of its own.
+std::int64_t raw_count(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+  const std::int64_t n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return n;
 }
 
 // Collects log lines in a file for the length of a test, and keeps them off the console.
@@ -114,8 +130,6 @@ TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
                                      std::numeric_limits<float>::max(),
                                      std::numeric_limits<float>::lowest(),
                                      std::numeric_limits<float>::epsilon(),
-                                     std::numeric_limits<float>::infinity(),
-                                     -std::numeric_limits<float>::infinity(),
                                      1.0f / 3.0f};
   const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::max(),
                                  std::numeric_limits<int>::min()};
@@ -139,7 +153,6 @@ TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
     }
     store->set_bool("yes", true);
     store->set_bool("no", false);
-    store->set_float("nan", std::numeric_limits<float>::quiet_NaN());
     store->set_record_json("record", record);
     store->set_record_json("empty record", "");
     ASSERT_TRUE(store->commit());
@@ -157,7 +170,6 @@ TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
   }
   EXPECT_TRUE(store->get_bool("yes", false));
   EXPECT_FALSE(store->get_bool("no", true));
-  EXPECT_TRUE(std::isnan(store->get_float("nan", 0.0f)));
   EXPECT_EQ(store->get_record_json("record"), record);
   EXPECT_EQ(store->get_record_json("empty record"), "");
   EXPECT_TRUE(files_starting_with(file.parent_path(), "save.db.corrupt").empty());
@@ -175,6 +187,7 @@ TEST(SaveStore, ReadingUnderAnotherTypeGivesTheDefault) {
     store->set_record_json("record", "1");
     store->commit();
   }
+  LogCapture log(dir.path() / "log.txt");
   auto store = SaveStore::open(file);
   struct Expected {
     const char* key;
@@ -199,10 +212,99 @@ TEST(SaveStore, ReadingUnderAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store->get_record_json(row.key).has_value(), row.as_record);
     EXPECT_EQ(store->has_key(row.key), std::string(row.key) != "missing");
   }
+  // Each wrong read is logged, once per key however often it is repeated.
+  const std::string logged = log.text();
+  for (const char* line :
+       {"'int' holds an int but was read as", "'float' holds a float but was read as",
+        "'record' holds a record but was read as"}) {
+    EXPECT_NE(logged.find(line), std::string::npos) << logged;
+  }
+  EXPECT_EQ(logged.find("'missing'"), std::string::npos) << "a missing key is no fault:\n"
+                                                         << logged;
+  store->get_float("int", 0);
+  EXPECT_EQ(log.text(), logged);
+
   // A key changes type when it is written as another type.
   store->set_string("int", "now text");
   EXPECT_EQ(store->get_int("int", -7), -7);
   EXPECT_EQ(store->get_string("int", "def"), "now text");
+}
+
+// A NaN kept as an amount stays NaN for good and spreads through every sum it meets; an infinity
+// buys everything. Neither is ever written, and one already in a file reads as missing.
+TEST(SaveStore, NumbersThatAreNotFiniteNeverBecomeAmounts) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  {
+    auto store = SaveStore::open(file);
+    for (const char* key : {"nan over 5", "inf over 5", "-inf over 5"}) store->set_float(key, 5.0f);
+    store->set_float("old NaN row", 1.0f);
+    store->set_float("old inf row", 1.0f);
+    store->set_float("old -inf row", 1.0f);
+    store->set_float("text under float", 1.0f);
+    ASSERT_TRUE(store->commit());
+  }
+  // What an older build, or a hand edit, may have left in the file.
+  raw_exec(file,
+           "UPDATE kv SET value = NULL WHERE key = 'old NaN row';"
+           "UPDATE kv SET value = 9e999 WHERE key = 'old inf row';"
+           "UPDATE kv SET value = -9e999 WHERE key = 'old -inf row';"
+           "UPDATE kv SET value = '12.5' WHERE key = 'text under float';");
+
+  LogCapture log(dir.path() / "log.txt");
+  auto store = SaveStore::open(file);
+  store->set_float("nan over 5", kNan);
+  store->set_float("inf over 5", kInf);
+  store->set_float("-inf over 5", -kInf);
+  store->set_float("nan fresh", kNan);
+  EXPECT_FALSE(store->has_pending()) << "a refused write queues nothing";
+
+  struct Case {
+    const char* key;
+    bool has_key;
+    float read;  // get_float with the default -1
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"nan over 5", true, 5.0f, "refused to store NaN under 'nan over 5'"},
+      {"inf over 5", true, 5.0f, "refused to store an infinite number under 'inf over 5'"},
+      {"-inf over 5", true, 5.0f, "refused to store an infinite number under '-inf over 5'"},
+      {"nan fresh", false, -1.0f, "refused to store NaN under 'nan fresh'"},
+      {"old NaN row", false, -1.0f, "the number under 'old NaN row' is NaN; it reads as missing"},
+      {"old inf row", false, -1.0f,
+       "the number under 'old inf row' is infinite; it reads as missing"},
+      {"old -inf row", false, -1.0f,
+       "the number under 'old -inf row' is infinite; it reads as missing"},
+      {"text under float", true, -1.0f, "'text under float' holds text under the kind float"},
+  };
+  const std::string logged = log.text();
+  auto check = [&](SaveStore& s, bool after_reopen) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.key) + (after_reopen ? " (reopened)" : ""));
+      EXPECT_EQ(s.has_key(c.key), c.has_key);
+      EXPECT_EQ(s.get_float(c.key, -1.0f), c.read);
+      if (!after_reopen) {
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+      }
+    }
+  };
+  check(*store, false);
+  ASSERT_TRUE(store->commit());
+  store = SaveStore::open(file);
+  check(*store, true);
+
+  // A finite write replaces a row that read as missing, and wiping the save reaches rows that
+  // were hidden from the game.
+  store->set_float("old NaN row", 2.0f);
+  ASSERT_TRUE(store->commit());
+  EXPECT_EQ(SaveStore::open(file)->get_float("old NaN row", -1.0f), 2.0f);
+  raw_exec(file, "DELETE FROM kv; INSERT INTO kv VALUES('hidden', 3, NULL);");
+  store = SaveStore::open(file);
+  store->delete_all();
+  ASSERT_TRUE(store->commit());
+  EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv"), 0);
 }
 
 TEST(SaveStore, KeysAreExactByteStrings) {
@@ -444,12 +546,6 @@ const UnreadableCase kUnreadableCases[] = {
        raw_exec(scratch, "PRAGMA journal_mode=DELETE; CREATE TABLE extra(x);");
        return read_bytes(scratch);
      }},
-    {"a save from a newer layout", false,
-     [](const fs::path& scratch) {
-       real_save_bytes(scratch);
-       raw_exec(scratch, "PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
-       return read_bytes(scratch);
-     }},
 };
 
 const std::regex kAsideName(R"(save\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
@@ -587,6 +683,252 @@ TEST(StoreRecovery, NowhereToCreateTheFileThrowsNamingThePath) {
   }
   EXPECT_TRUE(fs::is_directory(dir.path() / "a folder.db")) << "nothing is moved or removed";
   EXPECT_EQ(read_bytes(dir.path() / "not a folder"), "x");
+}
+
+// A save that is fine but cannot be opened right now, or is meant for a newer build, must not
+// be mistaken for a damaged one: moving it aside would lose the player's progress for nothing.
+TEST(StoreRecovery, AHealthySaveThatCannotBeOpenedIsRefusedAndLeftWhereItIs) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& file);
+    void (*mend)(const fs::path& file);
+    std::vector<std::string> message;  // besides the file's path
+  };
+  const Case cases[] = {
+      {"a save from a newer version of the game",
+       [](const fs::path& file) {
+         raw_exec(file, "PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
+       },
+       [](const fs::path& file) { raw_exec(file, "PRAGMA user_version=1;"); },
+       {"newer version", "layout version is 99", "reads layout version 1", "left untouched"}},
+      {"a folder where its -wal belongs",
+       [](const fs::path& file) { fs::create_directory(file.string() + "-wal"); },
+       [](const fs::path& file) { fs::remove(file.string() + "-wal"); },
+       {"cannot open", "unable to open database file", "left as it is"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    real_save_bytes(file);
+    c.spoil(file);
+    const std::string before = read_bytes(file);
+    LogCapture log(dir.path() / "log.txt");
+    try {
+      SaveStore::open(file);
+      ADD_FAILURE() << "SaveStore::open did not refuse";
+    } catch (const StoreError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+      for (const std::string& part : c.message)
+        EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+    EXPECT_TRUE(read_bytes(file) == before) << "the save must keep every byte";
+    EXPECT_TRUE(files_starting_with(dir.path(), "save.db.corrupt").empty());
+    if (fs::exists(file.string() + "-wal")) {
+      EXPECT_TRUE(fs::is_directory(file.string() + "-wal"));
+    }
+    EXPECT_FALSE(fs::exists(file.string() + "-shm")) << "nothing of ours is left beside it";
+
+    c.mend(file);
+    EXPECT_EQ(SaveStore::open(file)->get_string("key 1", ""), std::string(200, 'b'));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes that do not land
+
+// The disk fails every write, then recovers: nothing in the file is touched meanwhile, the
+// queue holds every change (the newest value of each key), and all of it lands at once.
+TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucceed) {
+  struct Case {
+    const char* name;
+    int code;
+    WriteProblem::Kind kind;
+  };
+  const Case cases[] = {
+      {"disk full", SQLITE_FULL, WriteProblem::Kind::disk_full},
+      {"write error", SQLITE_IOERR_WRITE, WriteProblem::Kind::io_error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    FaultyDisk disk;
+    LogCapture log(dir.path() / "log.txt");
+    auto store = SaveStore::open(file);
+    store->set_int("kept", 1);
+    store->set_int("doomed", 2);
+    ASSERT_TRUE(store->commit());
+    EXPECT_FALSE(store->write_problem());
+
+    disk.fail_writes(c.code);
+    store->set_int("coins", 10);
+    store->delete_key("doomed");
+    EXPECT_FALSE(store->commit());
+    store->set_int("coins", 11);
+    EXPECT_FALSE(store->commit());
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->has_pending());
+    EXPECT_EQ(store->write_problem().kind, c.kind);
+    EXPECT_NE(store->write_problem().detail.find(file.string()), std::string::npos)
+        << store->write_problem().detail;
+    EXPECT_EQ(store->get_int("coins", 0), 11) << "the game reads on from memory";
+    EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key IN ('kept', 'doomed')"), 2);
+    EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key = 'coins'"), 0);
+
+    disk.fail_writes(0);
+    EXPECT_TRUE(store->commit());
+    EXPECT_FALSE(store->write_problem());
+    EXPECT_FALSE(store->has_pending());
+    store.reset();
+    store = SaveStore::open(file);
+    EXPECT_EQ(store->get_int("kept", 0), 1);
+    EXPECT_EQ(store->get_int("coins", 0), 11);
+    EXPECT_FALSE(store->has_key("doomed"));
+
+    const std::string logged = log.text();
+    std::size_t errors = 0;
+    for (std::size_t at = logged.find("[error]"); at != std::string::npos;
+         at = logged.find("[error]", at + 1))
+      ++errors;
+    EXPECT_EQ(errors, 1u) << "one error for the whole failure:\n" << logged;
+    EXPECT_NE(logged.find("progress is not being saved"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("commits again"), std::string::npos) << logged;
+  }
+}
+
+// A file the operating system opens for reading only (the save itself, or a -wal left behind
+// by another user): the session can be played from it, but the player is told, and saving
+// resumes by itself once the file takes writes again.
+TEST(StoreWriteFailure, AFileThatRefusesWritesIsReportedAndSavingResumesLater) {
+  struct Case {
+    const char* name;
+    void (FaultyDisk::*refuse)(bool);
+    bool told_at_open;  // SQLite knows at once that the save itself is read-only
+  };
+  const Case cases[] = {
+      {"the save refuses writes", &FaultyDisk::refuse_write_access, true},
+      {"its -wal refuses writes", &FaultyDisk::refuse_wal_write_access, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    real_save_bytes(file);
+    write_bytes(file.string() + "-wal", "");  // as another session may leave it
+    FaultyDisk disk;
+    (disk.*c.refuse)(true);
+    LogCapture log(dir.path() / "log.txt");
+    auto store = SaveStore::open(file);
+    EXPECT_EQ(store->get_string("key 1", ""), std::string(200, 'b'));
+    if (c.told_at_open) {
+      EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only);
+      EXPECT_NE(log.text().find("[error]"), std::string::npos) << log.text();
+      EXPECT_NE(log.text().find(file.string()), std::string::npos) << log.text();
+    }
+
+    store->set_int("coins", 5);
+    store->delete_key("key 2");
+    EXPECT_FALSE(store->commit());
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only)
+        << store->write_problem().detail;
+    EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key IN ('coins', 'key 2')"), 1);
+
+    (disk.*c.refuse)(false);
+    int frames = 0;
+    while (!store->commit() && frames < 200) ++frames;
+    EXPECT_LE(frames, 60) << "a frame's commit tries the file again about once a second";
+    EXPECT_FALSE(store->write_problem());
+    store.reset();
+    store = SaveStore::open(file);
+    EXPECT_EQ(store->get_int("coins", 0), 5);
+    EXPECT_FALSE(store->has_key("key 2"));
+    EXPECT_TRUE(store->has_key("key 3"));
+  }
+}
+
+// Holds the file's write lock from a connection of its own, as a second program would.
+class LockHolder {
+ public:
+  // Lets go by itself after `hold`, or when release() is called, whichever comes first.
+  LockHolder(const fs::path& file, std::chrono::milliseconds hold) {
+    std::promise<bool> locked;
+    std::future<bool> is_locked = locked.get_future();
+    thread_ = std::thread([file, hold, this, locked = std::move(locked)]() mutable {
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      const bool ok = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      locked.set_value(ok);
+      if (ok) release_.get_future().wait_for(hold);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    });
+    locked_ = is_locked.get();
+  }
+  ~LockHolder() { release(); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (!thread_.joinable()) return;
+    if (!released_) release_.set_value();
+    released_ = true;
+    thread_.join();
+  }
+  // Waits for the holder to let go by itself.
+  void wait() {
+    released_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::promise<void> release_;
+  bool released_ = false;
+  bool locked_ = false;
+  std::thread thread_;
+};
+
+TEST(StoreWriteFailure, ALockedFileDefersTheFramesCommitInsteadOfWaitingForIt) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  LogCapture log(dir.path() / "log.txt");
+  auto store = SaveStore::open(file);
+  store->set_int("coins", 1);
+  ASSERT_TRUE(store->commit());
+
+  {
+    // A commit that waited for the lock (as one used to, for up to two seconds) would land
+    // when the holder lets go, and come back true.
+    LockHolder holder(file, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(holder.locked());
+    store->set_int("coins", 2);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store->commit()) << "the frame's commit waited for the lock";
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    RecordProperty("busy_commit_ms", std::to_string(waited.count()));
+    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::busy);
+    EXPECT_TRUE(store->has_pending());
+    holder.wait();
+  }
+  EXPECT_TRUE(store->commit()) << "the next frame's commit lands";
+  EXPECT_FALSE(store->write_problem());
+  EXPECT_EQ(raw_count(file, "SELECT value FROM kv WHERE key = 'coins'"), 2);
+
+  {
+    // Leaving the game waits a moment, then reports the lock rather than hanging.
+    LockHolder holder(file, std::chrono::seconds(20));
+    ASSERT_TRUE(holder.locked());
+    store->set_int("coins", 3);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::busy);
+    holder.release();
+  }
+  EXPECT_TRUE(store->flush());
+  EXPECT_EQ(SaveStore::open(file)->get_int("coins", 0), 3);
+  const std::string logged = log.text();
+  EXPECT_NE(logged.find("[warning]"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("[error]"), std::string::npos) << "a lock is not a failure:\n" << logged;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -734,6 +1076,8 @@ TEST(StoreDurability, CommittedFramesSurviveSigkill) {
     store->set_int("small", 7);
     if (store->commit()) _exit(12);
     if (!store->has_pending()) _exit(13);
+    // The kernel's "file too large" reaches SQLite as a plain write error.
+    if (store->write_problem().kind != engine::WriteProblem::Kind::io_error) _exit(23);
     if (store->get_int("small", 0) != 7) _exit(14);
     store->set_int("small", 8);  // a newer value queued behind the failure wins
     if (store->commit()) _exit(15);
@@ -741,6 +1085,7 @@ TEST(StoreDurability, CommittedFramesSurviveSigkill) {
     if (!lift_limit()) _exit(16);
     if (!store->commit()) _exit(17);
     if (store->has_pending()) _exit(18);
+    if (store->write_problem()) _exit(24);
 
     // A second failure after a success is a new streak, and is logged again.
     if (!limit_to_current_size()) _exit(19);
