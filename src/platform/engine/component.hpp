@@ -33,7 +33,7 @@ class Component : public Lifetime {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not destroyed.
-  bool is_active_and_enabled() const;
+  bool is_active_and_enabled() const { return enabled_ && !is_destroyed() && object_ && object_->active_in_hierarchy(); }
 
   // Runs the body to its first wait and returns. The routine ends with the object (on
   // deactivation, at its next wait) or when stopped.
@@ -74,8 +74,13 @@ class Component : public Lifetime {
   friend class World;
   friend class GameObject;
 
+  // Whether this component's class replaces the given (empty) hook of this base class: the frame
+  // only visits the components that have an update or late_update of their own.
+  bool overrides(void (Component::*hook)()) const;
+  // The per-frame test for update and late_update: started, enabled, active, not destroyed.
+  bool takes_frame_hooks() const { return started_ && enabled_ && !is_destroyed() && object_->active_in_hierarchy(); }
+
   GameObject* object_ = nullptr;
-  unsigned long long order_ = 0;  // creation order: the update order
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -19,18 +19,18 @@ std::string GameObject::path() const {
   return out;
 }
 
-bool GameObject::active_in_hierarchy() const {
-  for (auto* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void GameObject::refresh_active_in_hierarchy() {
+  active_in_hierarchy_ = active_ && (!parent_ || parent_->active_in_hierarchy_);
+  for (auto* child : children_) child->refresh_active_in_hierarchy();
 }
 
 void GameObject::set_active(bool active) {
   if (active_ == active) return;
-  const bool was = active_in_hierarchy();
+  const bool was = active_in_hierarchy_;
   active_ = active;
-  const bool now = active_in_hierarchy();
-  if (was != now) set_active_in_hierarchy_recursive(now);
+  // The whole subtree reads its new state before the first on_enable or on_disable runs.
+  refresh_active_in_hierarchy();
+  if (was != active_in_hierarchy_) set_active_in_hierarchy_recursive(active_in_hierarchy_);
 }
 
 void GameObject::set_active_in_hierarchy_recursive(bool now_active) {
@@ -47,7 +47,7 @@ void GameObject::set_active_in_hierarchy_recursive(bool now_active) {
           log::error("on_disable of " + std::string(c->type_name()) + " on " + path() + " failed: " + e.what());
         }
       }
-    world_->cancel_routines_of_object(*this);
+    world_->stop_routines_on(*this);
   }
   for (std::size_t i = 0; i < children_.size(); ++i) {
     auto* child = children_[i];
@@ -59,7 +59,7 @@ void GameObject::set_parent(GameObject* parent) {
   if (parent == parent_ || parent == this) return;
   for (auto* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
-  const bool was = active_in_hierarchy();
+  const bool was = active_in_hierarchy_;
   if (parent_) {
     std::erase(parent_->children_, this);
   } else if (auto* scene = world_->find_scene(scene_id_)) {
@@ -72,8 +72,8 @@ void GameObject::set_parent(GameObject* parent) {
   } else if (auto* scene = world_->find_scene(scene_id_)) {
     scene->roots.push_back(this);
   }
-  const bool now = active_in_hierarchy();
-  if (was != now) set_active_in_hierarchy_recursive(now);
+  refresh_active_in_hierarchy();
+  if (was != active_in_hierarchy_) set_active_in_hierarchy_recursive(active_in_hierarchy_);
 }
 
 void GameObject::set_sibling_index(std::size_t index) {

@@ -15,34 +15,12 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 namespace detail {
 double current_game_time() { return World::current().time().time; }
 double current_real_time() { return World::current().time().real_time; }
 }  // namespace detail
-
-struct World::RoutineEntry {
-  RoutineId id = 0;
-  Routine::Handle handle;
-  Component* owner = nullptr;
-  std::weak_ptr<const void> owner_life;
-  unsigned long long last_resume = 0;  // frame * 8 + phase of the last resume
-  bool cancelled = false;
-  bool running = false;
-  bool finished = false;
-};
-
-struct World::ScheduledCall {
-  Component* owner = nullptr;
-  std::weak_ptr<const void> owner_life;
-  std::string name;
-  double due = 0;
-  float interval = -1;
-  std::function<void()> fn;
-  bool cancelled = false;
-};
 
 struct World::FrameEndHook {
   const Component* owner;
@@ -67,9 +45,6 @@ World::~World() {
   for (auto& object : objects_)
     if (!object->is_destroyed()) object->destroy();
   flush_destroys();
-  for (auto& entry : routines_)
-    if (entry->handle) entry->handle.destroy();
-  routines_.clear();
   if (g_current == this) g_current = previous_current_;
 }
 
@@ -82,6 +57,30 @@ bool World::has_current() { return g_current != nullptr; }
 // --- the frame --------------------------------------------------------------------------------
 
 void World::step(float real_step, const InputState& input, const std::function<void()>& draw) {
+  begin_frame(real_step);
+  // 1. input
+  sample_input(input);
+  // 2. starts  3. updates
+  run_due_starts();
+  run_updates();
+  // 4. routines, scheduled calls, tweens
+  resume_routines();
+  run_scheduled_calls();
+  advance_tweens();
+  // 5. late update, drawing
+  run_late_updates();
+  if (draw) draw();
+  // 6. end-of-frame waits
+  resume_end_of_frame_routines();
+  // 7. destroys, scene activation, frame-end hooks, commit
+  flush_destroys();
+  activate_loaded_scene();
+  run_frame_end_hooks();
+  commit_stores();
+  finish_frame();
+}
+
+void World::begin_frame(float real_step) {
   if (real_step < 0) real_step = 0;
   in_frame_ = true;
   ++time_.frame_count;
@@ -89,27 +88,82 @@ void World::step(float real_step, const InputState& input, const std::function<v
   time_.real_time += real_step;
   time_.delta_time = paused_ ? 0.0f : std::min(real_step, time_.maximum_delta_time) * time_.time_scale;
   time_.time += time_.delta_time;
+}
 
-  // 1. input
+void World::sample_input(const InputState& input) {
   input_ = input;
   scenes_->tick();
   pointer_events_->process(*this, input_);
-  // 2. starts  3. updates
-  run_due_starts();
-  run_updates(false);
-  // 4. routines, scheduled calls, tweens
-  resume_routines(false);
-  run_scheduled_calls();
-  tweens_->advance(time_.delta_time);
-  // 5. late update, drawing
-  run_updates(true);
-  if (draw) draw();
-  // 6. end-of-frame waits
-  resume_routines(true);
-  // 7. destroys, scene activation, frame-end hooks, commit
-  flush_destroys();
+}
+
+void World::report_failure(const Component* component, const char* hook_name, const std::exception& error) {
+  const std::string where = component ? std::string(component->type_name()) + " on " + component->game_object().path()
+                                      : std::string("a removed component");
+  log::error(std::string(hook_name) + " of " + where + " failed: " + error.what());
+}
+
+template <class Hook>
+void World::call_safely(Component& component, const char* hook_name, Hook&& hook) {
+  try {
+    hook();
+  } catch (const std::exception& e) {
+    report_failure(&component, hook_name, e);
+  }
+}
+
+template <class Hook>
+void World::dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook) {
+  // One try for the whole pass rather than one per call: a failure is reported for the
+  // component at the failing index and the pass resumes after it. Components added meanwhile
+  // wait for the next frame (they have not started yet).
+  const std::size_t count = list.size();
+  std::size_t i = 0;
+  while (i < count) {
+    try {
+      for (; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->takes_frame_hooks()) hook(*c);
+      }
+    } catch (const std::exception& e) {
+      report_failure(list[i], hook_name, e);  // nullptr if the hook had its component removed
+      ++i;
+    }
+  }
+}
+
+void World::run_due_starts() {
+  // Index loop: a start may add components, which start in this pass when they can.
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (!c || c->started_ || !c->awoken_ || !c->is_active_and_enabled()) continue;
+    c->started_ = true;
+    call_safely(*c, "start", [c] { c->start(); });
+  }
+  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+}
+
+void World::run_updates() {
+  dispatch(updaters_, "update", [](Component& c) { c.update(); });
+}
+
+void World::resume_routines() { routines_.resume_due(); }
+
+void World::run_scheduled_calls() { scheduler_.run_due(); }
+
+void World::advance_tweens() { tweens_->advance(time_.delta_time); }
+
+void World::run_late_updates() {
+  dispatch(late_updaters_, "late_update", [](Component& c) { c.late_update(); });
+}
+
+void World::resume_end_of_frame_routines() { routines_.resume_end_of_frame(); }
+
+void World::activate_loaded_scene() {
   scenes_->activate_ready();
   flush_destroys();
+}
+
+void World::run_frame_end_hooks() {
   const std::size_t hooks = frame_end_hooks_.size();
   for (std::size_t i = 0; i < hooks; ++i) {
     auto& h = frame_end_hooks_[i];
@@ -119,38 +173,17 @@ void World::step(float real_step, const InputState& input, const std::function<v
     }
   }
   std::erase_if(frame_end_hooks_, [](const FrameEndHook& h) { return h.owner_life.expired(); });
-  commit_stores();
-  // Removed components left holes in the update list; close them while nothing iterates it.
-  std::erase(components_, nullptr);
+}
+
+void World::finish_frame() {
+  // Removed components left holes in the frame's lists; close them while nothing iterates them.
+  if (list_holes_) {
+    std::erase(unstarted_, nullptr);
+    std::erase(updaters_, nullptr);
+    std::erase(late_updaters_, nullptr);
+    list_holes_ = false;
+  }
   in_frame_ = false;
-}
-
-void World::call_safely(Component& component, const char* hook, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    log::error(std::string(hook) + " of " + std::string(component.type_name()) + " on " +
-               component.game_object().path() + " failed: " + e.what());
-  }
-}
-
-void World::run_due_starts() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->is_active_and_enabled()) continue;
-    c->started_ = true;
-    call_safely(*c, "start", [c] { c->start(); });
-  }
-}
-
-void World::run_updates(bool late) {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->is_active_and_enabled()) continue;
-    if (late) call_safely(*c, "late_update", [c] { c->late_update(); });
-    else call_safely(*c, "update", [c] { c->update(); });
-  }
 }
 
 // --- application messages ---------------------------------------------------------------------
@@ -197,6 +230,7 @@ GameObject& World::create_object(std::string name, GameObject* parent) {
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
+    object.refresh_active_in_hierarchy();
   } else if (auto* s = find_scene(scene)) {
     s->roots.push_back(&object);
   }
@@ -364,8 +398,9 @@ void World::add_frame_end_hook(const Component& owner, std::function<void()> hoo
 // --- lifecycle --------------------------------------------------------------------------------
 
 void World::register_component(Component& component) {
-  component.order_ = next_component_order_++;
-  components_.push_back(&component);
+  unstarted_.push_back(&component);
+  if (component.overrides(&Component::update)) updaters_.push_back(&component);
+  if (component.overrides(&Component::late_update)) late_updaters_.push_back(&component);
   GameObject& object = component.game_object();
   if (awake_hold_ > 0) {
     if (std::find(pending_awake_.begin(), pending_awake_.end(), &object) == pending_awake_.end())
@@ -411,9 +446,15 @@ void World::on_object_activated(GameObject& object) {
 void World::request_destroy(GameObject&) { destroys_pending_ = true; }
 void World::request_destroy(Component&) { destroys_pending_ = true; }
 
+void World::unlist(Component& component) {
+  for (auto* list : {&unstarted_, &updaters_, &late_updaters_})
+    std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
+  list_holes_ = true;
+}
+
 void World::remove_object(GameObject& object) {
   for (auto* child : std::vector<GameObject*>(object.children_)) remove_object(*child);
-  cancel_routines_of_object(object);
+  routines_.stop_all_on(object);
   for (auto& c : object.components_) {
     if (c->enable_called_) {
       c->enable_called_ = false;
@@ -421,16 +462,11 @@ void World::remove_object(GameObject& object) {
     }
     if (c->awoken_) call_safely(*c, "on_destroy", [&] { c->on_destroy(); });
   }
-  for (auto& entry : routines_)
-    if (!entry->running && !entry->finished && !entry->owner_life.expired() && &entry->owner->game_object() == &object) {
-      entry->handle.destroy();
-      entry->handle = {};
-      entry->finished = true;
-    }
+  routines_.end_all_on(object);
   if (object.parent_) std::erase(object.parent_->children_, &object);
   else if (auto* s = find_scene(object.scene_id_)) std::erase(s->roots, &object);
   object.parent_ = nullptr;
-  for (auto& c : object.components_) std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+  for (auto& c : object.components_) unlist(*c);
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }
 
@@ -456,14 +492,8 @@ void World::flush_destroys() {
           call_safely(*c, "on_disable", [c] { c->on_disable(); });
         }
         if (c->awoken_) call_safely(*c, "on_destroy", [c] { c->on_destroy(); });
-        stop_routines_of(*c);
-        for (auto& entry : routines_)
-          if (entry->owner == c && entry->handle && !entry->running) {
-            entry->handle.destroy();
-            entry->handle = {};
-            entry->finished = true;
-          }
-        std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+        routines_.end_all_of(*c);
+        unlist(*c);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
@@ -473,139 +503,7 @@ void World::flush_destroys() {
 // --- routines ---------------------------------------------------------------------------------
 
 RoutineId World::start_routine(Component& owner, Routine routine) {
-  auto handle = routine.release();
-  if (!handle) return 0;
-  if (!owner.game_object().active_in_hierarchy() || owner.is_destroyed()) {
-    log::warning("A routine could not start: " + owner.game_object().path() + " is inactive");
-    handle.destroy();
-    return 0;
-  }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->id = next_routine_id_++;
-  entry->handle = handle;
-  entry->owner = &owner;
-  entry->owner_life = owner.life_token();
-  // A routine started during a frame resumes for the first time in a later phase or frame.
-  entry->last_resume = time_.frame_count * 8 + (in_frame_ ? 4 : 0);
-  RoutineEntry* raw = entry.get();
-  routines_.push_back(std::move(entry));
-  resume_entry(*raw);
-  return raw->id;
-}
-
-void World::resume_entry(RoutineEntry& e) {
-  e.running = true;
-  e.handle.resume();
-  e.running = false;
-  if (e.handle.promise().error) {
-    try {
-      std::rethrow_exception(e.handle.promise().error);
-    } catch (const std::exception& ex) {
-      const std::string where = e.owner_life.expired() ? std::string("a removed object") : e.owner->game_object().path();
-      log::error("A routine on " + where + " failed: " + ex.what());
-    }
-    e.cancelled = true;
-  }
-  if (e.handle.done() || e.cancelled) {
-    e.handle.destroy();
-    e.handle = {};
-    e.finished = true;
-  }
-}
-
-void World::stop_routine(RoutineId id) {
-  for (auto& e : routines_)
-    if (e->id == id) e->cancelled = true;
-}
-
-void World::stop_routines_of(const Component& owner) {
-  for (auto& e : routines_)
-    if (e->owner == &owner) e->cancelled = true;
-}
-
-void World::cancel_routines_of_object(const GameObject& object) {
-  for (auto& e : routines_)
-    if (!e->finished && !e->owner_life.expired() && &e->owner->game_object() == &object) e->cancelled = true;
-}
-
-std::size_t World::running_routine_count() const {
-  std::size_t n = 0;
-  for (auto& e : routines_) n += !e->finished && !e->cancelled;
-  return n;
-}
-
-void World::resume_routines(bool end_of_frame) {
-  const unsigned long long phase = time_.frame_count * 8 + (end_of_frame ? 6 : 4);
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry* e = routines_[i].get();
-    if (e->finished || e->running) continue;
-    if (e->cancelled || e->owner_life.expired() || e->owner->is_destroyed()) {
-      e->handle.destroy();
-      e->handle = {};
-      e->finished = true;
-      continue;
-    }
-    // Not twice in one phase, and never in the phase (or the frame, for step 4) it started in.
-    if (end_of_frame ? e->last_resume >= phase : e->last_resume >= time_.frame_count * 8) continue;
-    auto& wait = e->handle.promise().wait;
-    bool ready = false;
-    switch (wait.kind) {
-      case Wait::Kind::end_of_frame: ready = end_of_frame; break;
-      case Wait::Kind::none:
-      case Wait::Kind::next_frame: ready = !end_of_frame; break;
-      case Wait::Kind::game_seconds: ready = !end_of_frame && time_.time + kTimeEpsilon >= wait.due; break;
-      case Wait::Kind::real_seconds: ready = !end_of_frame && time_.real_time + kTimeEpsilon >= wait.due; break;
-      case Wait::Kind::predicate: ready = !end_of_frame && (!wait.predicate || wait.predicate()); break;
-      case Wait::Kind::operation: ready = !end_of_frame && (!wait.operation || wait.operation->is_done()); break;
-    }
-    if (!ready) continue;
-    e->last_resume = phase;
-    wait = Wait{};
-    resume_entry(*e);
-  }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; });
-}
-
-// --- scheduled calls --------------------------------------------------------------------------
-
-void World::schedule(Component& owner, std::string name, float delay, float interval, std::function<void()> fn) {
-  auto call = std::make_unique<ScheduledCall>();
-  call->owner = &owner;
-  call->owner_life = owner.life_token();
-  call->name = std::move(name);
-  call->due = time_.time + std::max(delay, 0.0f);
-  call->interval = interval;
-  call->fn = std::move(fn);
-  scheduled_.push_back(std::move(call));
-}
-
-void World::cancel_scheduled(const Component& owner, std::string_view name, bool all) {
-  for (auto& c : scheduled_)
-    if (c->owner == &owner && (all || c->name == name)) c->cancelled = true;
-}
-
-bool World::is_scheduled(const Component& owner, std::string_view name) const {
-  for (auto& c : scheduled_)
-    if (c->owner == &owner && !c->cancelled && !c->owner_life.expired() && c->name == name) return true;
-  return false;
-}
-
-void World::run_scheduled_calls() {
-  const std::size_t count = scheduled_.size();  // calls scheduled now wait for a later frame
-  for (std::size_t i = 0; i < count; ++i) {
-    ScheduledCall* c = scheduled_[i].get();
-    if (c->cancelled) continue;
-    if (c->owner_life.expired() || c->owner->is_destroyed()) {
-      c->cancelled = true;
-      continue;
-    }
-    if (time_.time + kTimeEpsilon < c->due) continue;
-    if (c->interval > 0) c->due += c->interval;
-    else c->cancelled = true;
-    auto fn = c->fn;
-    call_safely(*c->owner, "scheduled call", fn);
-  }
-  std::erase_if(scheduled_, [](const std::unique_ptr<ScheduledCall>& c) { return c->cancelled; });
+  return routines_.start(owner, std::move(routine), in_frame_);
 }
 
 }  // namespace engine

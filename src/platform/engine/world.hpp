@@ -12,6 +12,7 @@
 //   6. end-of-frame waits resume
 //   7. pending destroys; a finished scene load activates; frame-end hooks; the stores commit
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/engine/routine.hpp"
+#include "platform/engine/routine_runner.hpp"
+#include "platform/engine/scheduler.hpp"
 #include "platform/engine/time.hpp"
 #include "platform/services/service_registry.hpp"
 
@@ -119,7 +122,8 @@ class World {
   void visit_active(const std::function<bool(GameObject&)>& visitor) { visit(false, visitor); }
 
   // While held, components added to objects are not awoken until release; the scene loader
-  // holds it so that every field is filled before the first awake.
+  // holds it so that every field is filled before the first awake. For scene loaders and
+  // content checks only (they build scenes outside a frame); game code never needs it.
   void hold_awake(bool hold);
 
   SceneManager& scenes() { return *scenes_; }
@@ -143,39 +147,52 @@ class World {
   // Called in step 7, after destroys and before the commit, while the owner lives.
   void add_frame_end_hook(const Component& owner, std::function<void()> hook);
 
-  // --- used by components ------------------------------------------------------------------
+  // Routines that have neither finished nor been stopped.
+  std::size_t running_routine_count() const { return routines_.running_count(); }
+
+ private:
+  // Objects and components drive their own lifecycle through these; game code goes through
+  // GameObject (set_active, set_parent, attach, destroy) and Component (start_routine, invoke…).
+  friend class Component;
+  friend class GameObject;
+
+  struct FrameEndHook;
+
   RoutineId start_routine(Component& owner, Routine routine);
-  void stop_routine(RoutineId id);
-  void stop_routines_of(const Component& owner);
-  void cancel_routines_of_object(const GameObject& object);
-  std::size_t running_routine_count() const;
-
-  void schedule(Component& owner, std::string name, float delay, float interval, std::function<void()> fn);
-  void cancel_scheduled(const Component& owner, std::string_view name, bool all);
-  bool is_scheduled(const Component& owner, std::string_view name) const;
-
-  // Engine internals used by GameObject and Component.
+  void stop_routines_on(const GameObject& object) { routines_.stop_all_on(object); }
   void register_component(Component& component);
   void request_destroy(GameObject& object);
   void request_destroy(Component& component);
   void on_object_activated(GameObject& object);
 
- private:
-  struct RoutineEntry;
-  struct ScheduledCall;
-  struct FrameEndHook;
-
+  // The phases of a frame, in order.
+  void begin_frame(float real_step);
+  void sample_input(const InputState& input);
   void run_due_starts();
-  void run_updates(bool late);
-  void resume_routines(bool end_of_frame);
-  void resume_entry(RoutineEntry& entry);
+  void run_updates();
+  void resume_routines();
   void run_scheduled_calls();
+  void advance_tweens();
+  void run_late_updates();
+  void resume_end_of_frame_routines();
   void flush_destroys();
+  void activate_loaded_scene();
+  void run_frame_end_hooks();
+  void finish_frame();
+
+  // Calls `hook` on every component of `list` that takes frame hooks. A hook that throws is
+  // logged with its component and the loop goes on with the next one.
+  template <class Hook>
+  void dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook);
   void remove_object(GameObject& object);
+  // Drops a removed component from the frame's lists (holes close at the end of the frame).
+  void unlist(Component& component);
   void awake_and_enable(GameObject& object);
   void visit_object(GameObject& object, bool include_inactive, const std::function<bool(GameObject&)>& visitor,
                     bool& go_on);
-  static void call_safely(Component& component, const char* hook, const std::function<void()>& fn);
+  template <class Hook>
+  static void call_safely(Component& component, const char* hook_name, Hook&& hook);
+  static void report_failure(const Component* component, const char* hook_name, const std::exception& error);
 
   Time time_;
   InputState input_;
@@ -186,8 +203,12 @@ class World {
   bool in_frame_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order
-  unsigned long long next_component_order_ = 1;
+  // The frame's lists, each in creation order. Removed components leave nullptr holes while a
+  // phase may be iterating; they close at the end of the frame.
+  std::vector<Component*> unstarted_;     // awoken or not, until their start has run
+  std::vector<Component*> updaters_;      // components with an update of their own
+  std::vector<Component*> late_updaters_;  // components with a late_update of their own
+  bool list_holes_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_list_;
   int next_scene_id_ = 1;
   int active_scene_id_ = 0;
@@ -195,9 +216,8 @@ class World {
   std::vector<GameObject*> pending_awake_;
   bool destroys_pending_ = false;
 
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  RoutineId next_routine_id_ = 1;
-  std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+  RoutineRunner routines_{time_};
+  Scheduler scheduler_{time_};
   std::vector<FrameEndHook> frame_end_hooks_;
 
   std::unique_ptr<SceneManager> scenes_;
