@@ -78,9 +78,13 @@ class Component : public Lifetime {
   // only visits the components that have an update or late_update of their own.
   bool overrides(void (Component::*hook)()) const;
   // The per-frame test for update and late_update: started, enabled, active, not destroyed.
-  bool takes_frame_hooks() const { return started_ && enabled_ && !is_destroyed() && object_->active_in_hierarchy(); }
+  bool takes_frame_hooks() const { return started_ && enabled_ && !is_destroyed() && on_active_object_; }
 
   GameObject* object_ = nullptr;
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t frame_slots_[3] = {kNotListed, kNotListed, kNotListed};  // see World::FrameList
+  // The object's active_in_hierarchy, copied here so that the frame's test reads one place.
+  bool on_active_object_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -21,6 +21,7 @@ std::string GameObject::path() const {
 
 void GameObject::refresh_active_in_hierarchy() {
   active_in_hierarchy_ = active_ && (!parent_ || parent_->active_in_hierarchy_);
+  for (auto& c : components_) c->on_active_object_ = active_in_hierarchy_;
   for (auto* child : children_) child->refresh_active_in_hierarchy();
 }
 
@@ -135,6 +136,7 @@ Rect GameObject::world_rect() const {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  c.on_active_object_ = active_in_hierarchy_;
   components_.push_back(std::move(component));
   world_->register_component(c);
   return c;

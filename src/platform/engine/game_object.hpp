@@ -100,6 +100,7 @@ class GameObject final : public Lifetime {
   bool active_in_hierarchy_ = true;
   bool hidden_ = false;
   bool keep_across_loads_ = false;
+  bool removed_ = false;  // out of the hierarchy, waiting to be freed
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_;

@@ -133,17 +133,18 @@ void World::dispatch(std::vector<Component*>& list, const char* hook_name, Hook 
 
 void World::run_due_starts() {
   // Index loop: a start may add components, which start in this pass when they can.
-  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
-    Component* c = unstarted_[i];
+  auto& unstarted = frame_lists_[kUnstarted];
+  for (std::size_t i = 0; i < unstarted.size(); ++i) {
+    Component* c = unstarted[i];
     if (!c || c->started_ || !c->awoken_ || !c->is_active_and_enabled()) continue;
     c->started_ = true;
     call_safely(*c, "start", [c] { c->start(); });
   }
-  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+  compact(kUnstarted);
 }
 
 void World::run_updates() {
-  dispatch(updaters_, "update", [](Component& c) { c.update(); });
+  dispatch(frame_lists_[kUpdaters], "update", [](Component& c) { c.update(); });
 }
 
 void World::resume_routines() { routines_.resume_due(); }
@@ -153,7 +154,7 @@ void World::run_scheduled_calls() { scheduler_.run_due(); }
 void World::advance_tweens() { tweens_->advance(time_.delta_time); }
 
 void World::run_late_updates() {
-  dispatch(late_updaters_, "late_update", [](Component& c) { c.late_update(); });
+  dispatch(frame_lists_[kLateUpdaters], "late_update", [](Component& c) { c.late_update(); });
 }
 
 void World::resume_end_of_frame_routines() { routines_.resume_end_of_frame(); }
@@ -178,9 +179,7 @@ void World::run_frame_end_hooks() {
 void World::finish_frame() {
   // Removed components left holes in the frame's lists; close them while nothing iterates them.
   if (list_holes_) {
-    std::erase(unstarted_, nullptr);
-    std::erase(updaters_, nullptr);
-    std::erase(late_updaters_, nullptr);
+    for (int list = 0; list < kFrameListCount; ++list) compact(static_cast<FrameList>(list));
     list_holes_ = false;
   }
   in_frame_ = false;
@@ -398,9 +397,9 @@ void World::add_frame_end_hook(const Component& owner, std::function<void()> hoo
 // --- lifecycle --------------------------------------------------------------------------------
 
 void World::register_component(Component& component) {
-  unstarted_.push_back(&component);
-  if (component.overrides(&Component::update)) updaters_.push_back(&component);
-  if (component.overrides(&Component::late_update)) late_updaters_.push_back(&component);
+  enlist(component, kUnstarted);
+  if (component.overrides(&Component::update)) enlist(component, kUpdaters);
+  if (component.overrides(&Component::late_update)) enlist(component, kLateUpdaters);
   GameObject& object = component.game_object();
   if (awake_hold_ > 0) {
     if (std::find(pending_awake_.begin(), pending_awake_.end(), &object) == pending_awake_.end())
@@ -446,10 +445,35 @@ void World::on_object_activated(GameObject& object) {
 void World::request_destroy(GameObject&) { destroys_pending_ = true; }
 void World::request_destroy(Component&) { destroys_pending_ = true; }
 
+void World::enlist(Component& component, FrameList list) {
+  component.frame_slots_[list] = frame_lists_[list].size();
+  frame_lists_[list].push_back(&component);
+}
+
 void World::unlist(Component& component) {
-  for (auto* list : {&unstarted_, &updaters_, &late_updaters_})
-    std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
-  list_holes_ = true;
+  for (int list = 0; list < kFrameListCount; ++list) {
+    std::size_t& slot = component.frame_slots_[list];
+    if (slot == Component::kNotListed) continue;
+    frame_lists_[list][slot] = nullptr;
+    slot = Component::kNotListed;
+    list_holes_ = true;
+  }
+}
+
+void World::compact(FrameList list) {
+  // Started components leave the unstarted list here too.
+  auto& items = frame_lists_[list];
+  std::size_t kept = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    if (list == kUnstarted && c->started_) {
+      c->frame_slots_[list] = Component::kNotListed;
+      continue;
+    }
+    c->frame_slots_[list] = kept;
+    items[kept++] = c;
+  }
+  items.resize(kept);
 }
 
 void World::remove_object(GameObject& object) {
@@ -467,7 +491,7 @@ void World::remove_object(GameObject& object) {
   else if (auto* s = find_scene(object.scene_id_)) std::erase(s->roots, &object);
   object.parent_ = nullptr;
   for (auto& c : object.components_) unlist(*c);
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
+  object.removed_ = true;  // freed by flush_destroys, all at once
 }
 
 void World::flush_destroys() {
@@ -477,10 +501,12 @@ void World::flush_destroys() {
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
       if (o->is_destroyed() && (!o->parent_ || !o->parent_->is_destroyed())) doomed.push_back(o.get());
-    for (auto* o : doomed) remove_object(*o);
-    // Single components on living objects.
-    for (auto& o : objects_) {
-      auto& list = o->components_;
+    for (auto* o : doomed)
+      if (!o->removed_) remove_object(*o);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+    // Single components on living objects. Index loop: an on_destroy may create objects.
+    for (std::size_t k = 0; k < objects_.size(); ++k) {
+      auto& list = objects_[k]->components_;
       for (std::size_t i = 0; i < list.size();) {
         Component* c = list[i].get();
         if (!c->is_destroyed()) {

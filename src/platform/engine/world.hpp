@@ -185,8 +185,13 @@ class World {
   template <class Hook>
   void dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook);
   void remove_object(GameObject& object);
-  // Drops a removed component from the frame's lists (holes close at the end of the frame).
+  // The frame's lists, each in creation order. A removed component leaves a nullptr hole (a
+  // phase may be iterating the list); holes close at the end of the frame. Each component
+  // knows its slot in every list, so that removing one costs no search.
+  enum FrameList { kUnstarted, kUpdaters, kLateUpdaters, kFrameListCount };
+  void enlist(Component& component, FrameList list);
   void unlist(Component& component);
+  void compact(FrameList list);
   void awake_and_enable(GameObject& object);
   void visit_object(GameObject& object, bool include_inactive, const std::function<bool(GameObject&)>& visitor,
                     bool& go_on);
@@ -203,11 +208,9 @@ class World {
   bool in_frame_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  // The frame's lists, each in creation order. Removed components leave nullptr holes while a
-  // phase may be iterating; they close at the end of the frame.
-  std::vector<Component*> unstarted_;     // awoken or not, until their start has run
-  std::vector<Component*> updaters_;      // components with an update of their own
-  std::vector<Component*> late_updaters_;  // components with a late_update of their own
+  // kUnstarted: every component until its start has run; kUpdaters, kLateUpdaters: the
+  // components whose class has an update or late_update of its own.
+  std::vector<Component*> frame_lists_[kFrameListCount];
   bool list_holes_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_list_;
   int next_scene_id_ = 1;
