@@ -1,5 +1,6 @@
 // What the engine costs per object and per routine: the frame's dispatch of update() over
-// 10 000 objects against a plain loop calling the same update(), and one routine resume.
+// 10 000 objects against a plain loop calling the same update() (inlined by the compiler, and
+// as a real virtual call), and one routine resume.
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,23 @@ void BM_RawUpdateLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RawUpdateLoop)->Unit(benchmark::kMicrosecond);
 
+// The loop above lets the compiler see that every element is a Mover: it checks the vtable once
+// per element and inlines the body, which the frame, compiled without knowing its components'
+// classes, never can. Here the call goes through a member pointer the optimiser cannot see
+// through, so each element costs one real virtual call, as in the frame.
+void BM_RawVirtualCallLoop(benchmark::State& state) {
+  engine::World world;
+  auto movers = Populate<Mover>(world, kObjects);
+  void (Mover::*update)() = &Mover::update;
+  benchmark::DoNotOptimize(update);
+  for (auto _ : state) {
+    for (auto* m : movers) (m->*update)();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_RawVirtualCallLoop)->Unit(benchmark::kMicrosecond);
+
 // A frame of 10 000 routines waiting for the next frame; the per-item time is one resume plus
 // its share of the frame's fixed cost.
 void BM_RoutineResume(benchmark::State& state) {
@@ -79,5 +97,8 @@ BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::run_with_ratios(argc, argv, {{"BM_FrameDispatch", "BM_RawUpdateLoop", "dispatch of 10 000 objects vs raw loop"}});
+  return bench::run_with_ratios(
+      argc, argv,
+      {{"BM_FrameDispatch", "BM_RawUpdateLoop", "dispatch of 10 000 objects vs raw loop"},
+       {"BM_FrameDispatch", "BM_RawVirtualCallLoop", "dispatch of 10 000 objects vs raw virtual calls"}});
 }

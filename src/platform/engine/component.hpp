@@ -80,15 +80,17 @@ class Component : public Lifetime {
   // The per-frame test for update and late_update: started, enabled, active, not destroyed.
   bool takes_frame_hooks() const { return started_ && enabled_ && !is_destroyed() && on_active_object_; }
 
-  GameObject* object_ = nullptr;
-  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-  std::size_t frame_slots_[3] = {kNotListed, kNotListed, kNotListed};  // see World::FrameList
+  // The flags first: they share the cache line of the vtable pointer (and the base's destroyed
+  // mark), which the frame's test and call read anyway.
   // The object's active_in_hierarchy, copied here so that the frame's test reads one place.
   bool on_active_object_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran without a matching on_disable
+  GameObject* object_ = nullptr;
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t frame_slots_[3] = {kNotListed, kNotListed, kNotListed};  // see World::FrameList
 };
 
 template <class T>
