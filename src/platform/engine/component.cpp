@@ -69,6 +69,7 @@ bool Component::is_invoking(std::string_view name) const { return world().schedu
 void Component::destroy() {
   if (is_destroyed()) return;
   mark_destroyed();
+  world().routines_.stop_all_of(*this);
   world().request_destroy(*this);
 }
 

@@ -73,6 +73,7 @@ class Component : public Lifetime {
  private:
   friend class World;
   friend class GameObject;
+  friend class RoutineRunner;
 
   // Whether this component's class replaces the given (empty) hook of this base class: the frame
   // only visits the components that have an update or late_update of their own.
@@ -89,6 +90,7 @@ class Component : public Lifetime {
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran without a matching on_disable
   GameObject* object_ = nullptr;
+  unsigned routines_owned_ = 0;  // unfinished routines started here
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
   std::size_t frame_slots_[3] = {kNotListed, kNotListed, kNotListed};  // see World::FrameList
 };

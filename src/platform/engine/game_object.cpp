@@ -145,7 +145,10 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::destroy() {
   if (is_destroyed()) return;
   mark_destroyed();
-  for (auto& c : components_) c->mark_destroyed();
+  for (auto& c : components_) {
+    c->mark_destroyed();
+    world_->routines_.stop_all_of(*c);
+  }
   for (auto* child : children_) child->destroy();
   world_->request_destroy(*this);
 }

@@ -29,12 +29,15 @@ RoutineId RoutineRunner::start(Component& owner, Routine routine, bool during_fr
     return 0;
   }
   const RoutineId id = next_id_++;
+  ++owner.routines_owned_;
   entries_.push_back(Entry{handle, &owner, id, time_.frame_count * kPhasesPerFrame + (during_frame ? kDuePhase : 0)});
   resume_entry(entries_.size() - 1);
   return id;
 }
 
 void RoutineRunner::finish(Entry& entry) {
+  if (entry.owner) --entry.owner->routines_owned_;
+  entry.owner = nullptr;
   if (entry.handle) entry.handle.destroy();
   entry.handle = {};
   entry.finished = true;
@@ -67,31 +70,44 @@ void RoutineRunner::stop(RoutineId id) {
 }
 
 void RoutineRunner::stop_all_of(const Component& owner) {
+  if (owner.routines_owned_ == 0) return;
   for (auto& e : entries_)
     if (e.owner == &owner) e.cancelled = true;
 }
 
 void RoutineRunner::stop_all_on(const GameObject& object) {
+  if (!owns_routines(object)) return;
   for (auto& e : entries_)
     if (!e.finished && e.owner && &e.owner->game_object() == &object) e.cancelled = true;
 }
 
+void RoutineRunner::end(Entry& e) {
+  e.cancelled = true;
+  if (!e.running) {
+    finish(e);
+    return;
+  }
+  // Running: it ends when it next waits, with no owner to report to.
+  --e.owner->routines_owned_;
+  e.owner = nullptr;
+}
+
 void RoutineRunner::end_all_of(const Component& owner) {
+  if (owner.routines_owned_ == 0) return;
   for (auto& e : entries_)
-    if (e.owner == &owner) {
-      e.cancelled = true;
-      e.owner = nullptr;
-      if (!e.running) finish(e);
-    }
+    if (e.owner == &owner) end(e);
 }
 
 void RoutineRunner::end_all_on(const GameObject& object) {
+  if (!owns_routines(object)) return;
   for (auto& e : entries_)
-    if (e.owner && &e.owner->game_object() == &object) {
-      e.cancelled = true;
-      e.owner = nullptr;
-      if (!e.running) finish(e);
-    }
+    if (e.owner && &e.owner->game_object() == &object) end(e);
+}
+
+bool RoutineRunner::owns_routines(const GameObject& object) {
+  for (auto& c : object.components())
+    if (c->routines_owned_ > 0) return true;
+  return false;
 }
 
 std::size_t RoutineRunner::running_count() const {
@@ -103,7 +119,7 @@ std::size_t RoutineRunner::running_count() const {
 void RoutineRunner::resume_due() { resume(false); }
 void RoutineRunner::resume_end_of_frame() { resume(true); }
 
-bool RoutineRunner::ready(const Wait& wait, bool end_of_frame) const {
+inline bool RoutineRunner::ready(const Wait& wait, bool end_of_frame) const {
   switch (wait.kind) {
     case Wait::Kind::end_of_frame: return end_of_frame;
     case Wait::Kind::none:
@@ -123,7 +139,8 @@ void RoutineRunner::resume(bool end_of_frame) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.finished || e.running) continue;
-    if (e.cancelled || !e.owner || e.owner->is_destroyed()) {
+    // Destroying a component stops its routines, so this needs no look at the owner.
+    if (e.cancelled || !e.owner) {
       finish(e);
       continue;
     }

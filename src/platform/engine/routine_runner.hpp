@@ -26,7 +26,8 @@ class RoutineRunner {
   // Runs the body to its first wait. `during_frame`: started inside a frame, the routine
   // resumes again in a later phase of that frame at the earliest.
   RoutineId start(Component& owner, Routine routine, bool during_frame);
-  // Stopping takes effect at the routine's next wait.
+  // Stopping takes effect at the routine's next wait. Components call stop_all_of when they
+  // are destroyed.
   void stop(RoutineId id);
   void stop_all_of(const Component& owner);
   void stop_all_on(const GameObject& object);  // the object was deactivated
@@ -55,6 +56,8 @@ class RoutineRunner {
   // Resumes entries_[index] once; the body may start routines, so entries are not held across it.
   void resume_entry(std::size_t index);
   void finish(Entry& entry);
+  void end(Entry& entry);
+  static bool owns_routines(const GameObject& object);
 
   const Time& time_;
   std::vector<Entry> entries_;
