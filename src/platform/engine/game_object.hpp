@@ -88,6 +88,7 @@ class GameObject final : public Lifetime {
 
  private:
   friend class World;
+  friend class RoutineRunner;
   // Recomputes the cached flag of this object and its descendants from their parents.
   void refresh_active_in_hierarchy();
   // The lifecycle calls of a subtree whose active-in-hierarchy state changed (flags already set).

@@ -98,10 +98,9 @@ void RoutineRunner::end_all_of(const Component& owner) {
     if (e.owner == &owner) end(e);
 }
 
-void RoutineRunner::end_all_on(const GameObject& object) {
-  if (!owns_routines(object)) return;
+void RoutineRunner::end_all_on_removed_objects() {
   for (auto& e : entries_)
-    if (e.owner && &e.owner->game_object() == &object) end(e);
+    if (e.owner && e.owner->game_object().removed_) end(e);
 }
 
 bool RoutineRunner::owns_routines(const GameObject& object) {

@@ -31,10 +31,11 @@ class RoutineRunner {
   void stop(RoutineId id);
   void stop_all_of(const Component& owner);
   void stop_all_on(const GameObject& object);  // the object was deactivated
-  // The owner (or every component of the object) is being removed: suspended routines end now,
-  // one that is running ends when it next waits, and none of them touches its owner again.
+  // The owner (or every component of the objects the world is removing) goes: suspended
+  // routines end now, one that is running ends when it next waits, and none of them touches
+  // its owner again.
   void end_all_of(const Component& owner);
-  void end_all_on(const GameObject& object);
+  void end_all_on_removed_objects();
 
   void resume_due();           // step 4
   void resume_end_of_frame();  // step 6

@@ -478,7 +478,6 @@ void World::compact(FrameList list) {
 
 void World::remove_object(GameObject& object) {
   for (auto* child : std::vector<GameObject*>(object.children_)) remove_object(*child);
-  routines_.stop_all_on(object);
   for (auto& c : object.components_) {
     if (c->enable_called_) {
       c->enable_called_ = false;
@@ -486,7 +485,6 @@ void World::remove_object(GameObject& object) {
     }
     if (c->awoken_) call_safely(*c, "on_destroy", [&] { c->on_destroy(); });
   }
-  routines_.end_all_on(object);
   if (object.parent_) std::erase(object.parent_->children_, &object);
   else if (auto* s = find_scene(object.scene_id_)) std::erase(s->roots, &object);
   object.parent_ = nullptr;
@@ -503,6 +501,8 @@ void World::flush_destroys() {
       if (o->is_destroyed() && (!o->parent_ || !o->parent_->is_destroyed())) doomed.push_back(o.get());
     for (auto* o : doomed)
       if (!o->removed_) remove_object(*o);
+    // Their routines end in one pass over the routines, while the owners still exist.
+    if (!doomed.empty()) routines_.end_all_on_removed_objects();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
     // Single components on living objects. Index loop: an on_destroy may create objects.
     for (std::size_t k = 0; k < objects_.size(); ++k) {
