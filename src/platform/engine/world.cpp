@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/content/assets.hpp"
 #include "platform/content/registry.hpp"
@@ -111,6 +112,19 @@ void World::call_safely(Component& component, const char* hook_name, Hook&& hook
   }
 }
 
+namespace {
+constexpr std::size_t kPrefetchAhead = 8;
+
+// The first two cache lines of a component: its flags and vtable pointer, and the first fields
+// of the derived class, which its hook most likely reads.
+inline void prefetch_component(const Component* component) {
+  if (!component) return;
+  const char* bytes = reinterpret_cast<const char*>(component);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+}
+}  // namespace
+
 template <class Hook>
 void World::dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook) {
   // One try for the whole pass rather than one per call: a failure is reported for the
@@ -121,6 +135,10 @@ void World::dispatch(std::vector<Component*>& list, const char* hook_name, Hook 
   while (i < count) {
     try {
       for (; i < count; ++i) {
+        // Components sit wherever the allocator put them, and a call through the vtable keeps
+        // the processor from running ahead to the next ones: fetch a few components ahead so
+        // that their flags and fields are in the cache when their turn comes.
+        if (i + kPrefetchAhead < count) prefetch_component(list[i + kPrefetchAhead]);
         Component* c = list[i];
         if (c && c->takes_frame_hooks()) hook(*c);
       }
@@ -446,6 +464,8 @@ void World::request_destroy(GameObject&) { destroys_pending_ = true; }
 void World::request_destroy(Component&) { destroys_pending_ = true; }
 
 void World::enlist(Component& component, FrameList list) {
+  static_assert(std::extent_v<decltype(Component::frame_slots_)> == kFrameListCount,
+                "every component keeps one slot per frame list");
   component.frame_slots_[list] = frame_lists_[list].size();
   frame_lists_[list].push_back(&component);
 }

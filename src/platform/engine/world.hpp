@@ -11,6 +11,8 @@
 //   5. late_update; the front end draws
 //   6. end-of-frame waits resume
 //   7. pending destroys; a finished scene load activates; frame-end hooks; the stores commit
+// Each step is a private function of its own (see step()); routines, scheduled calls and tweens
+// are run by RoutineRunner, Scheduler and TweenRunner, which the world owns.
 
 #include <exception>
 #include <functional>
