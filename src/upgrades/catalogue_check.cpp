@@ -9,6 +9,7 @@
 #include "platform/content/assets.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/scene_files.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -147,7 +148,7 @@ const bool registered = engine::add_content_check(
         scratch.set_assets(&assets);
         auto prepared = scenes.prepare(i);
         engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-        scratch.hold_awake(true);
+        engine::AwakeHold::for_whole_life(scratch);
         try {
           scenes.instantiate(scratch, scene, prepared.get());
         } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include "platform/content/assets.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/content/scene_files.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 
@@ -51,7 +52,7 @@ std::vector<std::string> check_content(const std::filesystem::path& content_root
     try {
       auto prepared = scenes->prepare(i);
       Scene& scene = scratch.create_scene(scenes->scene_name(i), i);
-      scratch.hold_awake(true);
+      AwakeHold::for_whole_life(scratch);
       scenes->instantiate(scratch, scene, prepared.get());
     } catch (const std::exception& e) {
       errors.push_back(e.what());

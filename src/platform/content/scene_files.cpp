@@ -5,6 +5,7 @@
 #include "platform/content/assets.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 
 namespace engine {
@@ -266,11 +267,8 @@ void SceneFiles::instantiate(World& world, Scene& scene, const void* prepared) c
   builder.context.file = builder.scene_file;
   builder.context.load_asset = [this](const std::string& path, const std::type_info& type) { return assets_.load(path, type); };
   world.set_active_scene(scene.id);  // root objects go into this scene
-  world.hold_awake(true);
-  struct Release {
-    World& w;
-    ~Release() { w.hold_awake(false); }
-  };
+  // Every field is filled and every reference resolved before the first awake of the scene.
+  AwakeHold hold(world);
   try {
     for (auto& object : desc["objects"]) builder.build(object, nullptr, "");
     const int scene_id = scene.id;
@@ -281,10 +279,9 @@ void SceneFiles::instantiate(World& world, Scene& scene, const void* prepared) c
   } catch (...) {
     // Broken content: take the half-built scene down before anything of it wakes.
     for (auto* root : std::vector<GameObject*>(scene.roots)) root->destroy();
-    world.hold_awake(false);
+    hold.release();
     throw;
   }
-  Release release{world};
 }
 
 }  // namespace engine
