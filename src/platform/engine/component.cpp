@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/content/registry.hpp"
+#include "platform/engine/routine_runner.hpp"
+#include "platform/engine/scheduler.hpp"
 #include "platform/engine/world.hpp"
 
 namespace engine {
@@ -15,6 +17,7 @@ std::string_view Component::type_name() const { return ComponentRegistry::instan
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) world().note_hierarchy_changed();
   if (!object_ || is_destroyed() || !object_->active_in_hierarchy() || !awoken_) return;
   if (enabled && !enable_called_) {
     enable_called_ = true;
@@ -53,23 +56,23 @@ bool Component::overrides([[maybe_unused]] void (Component::*hook)()) const {
 }
 
 RoutineId Component::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }
-void Component::stop_routine(RoutineId id) { world().routines_.stop(id); }
-void Component::stop_all_routines() { world().routines_.stop_all_of(*this); }
+void Component::stop_routine(RoutineId id) { world().routines_->stop(id); }
+void Component::stop_all_routines() { world().routines_->stop_all_of(*this); }
 
 void Component::invoke(std::string name, float delay, std::function<void()> fn) {
-  world().scheduler_.add(*this, std::move(name), delay, -1, std::move(fn));
+  world().scheduler_->add(*this, std::move(name), delay, -1, std::move(fn));
 }
 void Component::invoke_repeating(std::string name, float delay, float interval, std::function<void()> fn) {
-  world().scheduler_.add(*this, std::move(name), delay, interval, std::move(fn));
+  world().scheduler_->add(*this, std::move(name), delay, interval, std::move(fn));
 }
-void Component::cancel_invoke(std::string_view name) { world().scheduler_.cancel(*this, name); }
-void Component::cancel_all_invokes() { world().scheduler_.cancel_all_of(*this); }
-bool Component::is_invoking(std::string_view name) const { return world().scheduler_.is_scheduled(*this, name); }
+void Component::cancel_invoke(std::string_view name) { world().scheduler_->cancel(*this, name); }
+void Component::cancel_all_invokes() { world().scheduler_->cancel_all_of(*this); }
+bool Component::is_invoking(std::string_view name) const { return world().scheduler_->is_scheduled(*this, name); }
 
 void Component::destroy() {
   if (is_destroyed()) return;
   mark_destroyed();
-  world().routines_.stop_all_of(*this);
+  world().routines_->stop_all_of(*this);
   world().request_destroy(*this);
 }
 

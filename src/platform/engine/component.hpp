@@ -63,8 +63,6 @@ class Component : public Lifetime {
   virtual void late_update() {}
   virtual void on_disable() {}
   virtual void on_destroy() {}
-
- public:
   // Application messages: the world delivers them to components of active objects.
   virtual void on_application_pause(bool /*paused*/) {}
   virtual void on_application_focus(bool /*focused*/) {}

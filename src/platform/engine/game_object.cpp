@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/component.hpp"
+#include "platform/engine/routine_runner.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
@@ -29,6 +30,7 @@ void GameObject::set_active(bool active) {
   if (active_ == active) return;
   const bool was = active_in_hierarchy_;
   active_ = active;
+  world_->note_hierarchy_changed();
   // The whole subtree reads its new state before the first on_enable or on_disable runs.
   refresh_active_in_hierarchy();
   if (was != active_in_hierarchy_) set_active_in_hierarchy_recursive(active_in_hierarchy_);
@@ -61,6 +63,7 @@ void GameObject::set_parent(GameObject* parent) {
   for (auto* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
   const bool was = active_in_hierarchy_;
+  world_->note_hierarchy_changed();
   if (parent_) {
     std::erase(parent_->children_, this);
   } else if (auto* scene = world_->find_scene(scene_id_)) {
@@ -77,11 +80,18 @@ void GameObject::set_parent(GameObject* parent) {
   if (was != active_in_hierarchy_) set_active_in_hierarchy_recursive(active_in_hierarchy_);
 }
 
+void GameObject::set_hidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  world_->note_hierarchy_changed();
+}
+
 void GameObject::set_sibling_index(std::size_t index) {
   std::vector<GameObject*>* siblings = nullptr;
   if (parent_) siblings = &parent_->children_;
   else if (auto* scene = world_->find_scene(scene_id_)) siblings = &scene->roots;
   if (!siblings) return;
+  world_->note_hierarchy_changed();  // sibling order is draw order, and the topmost hit is the last drawn
   std::erase(*siblings, this);
   index = std::min(index, siblings->size());
   siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), this);
@@ -147,7 +157,7 @@ void GameObject::destroy() {
   mark_destroyed();
   for (auto& c : components_) {
     c->mark_destroyed();
-    world_->routines_.stop_all_of(*c);
+    world_->routines_->stop_all_of(*c);
   }
   for (auto* child : children_) child->destroy();
   world_->request_destroy(*this);

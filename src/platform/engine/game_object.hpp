@@ -84,7 +84,7 @@ class GameObject final : public Lifetime {
   // Hidden, never-saved objects (made on demand by single-instance lookups) are not found by
   // lookups and survive scene loads.
   bool hidden() const { return hidden_; }
-  void set_hidden(bool hidden) { hidden_ = hidden; }
+  void set_hidden(bool hidden);
 
  private:
   friend class World;

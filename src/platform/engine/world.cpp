@@ -7,7 +7,9 @@
 #include "platform/content/assets.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/pointer_events.hpp"
+#include "platform/engine/routine_runner.hpp"
 #include "platform/engine/scene_manager.hpp"
+#include "platform/engine/scheduler.hpp"
 #include "platform/engine/tween.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
@@ -30,7 +32,9 @@ struct World::FrameEndHook {
 };
 
 World::World()
-    : scenes_((register_engine_components(), std::make_unique<SceneManager>(*this))),
+    : routines_(std::make_unique<RoutineRunner>(time_)),
+      scheduler_(std::make_unique<Scheduler>(time_)),
+      scenes_((register_engine_components(), std::make_unique<SceneManager>(*this))),
       tweens_(std::make_unique<TweenRunner>()),
       pointer_events_(std::make_unique<PointerEvents>()) {
   previous_current_ = g_current;
@@ -165,9 +169,9 @@ void World::run_updates() {
   dispatch(frame_lists_[kUpdaters], "update", [](Component& c) { c.update(); });
 }
 
-void World::resume_routines() { routines_.resume_due(); }
+void World::resume_routines() { routines_->resume_due(); }
 
-void World::run_scheduled_calls() { scheduler_.run_due(); }
+void World::run_scheduled_calls() { scheduler_->run_due(); }
 
 void World::advance_tweens() { tweens_->advance(time_.delta_time); }
 
@@ -175,7 +179,7 @@ void World::run_late_updates() {
   dispatch(frame_lists_[kLateUpdaters], "late_update", [](Component& c) { c.late_update(); });
 }
 
-void World::resume_end_of_frame_routines() { routines_.resume_end_of_frame(); }
+void World::resume_end_of_frame_routines() { routines_->resume_end_of_frame(); }
 
 void World::activate_loaded_scene() {
   scenes_->activate_ready();
@@ -244,6 +248,7 @@ GameObject& World::create_object(std::string name, GameObject* parent) {
   const int scene = parent ? parent->scene_id() : active_scene_id_;
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), scene));
   GameObject& object = *objects_.back();
+  note_hierarchy_changed();
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
@@ -265,6 +270,7 @@ void World::keep_across_loads(GameObject& object) {
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
   if (root->scene_id_ == kept_scene_id_ || root->hidden_) return;
+  note_hierarchy_changed();  // the kept scene is walked last
   if (auto* s = find_scene(root->scene_id_)) std::erase(s->roots, root);
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
@@ -283,6 +289,7 @@ Scene& World::create_scene(std::string name, int build_index) {
   scene->name = std::move(name);
   scene->build_index = build_index;
   scenes_list_.push_back(std::move(scene));
+  note_hierarchy_changed();
   return *scenes_list_.back();
 }
 
@@ -312,6 +319,7 @@ void World::unload_scene(int id) {
   for (auto* root : std::vector<GameObject*>(scene->roots)) root->destroy();
   flush_destroys();
   std::erase_if(scenes_list_, [id](const std::unique_ptr<Scene>& s) { return s->id == id; });
+  note_hierarchy_changed();
   if (active_scene_id_ == id) active_scene_id_ = create_scene("Untitled", -1).id;
 }
 
@@ -415,6 +423,7 @@ void World::add_frame_end_hook(const Component& owner, std::function<void()> hoo
 // --- lifecycle --------------------------------------------------------------------------------
 
 void World::register_component(Component& component) {
+  note_hierarchy_changed();
   enlist(component, kUnstarted);
   if (component.overrides(&Component::update)) enlist(component, kUpdaters);
   if (component.overrides(&Component::late_update)) enlist(component, kLateUpdaters);
@@ -460,8 +469,14 @@ void World::on_object_activated(GameObject& object) {
   awake_and_enable(object);
 }
 
-void World::request_destroy(GameObject&) { destroys_pending_ = true; }
-void World::request_destroy(Component&) { destroys_pending_ = true; }
+void World::request_destroy(GameObject&) {
+  destroys_pending_ = true;
+  note_hierarchy_changed();
+}
+void World::request_destroy(Component&) {
+  destroys_pending_ = true;
+  note_hierarchy_changed();
+}
 
 void World::enlist(Component& component, FrameList list) {
   static_assert(std::extent_v<decltype(Component::frame_slots_)> == kFrameListCount,
@@ -510,6 +525,7 @@ void World::remove_object(GameObject& object) {
   object.parent_ = nullptr;
   for (auto& c : object.components_) unlist(*c);
   object.removed_ = true;  // freed by flush_destroys, all at once
+  note_hierarchy_changed();
 }
 
 void World::flush_destroys() {
@@ -522,7 +538,7 @@ void World::flush_destroys() {
     for (auto* o : doomed)
       if (!o->removed_) remove_object(*o);
     // Their routines end in one pass over the routines, while the owners still exist.
-    if (!doomed.empty()) routines_.end_all_on_removed_objects();
+    if (!doomed.empty()) routines_->end_all_on_removed_objects();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
     // Single components on living objects. Index loop: an on_destroy may create objects.
     for (std::size_t k = 0; k < objects_.size(); ++k) {
@@ -538,9 +554,10 @@ void World::flush_destroys() {
           call_safely(*c, "on_disable", [c] { c->on_disable(); });
         }
         if (c->awoken_) call_safely(*c, "on_destroy", [c] { c->on_destroy(); });
-        routines_.end_all_of(*c);
+        routines_->end_all_of(*c);
         unlist(*c);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        note_hierarchy_changed();
       }
     }
   }
@@ -549,7 +566,11 @@ void World::flush_destroys() {
 // --- routines ---------------------------------------------------------------------------------
 
 RoutineId World::start_routine(Component& owner, Routine routine) {
-  return routines_.start(owner, std::move(routine), in_frame_);
+  return routines_->start(owner, std::move(routine), in_frame_);
 }
+
+void World::stop_routines_on(const GameObject& object) { routines_->stop_all_on(object); }
+
+std::size_t World::running_routine_count() const { return routines_->running_count(); }
 
 }  // namespace engine

@@ -25,8 +25,6 @@
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/engine/routine.hpp"
-#include "platform/engine/routine_runner.hpp"
-#include "platform/engine/scheduler.hpp"
 #include "platform/engine/time.hpp"
 #include "platform/services/service_registry.hpp"
 
@@ -38,6 +36,10 @@ class SceneManager;
 class TweenRunner;
 class PointerEvents;
 class AssetDatabase;
+class RoutineRunner;
+class Scheduler;
+
+using RoutineId = unsigned long long;
 
 struct Scene {
   int id = 0;
@@ -123,11 +125,6 @@ class World {
   void visit(bool include_inactive, const std::function<bool(GameObject&)>& visitor);
   void visit_active(const std::function<bool(GameObject&)>& visitor) { visit(false, visitor); }
 
-  // While held, components added to objects are not awoken until release; the scene loader
-  // holds it so that every field is filled before the first awake. For scene loaders and
-  // content checks only (they build scenes outside a frame); game code never needs it.
-  void hold_awake(bool hold);
-
   SceneManager& scenes() { return *scenes_; }
   TweenRunner& tweens() { return *tweens_; }
   PointerEvents& pointer_events() { return *pointer_events_; }
@@ -150,22 +147,31 @@ class World {
   void add_frame_end_hook(const Component& owner, std::function<void()> hook);
 
   // Routines that have neither finished nor been stopped.
-  std::size_t running_routine_count() const { return routines_.running_count(); }
+  std::size_t running_routine_count() const;
 
  private:
   // Objects and components drive their own lifecycle through these; game code goes through
   // GameObject (set_active, set_parent, attach, destroy) and Component (start_routine, invoke…).
   friend class Component;
   friend class GameObject;
+  friend class AwakeHold;  // awake_hold.hpp: for scene builders and content checks
+  friend class PointerEvents;
 
   struct FrameEndHook;
 
   RoutineId start_routine(Component& owner, Routine routine);
-  void stop_routines_on(const GameObject& object) { routines_.stop_all_on(object); }
+  void stop_routines_on(const GameObject& object);
   void register_component(Component& component);
   void request_destroy(GameObject& object);
   void request_destroy(Component& component);
   void on_object_activated(GameObject& object);
+  // While held, components added to objects are not awoken until the last release.
+  void hold_awake(bool hold);
+  // Counts the changes to what a walk over the active objects finds: objects and components
+  // added, removed, shown, hidden, enabled, disabled or moved in the hierarchy. The pointer's
+  // raycast keeps its list of candidates until this moves.
+  void note_hierarchy_changed() { ++hierarchy_version_; }
+  unsigned long long hierarchy_version() const { return hierarchy_version_; }
 
   // The phases of a frame, in order.
   void begin_frame(float real_step);
@@ -208,6 +214,7 @@ class World {
   bool mobile_platform_ = false;
   int awake_hold_ = 0;
   bool in_frame_ = false;
+  unsigned long long hierarchy_version_ = 1;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   // kUnstarted: every component until its start has run; kUpdaters, kLateUpdaters: the
@@ -221,8 +228,9 @@ class World {
   std::vector<GameObject*> pending_awake_;
   bool destroys_pending_ = false;
 
-  RoutineRunner routines_{time_};
-  Scheduler scheduler_{time_};
+  // Only the engine's classes see these two (they are built in world.cpp).
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<Scheduler> scheduler_;
   std::vector<FrameEndHook> frame_end_hooks_;
 
   std::unique_ptr<SceneManager> scenes_;
