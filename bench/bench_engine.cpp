@@ -1,12 +1,15 @@
 // What the engine costs per object and per routine: the frame's dispatch of update() over
 // 10 000 objects against a plain loop calling the same update() (inlined by the compiler, and
-// as a real virtual call), and one routine resume.
+// as a real virtual call), one routine resume, and the pointer test the game makes every frame
+// a finger is held.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/widgets/graphic.hpp"
 #include "ratio_report.hpp"
 
 namespace {
@@ -93,6 +96,29 @@ void BM_RoutineResume(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+// An interface of 40 panels of 25 images each, and the test "is the finger over the interface"
+// at a point that only the last panel covers, made once a frame while the finger is held.
+void BM_HeldPointerTest(benchmark::State& state) {
+  engine::World world;
+  for (int p = 0; p < 40; ++p) {
+    auto& panel = world.create_object("Panel" + std::to_string(p));
+    panel.transform().has_rect = true;
+    panel.transform().position = {static_cast<float>(p * 20), 0, 0};
+    panel.transform().size = {100, 100};
+    for (int i = 0; i < 25; ++i) {
+      auto& image = world.create_object("Image" + std::to_string(i), &panel);
+      image.transform().has_rect = true;
+      image.transform().position = {0, static_cast<float>(i * 4), 0};
+      image.transform().size = {10, 10};
+      image.add_component<engine::Image>();
+    }
+  }
+  world.step(kStep);
+  const engine::Vec2 point{39 * 20, 0};
+  for (auto _ : state) benchmark::DoNotOptimize(world.pointer_events().is_over_interface(world, point));
+}
+BENCHMARK(BM_HeldPointerTest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

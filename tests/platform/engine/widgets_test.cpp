@@ -104,6 +104,7 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
     GameObject* front;    // an image over it, hidden at first
     GameObject* box;      // a hidden container
     GameObject* plain;    // a rect over the point without an image
+    GameObject* group;    // holds an image away from the point
   };
   struct Case {
     const char* change;
@@ -127,6 +128,10 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
       {"its raycast flag is turned off", [](World&, Scene& s) { s.back->get_component<engine::Image>()->raycastTarget = false; },
        {}},
       {"it moves away", [](World&, Scene& s) { s.back->transform().position = {600, 600, 0}; }, {}},
+      {"its parent moves it under the point", [](World&, Scene& s) { s.group->transform().position = {-300, -300, 0}; },
+       {"Inner", "Back"}},
+      {"its parent scales it onto the point", [](World&, Scene& s) { s.group->transform().scale = {0.4f, 0.4f, 1}; },
+       {"Inner", "Back"}},
       {"it is destroyed", [](World&, Scene& s) { s.back->destroy(); }, {}},
       {"it moves under a hidden parent", [](World&, Scene& s) { s.back->set_parent(s.box); }, {}},
       {"the hidden parent of a shown image is shown", [](World&, Scene& s) {
@@ -152,6 +157,8 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
     s.box = &ui(world, "Box", {0, 0, 0, 0});
     s.box->set_active(false);
     s.plain = &ui(world, "Plain", {200, 200, 20, 20});
+    s.group = &ui(world, "Group", {0, 0, 0, 0});
+    ui(world, "Inner", {500, 500, 100, 100}, s.group).add_component<engine::Image>();
     world.step(0.016f);
 
     ASSERT_EQ(world.pointer_events().raycast(world, {200, 200}).size(), 1u) << c.change;
