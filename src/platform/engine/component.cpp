@@ -17,7 +17,11 @@ std::string_view Component::type_name() const { return ComponentRegistry::instan
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) world().note_hierarchy_changed();
+  if (object_) {
+    World& w = world();
+    w.note_hierarchy_changed();
+    if (enabled) w.note_start_may_be_due();
+  }
   if (!object_ || is_destroyed() || !object_->active_in_hierarchy() || !awoken_) return;
   if (enabled && !enable_called_) {
     enable_called_ = true;

@@ -154,6 +154,10 @@ void World::dispatch(std::vector<Component*>& list, const char* hook_name, Hook 
 }
 
 void World::run_due_starts() {
+  // Components on hidden objects or disabled wait here for as long as they stay so; the list is
+  // only read again once something could have made one of them due.
+  if (!starts_may_be_due_) return;
+  starts_may_be_due_ = false;
   // Index loop: a start may add components, which start in this pass when they can.
   auto& unstarted = frame_lists_[kUnstarted];
   for (std::size_t i = 0; i < unstarted.size(); ++i) {
@@ -424,6 +428,7 @@ void World::add_frame_end_hook(const Component& owner, std::function<void()> hoo
 
 void World::register_component(Component& component) {
   note_hierarchy_changed();
+  starts_may_be_due_ = true;
   enlist(component, kUnstarted);
   if (component.overrides(&Component::update)) enlist(component, kUpdaters);
   if (component.overrides(&Component::late_update)) enlist(component, kLateUpdaters);
@@ -445,6 +450,7 @@ void World::register_component(Component& component) {
 }
 
 void World::awake_and_enable(GameObject& object) {
+  starts_may_be_due_ = true;
   // Index loop: an awake may add components to its own object.
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
@@ -461,6 +467,7 @@ void World::awake_and_enable(GameObject& object) {
 }
 
 void World::on_object_activated(GameObject& object) {
+  starts_may_be_due_ = true;
   if (awake_hold_ > 0) {
     if (std::find(pending_awake_.begin(), pending_awake_.end(), &object) == pending_awake_.end())
       pending_awake_.push_back(&object);

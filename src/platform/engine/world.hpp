@@ -172,6 +172,7 @@ class World {
   // raycast keeps its list of candidates until this moves.
   void note_hierarchy_changed() { ++hierarchy_version_; }
   unsigned long long hierarchy_version() const { return hierarchy_version_; }
+  void note_start_may_be_due() { starts_may_be_due_ = true; }
 
   // The phases of a frame, in order.
   void begin_frame(float real_step);
@@ -215,6 +216,9 @@ class World {
   int awake_hold_ = 0;
   bool in_frame_ = false;
   unsigned long long hierarchy_version_ = 1;
+  // Set whenever a component may have become able to start: added, woken, enabled, or its
+  // object shown.
+  bool starts_may_be_due_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   // kUnstarted: every component until its start has run; kUpdaters, kLateUpdaters: the

@@ -1,6 +1,6 @@
 // How the frame reaches components: failures in one hook, components whose classes inherit
 // their hooks, objects shown or hidden in the middle of a frame, routines started by routines,
-// and removals whose hooks create objects.
+// removals whose hooks create objects, and components that wait to start.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "support/temp_dir.hpp"
@@ -70,6 +71,19 @@ class Listener {
 class SecondBase : public Listener, public engine::Component {
  protected:
   void late_update() override { g_log.push_back("second.late"); }
+};
+
+// Logs its start and updates.
+class Starter : public engine::Component {
+ public:
+  explicit Starter(std::string tag = "s") : tag_(std::move(tag)) {}
+
+ protected:
+  void start() override { g_log.push_back(tag_ + ".start"); }
+  void update() override { g_log.push_back(tag_ + ".update"); }
+
+ private:
+  std::string tag_;
 };
 
 // Reads the log file the world writes to while it lives.
@@ -213,6 +227,72 @@ TEST_F(FrameTest, ADestroyedComponentsRoutinesNeverResumeAndItsOnDestroyMayCreat
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "routine"), 0);
   EXPECT_NE(world.find_object("Made63"), nullptr);
   EXPECT_EQ(world.find_all<Actor>().size(), 8u);
+}
+
+// A component that cannot start yet waits through quiet frames, and starts in the first frame
+// after whatever let it, before its first update.
+TEST_F(FrameTest, AComponentThatWaitedStartsInTheFrameAfterItBecameAble) {
+  struct Case {
+    const char* waiting_for;
+    std::function<void(GameObject& object, GameObject& hidden_parent, Starter& starter)> hold, release;
+  };
+  std::unique_ptr<engine::AwakeHold> awake_hold;
+  const std::vector<Case> cases = {
+      {"its object to be shown", [](GameObject& o, GameObject&, Starter&) { o.set_active(false); },
+       [](GameObject& o, GameObject&, Starter&) { o.set_active(true); }},
+      {"its parent to be shown", [](GameObject& o, GameObject& p, Starter&) { o.set_parent(&p); },
+       [](GameObject&, GameObject& p, Starter&) { p.set_active(true); }},
+      {"a move out from under a hidden parent", [](GameObject& o, GameObject& p, Starter&) { o.set_parent(&p); },
+       [](GameObject& o, GameObject&, Starter&) { o.set_parent(nullptr); }},
+      {"being enabled", [](GameObject&, GameObject&, Starter& s) { s.set_enabled(false); },
+       [](GameObject&, GameObject&, Starter& s) { s.set_enabled(true); }},
+      {"the loader to let it wake", [&](GameObject&, GameObject&, Starter&) {},
+       [&](GameObject&, GameObject&, Starter&) { awake_hold->release(); }},
+  };
+  for (const auto& c : cases) {
+    World local;
+    auto& hidden_parent = local.create_object("HiddenParent");
+    hidden_parent.set_active(false);
+    auto& object = local.create_object("Object");
+    if (std::string(c.waiting_for) == "the loader to let it wake") awake_hold = std::make_unique<engine::AwakeHold>(local);
+    auto& starter = object.add_component<Starter>();
+    c.hold(object, hidden_parent, starter);
+    g_log.clear();
+    for (int i = 0; i < 3; ++i) local.step(0.1f);
+    EXPECT_TRUE(g_log.empty()) << c.waiting_for;
+    c.release(object, hidden_parent, starter);
+    local.step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"s.start", "s.update"})) << c.waiting_for;
+    awake_hold.reset();
+  }
+}
+
+// A start that shows objects lets their components start in the same pass when they come later
+// in creation order, and in the next frame, still before their first update, when they came
+// earlier.
+TEST_F(FrameTest, AStartThatShowsObjectsLetsTheirComponentsStartInThisPassOrTheNext) {
+  class Shower : public engine::Component {
+   public:
+    std::vector<GameObject*> targets;
+
+   protected:
+    void start() override {
+      for (auto* t : targets) t->set_active(true);
+    }
+  };
+  auto& earlier = world.create_object("Earlier");
+  earlier.add_component<Starter>("earlier");
+  earlier.set_active(false);
+  auto& shower = world.create_object("Shower").add_component<Shower>();
+  auto& later = world.create_object("Later");
+  later.add_component<Starter>("later");
+  later.set_active(false);
+  shower.targets = {&earlier, &later};
+  world.step(0.1f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"later.start", "later.update"}));
+  g_log.clear();
+  world.step(0.1f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"earlier.start", "earlier.update", "later.update"}));
 }
 
 }  // namespace
