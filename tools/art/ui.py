@@ -134,6 +134,11 @@ def chrome():
                                         rect(12, 38, 396, 4, 2, "#ffffff", 0.08)], "Energy tank groove")
     out("ui/tank_green", 420, 48, [rect(0, 0, 420, 48, 24, MINT), rect(0, 30, 420, 18, 9, MINT_D, 0.8), rect(16, 7, 388, 10, 5, "#ffffff", 0.45)],
         "Energy tank fill")
+    # The same fill in the gauge's two warning colours: at 5/6 of a full tank and below, then at half and below.
+    out("ui/tank_yellow", 420, 48, [rect(0, 0, 420, 48, 24, GOLD), rect(0, 30, 420, 18, 9, GOLD_D, 0.8), rect(16, 7, 388, 10, 5, "#ffffff", 0.45)],
+        "Energy tank fill, running low")
+    out("ui/tank_red", 420, 48, [rect(0, 0, 420, 48, 24, ACCENT), rect(0, 30, 420, 18, 9, ACCENT_D, 0.8), rect(16, 7, 388, 10, 5, "#ffffff", 0.45)],
+        "Energy tank fill, almost empty")
     defs = radgrad("burst", [(0, "#ffffff", 0.0), (0.55, "#ffffff", 0.0), (0.75, "#ff8fa3", 0.5), (0.9, "#ff8fa3", 0.15), (1, "#ff8fa3", 0)])
     tm = [circle(60, 60, 58, "url(#burst)"), ring(60, 60, 36, "#ffffff", 5, 0.9), ring(60, 60, 46, "#ff8fa3", 3, 0.6)]
     for i in range(8):
