@@ -2,6 +2,7 @@
 // Drawn interface elements. A Graphic has a colour and can be a raycast target: the pointer
 // hits it wherever its rect is (a fully transparent image still catches presses).
 
+#include <functional>
 #include <string>
 
 #include "platform/content/fields.hpp"
@@ -53,6 +54,11 @@ struct EnumNames<TextAlignment> {
 };
 
 // A line or block of text in a rect. Texts do not catch the pointer unless asked to.
+//
+// A single-line text (the default) is never wrapped: it keeps its own line breaks only, and
+// where it does not fit its rect at fontSize it is drawn smaller, down to minFontSize, so a long
+// balance stays whole on one line inside its pill. A text that is not single-line wraps at its
+// rect's width instead (paragraphs). Sizes are in logical pixels.
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
@@ -60,11 +66,24 @@ class Text : public Graphic {
   float fontSize = 36;
   TextAlignment alignment = TextAlignment::center;
   bool bold = false;
+  bool singleLine = true;
+  float minFontSize = 18;
 
   static void reflect(Fields<Text>& f) {
     reflect_graphic(f);
-    f.add("text", &Text::text).add("fontSize", &Text::fontSize).add("alignment", &Text::alignment).add("bold", &Text::bold);
+    f.add("text", &Text::text).add("fontSize", &Text::fontSize).add("alignment", &Text::alignment).add("bold", &Text::bold)
+        .add("singleLine", &Text::singleLine).add("minFontSize", &Text::minFontSize);
   }
 };
+
+// The font size at which a single-line text fits its box: the authored size when it fits,
+// otherwise the largest smaller size that does, never below the minimum (at the minimum a text
+// that still does not fit is the front end's to cut at the box). `measure` gives the text's
+// width and height at a pixel size, every line counted; it need not be exactly proportional.
+struct TextExtent {
+  float width = 0, height = 0;
+};
+int fit_pixel_size(int pixel_size, int min_pixel_size, float box_width, float box_height,
+                   const std::function<TextExtent(int pixel_size)>& measure);
 
 }  // namespace engine
