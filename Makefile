@@ -26,6 +26,7 @@ test: build-test
 
 bench: build-release
 	for b in build/release/bench/bench_*; do $$b; done
+	bash bench/headless.sh build/release/idle-channel
 	bash bench/window.sh build/release/idle-channel
 
 clean:
