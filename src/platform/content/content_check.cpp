@@ -183,12 +183,12 @@ struct Checker {
       }
     }
     if (english_broken) return;  // its fault is given; every term would seem missing
-    if (!code_file.count("en")) {
+    if (!code_file.empty() && !code_file.count("en")) {
       report.add((folder / "en.json").string() + ": missing: English is the language every other falls back to");
       return;
     }
     const auto& reference = terms["en"];
-    const std::string english = code_file["en"].filename().string();
+    const std::string english = "en.json";
     for (auto& [file, scene] : resolved)
       for_each_component(scene["objects"], "", [&](const Json& component, const std::string& path) {
         if (type_of(component) != "LocalizedText") return;

@@ -69,7 +69,8 @@ std::string file_of_key(const Json& desc, const std::string& key, const std::str
   return fallback;
 }
 
-Json* find_in(Json& objects, std::string_view path) {
+template <class J>  // Json or const Json
+J* find_in(J& objects, std::string_view path) {
   if (!objects.is_array()) return nullptr;
   const auto slash = path.find('/');
   const auto name = path.substr(0, slash);
@@ -365,6 +366,23 @@ Json SceneFiles::resolve_file(const std::filesystem::path& file, int depth) cons
 
 std::string SceneFiles::authored_in(const Json& desc, const std::string& key, const std::string& scene_file) {
   return file_of_key(desc, key, scene_file);
+}
+
+std::string SceneFiles::authored_in(const Json& resolved, const std::string& object_path,
+                                    const std::string& component_type, const std::string& field) {
+  const std::string scene_file = resolved.is_object() && resolved.contains("file") && resolved["file"].is_string()
+                                     ? resolved["file"].get<std::string>()
+                                     : std::string();
+  if (!resolved.is_object() || !resolved.contains("objects")) return scene_file;
+  const Json* object = find_in(resolved["objects"], object_path);
+  if (!object) return scene_file;
+  if (component_type.empty()) return file_of_key(*object, field, scene_file);
+  const std::string object_file = file_of_key(*object, "", scene_file);
+  if (auto components = object->find("components"); components != object->end() && components->is_array())
+    for (auto& component : *components)
+      if (component.is_object() && component.contains("type") && component["type"] == component_type)
+        return file_of_key(component, field, object_file);
+  return object_file;
 }
 
 Json SceneFiles::resolved(int build_index) const {

@@ -45,6 +45,11 @@ class SceneFiles final : public SceneSource {
   Json resolved(int build_index) const;
   // The file that authored `key` of an object or component of a resolved scene.
   static std::string authored_in(const Json& desc, const std::string& key, const std::string& scene_file);
+  // The file that authored a field of the first `component_type` on the object at
+  // `object_path` of a resolved scene (the object itself with an empty type); the scene's own
+  // file when there is no such object.
+  static std::string authored_in(const Json& resolved, const std::string& object_path,
+                                 const std::string& component_type, const std::string& field);
 
   // A scene name stays inside the scenes folder: not empty, not absolute, no "..".
   static bool is_scene_name(const std::string& name);
