@@ -189,8 +189,8 @@ struct Checker {
     }
     const auto& reference = terms["en"];
     const std::string english = "en.json";
-    for (auto& [file, scene] : resolved)
-      for_each_component(scene["objects"], "", [&](const Json& component, const std::string& path) {
+    for (auto& [scene_file, scene] : resolved)
+      for_each_component(scene["objects"], "", [&, &file = scene_file](const Json& component, const std::string& path) {
         if (type_of(component) != "LocalizedText") return;
         auto term = component.find("term");
         if (term == component.end() || !term->is_string() || reference.count(term->get<std::string>())) return;
@@ -226,8 +226,8 @@ struct Checker {
         // reported by the asset check
       }
     }
-    for (auto& [file, scene] : resolved)
-      for_each_component(scene["objects"], "", [&](const Json& component, const std::string& path) {
+    for (auto& [scene_file, scene] : resolved)
+      for_each_component(scene["objects"], "", [&, &file = scene_file](const Json& component, const std::string& path) {
         for (auto it = component.begin(); it != component.end(); ++it) {
           if (is_bookkeeping(it.key()) || it.key() == "type") continue;
           const std::string where = SceneFiles::authored_in(component, it.key(), file) + ": " + path + ": ";
