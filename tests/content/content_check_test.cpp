@@ -176,6 +176,9 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
        },
        "map_layout.json: Systems: MapManager.mapData: the asset \"../../../etc/passwd\" cannot be used: "
        "asset \"../../../etc/passwd\": not a resource path inside the assets folder"},
+      {"an asset that is not JSON, which every check that reads assets meets",
+       [](const ContentCopy& c) { c.write_text("assets/MapData.json", "{ \"type\": "); },
+       "MapData.json:1:11: not valid JSON"},
       {"a remote configuration that is not an object",
        [](const ContentCopy& c) { c.write_text("services/remote_config.json", "[1, 2]"); },
        "remote_config.json: expected an object of settings by key, found a list"},

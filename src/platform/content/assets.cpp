@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/content_path.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
 
@@ -15,9 +16,7 @@ AssetDatabase::AssetDatabase(std::filesystem::path content_root) : root_(std::mo
 
 std::filesystem::path AssetDatabase::file_of(const std::string& path) const {
   // Resource paths come from content; keep them inside the assets folder.
-  const std::filesystem::path relative(path);
-  if (path.empty() || relative.is_absolute() ||
-      std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& p) { return p == ".."; }))
+  if (!is_inside_path(path))
     throw ContentError("asset \"" + path + "\": not a resource path inside the assets folder");
   return assets_folder() / (path + ".json");
 }

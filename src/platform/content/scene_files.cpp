@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/assets.hpp"
+#include "platform/content/content_path.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
@@ -312,13 +313,7 @@ SceneFiles::SceneFiles(std::filesystem::path content_root, AssetDatabase& assets
   register_engine_components();
 }
 
-bool SceneFiles::is_scene_name(const std::string& name) {
-  // A scene is named by its path under the scenes folder, without ".json": nothing may lead
-  // out of the content folder.
-  const std::filesystem::path relative(name);
-  return !name.empty() && !relative.is_absolute() && !relative.has_root_name() && !relative.has_root_directory() &&
-         std::none_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; });
-}
+bool SceneFiles::is_scene_name(const std::string& name) { return is_inside_path(name); }
 
 std::filesystem::path SceneFiles::scene_file(int build_index) const {
   return scenes_folder() / (names_.at(static_cast<std::size_t>(build_index)) + ".json");
