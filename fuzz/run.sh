@@ -13,7 +13,8 @@ find content -name '*.json' | while read -r f; do cp "$f" "$work/content/$(echo 
 cp fuzz/seeds/script/* "$work/script/"
 for target in content script; do
   echo "fuzz_$target: $seconds s"
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+  dict=(); [ "$target" = content ] && dict=(-dict=fuzz/json.dict)
+  "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$target-" "$work/$target" 2>"$work/$target.log" ||
     { tail -n 60 "$work/$target.log" >&2; echo "fuzz_$target found a fault; its input is in $build/crashes/" >&2; exit 1; }
   grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true

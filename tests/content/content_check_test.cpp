@@ -179,6 +179,11 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
       {"an asset that is not JSON, which every check that reads assets meets",
        [](const ContentCopy& c) { c.write_text("assets/MapData.json", "{ \"type\": "); },
        "MapData.json:1:11: not valid JSON"},
+      {"a component type that is not a text, which checks that walk the scenes meet",
+       [](const ContentCopy& c) {
+         c.edit("scenes/map_layout.json", [](Json& d) { ComponentOf(House(d), "MeshRenderer")["type"] = 5; });
+       },
+       "map_layout.json: Room/House: components[1]: a component needs a \"type\""},
       {"a remote configuration that is not an object",
        [](const ContentCopy& c) { c.write_text("services/remote_config.json", "[1, 2]"); },
        "remote_config.json: expected an object of settings by key, found a list"},

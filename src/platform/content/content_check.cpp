@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/content/assets.hpp"
+#include "platform/content/content_error.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/materials_file.hpp"
 #include "platform/content/registry.hpp"
@@ -31,6 +32,7 @@ class Report {
   void add_all(std::vector<std::string> messages) {
     for (auto& m : messages) add(std::move(m));
   }
+  bool empty() const { return messages_.empty(); }
   std::vector<std::string> take() {
     std::vector<std::string> out;
     for (auto& m : messages_)
@@ -256,16 +258,23 @@ struct Checker {
     }
   }
 
+  // A game check that stops with a content error names it like any fault. One that stops on
+  // anything else has most likely tripped over broken content reported above, in a message
+  // that names nothing; it is given only when there is no such fault to explain it.
   void run_game_checks() {
+    std::vector<std::string> stopped;
     for (auto& [name, check] : checks()) {
       std::vector<std::string> found;
       try {
         check(assets, *scenes, found);
-      } catch (const std::exception& e) {
+      } catch (const ContentError& e) {
         found.push_back(name + ": " + e.what());
+      } catch (const std::exception& e) {
+        stopped.push_back(name + ": stopped: " + e.what());
       }
       report.add_all(std::move(found));
     }
+    if (report.empty()) report.add_all(std::move(stopped));
   }
 };
 
