@@ -39,6 +39,7 @@ void mark_authored(Json& desc, const std::string& file) {
   desc[kFileKey] = file;
   desc.erase(kOriginKey);
   desc.erase(kPatchedKey);
+  desc.erase(kRemovedKey);
 }
 
 // Records that `file` wrote `key` of an object or component another file authored.
