@@ -1,11 +1,13 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds the release preset and starts the game
 #   make test   installs what is missing, builds the sanitizer preset and runs every test
+#   make fuzz   builds the fuzz preset (clang) and runs each fuzz target for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= debug-asan
 ARGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build-release build-test bench clean
+.PHONY: run test fuzz deps build-release build-test bench clean
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +25,11 @@ run: build-release
 
 test: build-test
 	ctest --preset $(PRESET_TEST) -j $(JOBS) --no-tests=error
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
 
 bench: build-release
 	for b in build/release/bench/bench_*; do $$b; done

@@ -151,10 +151,8 @@ const char* CategoryName(UpgradeCategorty category) {
 // it: the panel picks its description by both.
 const bool gameplay_checked = engine::add_content_check(
     "gameplay upgrades", [](engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
-      for (const auto& path : assets.all_paths()) {
-        auto data = std::dynamic_pointer_cast<const GamePlayUpgradeData>(assets.load(path, typeid(engine::Asset)));
-        if (!data) continue;
-        const std::string file = (assets.assets_folder() / (path + ".json")).string();
+      for (const auto& data : assets.all_of_type<GamePlayUpgradeData>()) {
+        const std::string file = assets.file_of(data->asset_path()).string();
         for (const auto& e : GamePlayUpgradeData::Table()) {
           const GamePlayUpgrade& upgrade = (*data).*e.member;
           const std::string at = file + ": " + e.field;
