@@ -5,6 +5,7 @@
 // quantity being improved and returns the bonus to add to it, the quantity times the
 // upgrade's current effect figure (row 0 has the figure 0, so a new game plays the base values).
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct UpgradeStats {
   float price = 0;
   std::string descriptionHelper;
   static void reflect(engine::Fields<UpgradeStats>& f) {
-    f.add("multiplier", &UpgradeStats::multiplier).add("price", &UpgradeStats::price)
+    f.add("multiplier", &UpgradeStats::multiplier).non_negative().add("price", &UpgradeStats::price).non_negative()
         .add("descriptionHelper", &UpgradeStats::descriptionHelper);
   }
 };
@@ -31,7 +32,7 @@ class GamePlayUpgrade {
  public:
   std::vector<UpgradeStats> upgradeStats;
   UpgradeCategorty upgradeCategorty = UpgradeCategorty::Beginner;
-  std::string upgradeItemSprite;
+  engine::SpriteRef upgradeItemSprite;
   std::string keyName;  // set by SetKeys when the manager starts; not authored
 
   // The stored level (0 on a new game).
@@ -97,12 +98,13 @@ class GamePlayUpgradeData : public engine::Asset {
     const char* key;
     UpgradeCategorty category;
     GamePlayUpgrade GamePlayUpgradeData::*member;
+    // The largest multiplier a level may have; "cheaper items" takes its multiplier's share off
+    // each item price, so above 1 a purchase would pay the player.
+    float maxMultiplier = std::numeric_limits<float>::infinity();
   };
   static const std::vector<Entry>& Table();
 
-  static void reflect(engine::Fields<GamePlayUpgradeData>& f) {
-    for (const auto& e : Table()) f.add(e.field, e.member);
-  }
+  static void reflect(engine::Fields<GamePlayUpgradeData>& f);
 };
 
 class GamepPlayUpgradesManager : public GenericSingleton<GamepPlayUpgradesManager> {

@@ -82,8 +82,9 @@ class UiManager : public engine::Component {
         .add("dogUpgradeText", &UiManager::dogUpgradeText).add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
         .add("propertyUpgradeText", &UiManager::propertyUpgradeText).add("styleUpgradeText", &UiManager::styleUpgradeText)
         .add("languagePanel", &UiManager::languagePanel)
-        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).add("mapSlider", &UiManager::mapSlider)
-        .add("duration", &UiManager::duration).add("languageOpenButton", &UiManager::languageOpenButton)
+        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).optional()
+        .add("mapSlider", &UiManager::mapSlider).add("duration", &UiManager::duration).non_negative().optional()
+        .add("languageOpenButton", &UiManager::languageOpenButton)
         .add("languageCloseButton", &UiManager::languageCloseButton);
   }
 

@@ -23,7 +23,7 @@ struct AnimatorCondition {
   float threshold = 0;
   static void reflect(Fields<AnimatorCondition>& f) {
     f.add("parameter", &AnimatorCondition::parameter).add("mode", &AnimatorCondition::mode)
-        .add("threshold", &AnimatorCondition::threshold);
+        .add("threshold", &AnimatorCondition::threshold).optional();
   }
 };
 
