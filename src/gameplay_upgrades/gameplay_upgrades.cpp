@@ -62,7 +62,7 @@ void GamePlayUpgradeData::reflect(engine::Fields<GamePlayUpgradeData>& f) {
         engine::FieldScope row(c, "upgradeStats");
         engine::FieldScope index(c, "[" + std::to_string(i) + "]");
         engine::FieldScope multiplier(c, "multiplier");
-        engine::check_number_range(upgrade.upgradeStats[i].multiplier, {0, max}, c);
+        engine::check_number_range(upgrade.upgradeStats[i].multiplier, {0, max}, c, true);
       }
     });
   }

@@ -1,6 +1,7 @@
 #include "platform/content/fields.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,14 +51,15 @@ const char* json_kind(const Json& value) {
   }
 }
 
-std::string number_text(double value) {
-  char buffer[40];
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e18)
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  else
-    std::snprintf(buffer, sizeof buffer, "%.9g", value);
-  return buffer;
+template <class F>
+std::string shortest_text(F value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
+
+std::string number_text(double value) { return shortest_text(value); }
+std::string number_text(float value) { return shortest_text(value); }
 
 namespace {
 std::string json_number_text(const Json& v) {
@@ -126,13 +128,15 @@ int read_enum(const Json& v, const std::pair<const char*, int>* names, std::size
   c.fail(std::string("expected a name or a number, found ") + json_kind(v));
 }
 
-void check_number_range(double value, const NumberRange& range, LoadContext& c) {
+void check_number_range(double value, const NumberRange& range, LoadContext& c, bool single_precision) {
   if (value >= range.min && value <= range.max) return;
+  // A float shows as it was written, not with the digits of its double.
+  const std::string found = single_precision ? number_text(static_cast<float>(value)) : number_text(value);
   if (range.max == std::numeric_limits<double>::infinity())
-    c.fail("must be at least " + number_text(range.min) + ", found " + number_text(value));
+    c.fail("must be at least " + number_text(range.min) + ", found " + found);
   if (range.min == -std::numeric_limits<double>::infinity())
-    c.fail("must be at most " + number_text(range.max) + ", found " + number_text(value));
-  c.fail("must be from " + number_text(range.min) + " to " + number_text(range.max) + ", found " + number_text(value));
+    c.fail("must be at most " + number_text(range.max) + ", found " + found);
+  c.fail("must be from " + number_text(range.min) + " to " + number_text(range.max) + ", found " + found);
 }
 
 void read_floats(float* out, std::size_t count, const Json& v, LoadContext& c, const char* what) {

@@ -105,8 +105,9 @@ struct FieldScope {
 };
 
 const char* json_kind(const Json& value);
-// A number as an error message shows it: whole numbers in full, others in short.
+// A number as an error message shows it: the shortest text that reads back as the same value.
 std::string number_text(double value);
+std::string number_text(float value);
 // "a.b[2].c" from its parts.
 std::string join_field_path(const std::vector<std::string>& parts);
 
@@ -311,17 +312,17 @@ inline constexpr bool is_number_list_v<std::vector<N>> = is_number_field_v<N>;
 template <class M>
 concept RangedField = is_number_field_v<M> || is_number_list_v<M>;
 
-void check_number_range(double value, const NumberRange& range, LoadContext& c);
+void check_number_range(double value, const NumberRange& range, LoadContext& c, bool single_precision = false);
 
 template <class M>
   requires RangedField<M>
 void check_range(const M& value, const NumberRange& range, LoadContext& c) {
   if constexpr (is_number_field_v<M>) {
-    check_number_range(static_cast<double>(value), range, c);
+    check_number_range(static_cast<double>(value), range, c, std::is_same_v<M, float>);
   } else {
     for (std::size_t i = 0; i < value.size(); ++i) {
       FieldScope scope(c, "[" + std::to_string(i) + "]");
-      check_number_range(static_cast<double>(value[i]), range, c);
+      check_number_range(static_cast<double>(value[i]), range, c, std::is_same_v<typename M::value_type, float>);
     }
   }
 }
