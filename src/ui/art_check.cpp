@@ -40,7 +40,8 @@ class ArtCheck {
       } catch (const std::exception&) {
         continue;  // the asset check names the fault
       }
-      const auto* type = engine::AssetRegistry::instance().find(typeid(*asset));
+      const engine::Asset& loaded = *asset;
+      const auto* type = engine::AssetRegistry::instance().find(typeid(loaded));
       if (!type) continue;
       Walk(asset.get(), *type->fields, (assets_.assets_folder() / (path + ".json")).string() + ": ", "");
     }
