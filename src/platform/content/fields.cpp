@@ -51,12 +51,14 @@ const char* json_kind(const Json& value) {
   }
 }
 
+namespace {
 template <class F>
 std::string shortest_text(F value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
+}  // namespace
 
 std::string number_text(double value) { return shortest_text(value); }
 std::string number_text(float value) { return shortest_text(value); }

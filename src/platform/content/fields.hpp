@@ -4,7 +4,7 @@
 //
 //   static void reflect(engine::Fields<SceneController>& f) {
 //     f.add("progressBar", &SceneController::progressBar)
-//      .add("progressAnimationMultiplier", &SceneController::progressAnimationMultiplier).at_least(0.01)
+//      .add("progressAnimationMultiplier", &SceneController::progressAnimationMultiplier).non_negative()
 //      .add("loadingPanel", &SceneController::loadingPanel).optional();
 //   }
 //
@@ -12,9 +12,10 @@
 // forgotten price must not quietly become a free level. optional() lets the file leave it out,
 // and the field then keeps the value the class initialises it with. Number fields may declare
 // the values that make sense: non_negative(), at_least(x), at_most(x), range(min, max); on a
-// list of numbers the range holds for every element. check(rule) adds a rule of the field's own. Whatever the declaration, a float field
-// holds only finite values a float can carry, an int field only whole numbers an int can carry,
-// and an enum field only the values its EnumNames table lists (by name or by number).
+// list of numbers the range holds for every element. check(rule) adds a rule of the field's
+// own. Whatever the declaration, a float field holds only finite values a float can carry, an
+// int field only whole numbers an int can carry, and an enum field only the values its
+// EnumNames table lists (by name or by number).
 //
 // The loader fills the fields from JSON and the stores serialise records through the same list.
 // Supported field types: bool, int, float, double, std::string, enums, Vec2, Vec3, Color,
