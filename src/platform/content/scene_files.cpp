@@ -280,9 +280,9 @@ struct Builder {
     std::vector<FieldInfo> fields = *type->fields;
     for (auto& field : fields)
       field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file),
-                    component_file](void* target, const Json& value, LoadContext& c) {
+                    component_file](const FieldInfo& self, void* target, const Json& value, LoadContext& c) {
         c.file = file;
-        read(target, value, c);
+        read(self, target, value, c);
         c.file = component_file;
       };
     read_fields(component.get(), fields, desc, context, skipped);

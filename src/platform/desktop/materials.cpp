@@ -18,8 +18,8 @@ MaterialTable MaterialTable::load(const std::filesystem::path& file) {
   return table;
 }
 
-Color MaterialTable::tint(const std::vector<std::string>& materials) {
-  for (const auto& name : materials) {
+Color MaterialTable::tint(const std::vector<MaterialRef>& materials) {
+  for (const std::string& name : materials) {
     if (name.empty()) continue;
     if (auto it = colours_.find(name); it != colours_.end()) return it->second;
     if (reported_.insert(name).second) log::warning("material \"" + name + "\" is not in content/materials.json; drawn untinted");
