@@ -38,6 +38,7 @@
 
 #include "platform/content/asset.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_path.hpp"
 #include "platform/content/content_refs.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/math.hpp"
@@ -175,7 +176,11 @@ struct Codec<ContentRef<K>> {
     static constexpr const char* what[] = {"a sprite", "a sound", "a material"};
     if (!v.is_string())
       c.fail(std::string("expected a text naming ") + what[static_cast<int>(K)] + ", found " + json_kind(v));
-    out = v.get<std::string>();
+    const std::string name = v.get<std::string>();
+    // Pictures and sounds are files under their content folder; a name never leaves it.
+    if (K != ContentRefKind::material && !name.empty() && !is_inside_path(name))
+      c.fail("\"" + name + "\" leaves its content folder");
+    out = name;
   }
   static Json write(const ContentRef<K>& v) { return v.name(); }
 };

@@ -41,6 +41,7 @@ class Declared : public engine::Component {
   Weather weather = Weather::sunny;
   std::vector<float> rates;
   std::string note = "kept";
+  engine::SpriteRef icon;
 
   static void reflect(engine::Fields<Declared>& f) {
     f.add("price", &Declared::price).non_negative()
@@ -51,7 +52,8 @@ class Declared : public engine::Component {
         .add("whole", &Declared::whole)
         .add("weather", &Declared::weather)
         .add("rates", &Declared::rates).non_negative()
-        .add("note", &Declared::note).optional();
+        .add("note", &Declared::note).optional()
+        .add("icon", &Declared::icon).optional();
   }
 };
 IC_REGISTER_COMPONENT(Declared);
@@ -99,6 +101,8 @@ TEST(FieldDeclarations, EachFaultIsRefusedNamingFileObjectAndField) {
       {"weather", "foggy", "Declared.weather: unknown value \"foggy\""},
       {"weather", 2.0, "Declared.weather: expected a name or a number, found a number"},
       {"rates", {0.5, -1}, "Declared.rates[1]: must be at least 0, found -1"},
+      {"icon", "../../../etc/passwd", "Declared.icon: \"../../../etc/passwd\" leaves its content folder"},
+      {"icon", "/etc/passwd", "Declared.icon: \"/etc/passwd\" leaves its content folder"},
   };
   for (const auto& c : cases) {
     Json component = kValid;
