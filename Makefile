@@ -36,5 +36,18 @@ bench: build-release
 	bash bench/headless.sh build/release/idle-channel
 	bash bench/window.sh build/release/idle-channel
 
+# The tests whose work runs off the frame thread (scene preparation, the store), under
+# ThreadSanitizer.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+# The generated content (balance tables, sounds, sprites) is what its generators write today.
+check-generated:
+	python3 tools/balance/balance.py check
+	python3 tools/make_sounds.py --check
+	for m in items maps ui; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
+
 clean:
 	rm -rf build
