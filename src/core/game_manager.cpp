@@ -42,6 +42,7 @@ void GenderButton::ChooseGender() {
   registry.genderType = genderType;
   registry.ChooseGender();
   if (genderPanel) genderPanel->set_active(false);
+  if (auto* hud = registry.uiManager.get()) hud->GenderChosen();
 }
 
 }  // namespace game

@@ -41,6 +41,9 @@ void AudioManager::start() {
   Show(vibrateToggleImage, isVibrateOn);
   Show(sfxImage, isSFXOn);
   Show(musicToggleImage, isMusicOn);
+  // The music source does not start by itself: a source that played on awake would be heard
+  // before the stored setting is read, and go on playing after the player turned music off.
+  PlayMusic();
 }
 
 engine::Color AudioManager::GetColor(const engine::Image& image, bool isOn) {

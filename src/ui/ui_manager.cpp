@@ -1,6 +1,7 @@
 #include "ui/ui_manager.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
@@ -10,8 +11,10 @@
 #include "platform/services/localizer.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
+#include "platform/widgets/modal_overlay.hpp"
 #include "services/iar_manager.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/texts.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
@@ -19,6 +22,9 @@ namespace game {
 
 IC_REGISTER_COMPONENT(UiManager);
 IC_REGISTER_COMPONENT(LanguageButton);
+IC_REGISTER_COMPONENT(BackClosable);
+IC_REGISTER_COMPONENT(StoredLanguage);
+IC_REGISTER_COMPONENT(SettingSwitch);
 
 namespace {
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
@@ -33,11 +39,13 @@ void UiManager::set_hasSettedLanguage(bool value) { world().save_store().set_boo
 
 void UiManager::awake() {
   LanguageButton::ApplyStoredLanguage(world());
-  if (!hasSettedLanguage()) {
-    if (languagePanel) languagePanel->color.a = 1;
-    OpenLanguagePanel();
+  ApplyStoredGender();
+  if (genderPanel && !world().save_store().has_key(genderKey)) {
+    // The first run: the host comes first; the language follows the choice (GenderChosen).
+    genderPanel->set_active(true);
+  } else {
+    AskForLanguage();
   }
-  if (hasSettedLanguage()) StartCutscenes();
 
   if (auto* currencies = GameManager::Instance().currencyManager.get()) {
     SetText(subscriberText, currencies->GetCurrency(CurrencyType::Subscriber)->DisplayAmount());
@@ -55,6 +63,45 @@ void UiManager::awake() {
   if (languageCloseButton) languageCloseButton->onClick.add([this] { CloseLanguagePanel(); });
   MapProgress();
   Initialize();
+}
+
+void UiManager::AskForLanguage() {
+  if (!hasSettedLanguage()) {
+    if (languagePanel) languagePanel->color.a = 1;
+    OpenLanguagePanel();
+  }
+  if (hasSettedLanguage()) StartCutscenes();
+}
+
+void UiManager::ApplyStoredGender() {
+  const int stored = world().save_store().get_int(genderKey, -1);
+  if (stored != static_cast<int>(Gender::female) && stored != static_cast<int>(Gender::male)) return;
+  auto& registry = GameManager::Instance();
+  registry.genderType = static_cast<Gender>(stored);
+  registry.ChooseGender();
+}
+
+void UiManager::GenderChosen() {
+  const bool firstRun = !world().save_store().has_key(genderKey);
+  world().save_store().set_int(genderKey, static_cast<int>(GameManager::Instance().genderType));
+  if (!firstRun) return;
+  // A new player picks the language next, whatever the stored language flag says.
+  firstRunLanguage_ = true;
+  if (languagePanel && !hasSettedLanguage()) languagePanel->color.a = 1;
+  OpenLanguagePanel();
+}
+
+bool UiManager::CloseTopmostPanel() {
+  // A dialog over everything (an advert, a purchase) answers for itself.
+  if (engine::ModalOverlay::is_showing(world())) return false;
+  BackClosable* topmost = nullptr;
+  world().visit_active([&](engine::GameObject& object) {
+    if (auto* panel = object.get_component<BackClosable>(); panel && panel->enabled()) topmost = panel;
+    return true;
+  });
+  if (!topmost) return false;
+  topmost->Close();
+  return true;
 }
 
 void UiManager::StartCutscenes() {
@@ -78,6 +125,8 @@ void UiManager::on_destroy() {
 }
 
 void UiManager::update() {
+  const auto& input = world().input();
+  if (input.key_down(engine::Key::escape) || input.key_down(engine::Key::back)) CloseTopmostPanel();
   auto* income = GameManager::Instance().incomeManager.get();
   if (!income || !incomePerSecondText) return;
   incomePerSecondText->text = NumberWrapperExtension::ToHumanFriendly(income->visualInCome) + "/s";
@@ -164,10 +213,44 @@ void UiManager::OpenLanguagePanel() {
 
 void UiManager::CloseLanguagePanel() {
   if (languagePanel) languagePanel->game_object().set_active(false);
-  if (hasSettedLanguage()) return;
+  const bool firstRun = std::exchange(firstRunLanguage_, false);
+  if (hasSettedLanguage()) {
+    // The first run held the cutscenes back until the host and the language were chosen.
+    if (firstRun) StartCutscenes();
+    return;
+  }
   if (languagePanel) languagePanel->color.a = 0.5f;
   set_hasSettedLanguage(true);
   StartCutscenes();
+}
+
+void BackClosable::Close() {
+  if (auto* button = closeButton.get()) {
+    if (button->interactable && button->is_active_and_enabled()) button->onClick.invoke();
+    return;
+  }
+  game_object().set_active(false);
+}
+
+void StoredLanguage::awake() { LanguageButton::ApplyStoredLanguage(world()); }
+
+void SettingSwitch::Refresh() {
+  auto* audio = GameManager::Instance().audioManager.get();
+  if (!audio) return;
+  const bool on = setting == PlayerSetting::sound   ? audio->isSFXOn
+                  : setting == PlayerSetting::music ? audio->isMusicOn
+                                                    : audio->isVibrateOn;
+  auto* localizer = world().services().find<engine::Localizer>();
+  const std::string language = localizer ? localizer->current() : std::string{};
+  if (shown_ && on == shownOn_ && language == shownLanguage_) return;
+  shown_ = true;
+  shownOn_ = on;
+  shownLanguage_ = language;
+  if (auto* image = switchImage.get()) image->sprite = on ? onSprite : offSprite;
+  if (auto* text = stateText.get()) {
+    text->text = Tr(world(), on ? "settings.on" : "settings.off");
+    text->game_object().transform().position.x = on ? -stateTextShift : stateTextShift;
+  }
 }
 
 void LanguageButton::ApplyStoredLanguage(engine::World& world) {

@@ -2,7 +2,8 @@
 // The heads-up display of a map: the four balances, each counting to its new value whenever it
 // changes; the income per second (green while the player taps on charge); the per-category
 // counters of items that can be bought now; the map progress bar; the settings panel and the
-// language panel.
+// language panel. On the very first run it asks who runs the channel, then for the language.
+// The back key (Escape) closes the topmost open panel.
 
 #include <memory>
 
@@ -49,6 +50,11 @@ class UiManager : public engine::Component {
   // The controls that open the language panel from the settings and close it again.
   engine::Ref<engine::Button> languageOpenButton;
   engine::Ref<engine::Button> languageCloseButton;
+  // The host choice offered once, on the first run, before the language.
+  engine::Ref<engine::GameObject> genderPanel;
+
+  // The host the player chose (a Gender), kept across runs; missing until the first choice.
+  static constexpr const char* genderKey = "Gender";
 
   AudioManager* audioManager() const;
   std::shared_ptr<const UpgradeData> upgradeData() const;
@@ -70,6 +76,10 @@ class UiManager : public engine::Component {
   void RateUs();
   void OpenLanguagePanel();
   void CloseLanguagePanel();
+  // Called by the host choice: stores it and goes on to the language.
+  void GenderChosen();
+  // The back key: closes the topmost open panel that can be closed; false when none is open.
+  bool CloseTopmostPanel();
 
   static void reflect(engine::Fields<UiManager>& f) {
     f.add("rewardPanel", &UiManager::rewardPanel).add("subscriberText", &UiManager::subscriberText)
@@ -82,9 +92,10 @@ class UiManager : public engine::Component {
         .add("dogUpgradeText", &UiManager::dogUpgradeText).add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
         .add("propertyUpgradeText", &UiManager::propertyUpgradeText).add("styleUpgradeText", &UiManager::styleUpgradeText)
         .add("languagePanel", &UiManager::languagePanel)
-        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).add("mapSlider", &UiManager::mapSlider)
-        .add("duration", &UiManager::duration).add("languageOpenButton", &UiManager::languageOpenButton)
-        .add("languageCloseButton", &UiManager::languageCloseButton);
+        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).optional()
+        .add("mapSlider", &UiManager::mapSlider).add("duration", &UiManager::duration).non_negative().optional()
+        .add("languageOpenButton", &UiManager::languageOpenButton)
+        .add("languageCloseButton", &UiManager::languageCloseButton).add("genderPanel", &UiManager::genderPanel);
   }
 
  protected:
@@ -96,8 +107,67 @@ class UiManager : public engine::Component {
   engine::Routine CountUp(float amount, float startValue, engine::Ref<engine::Text> text, int index);
   void StartCutscenes();
   float& LastValue(int index);
+  void AskForLanguage();
+  void ApplyStoredGender();
+
+  // The language panel was opened by the first run, after the host choice.
+  bool firstRunLanguage_ = false;
 
   engine::Event<float>::Token subscriberToken_ = 0, dollarToken_ = 0, likeToken_ = 0, goldToken_ = 0;
+};
+
+// A panel the back key may close when it is the topmost one open: by its close button when it
+// has one, so that closing with the key does all that the button does; otherwise it is hidden.
+class BackClosable : public engine::Component {
+ public:
+  engine::Ref<engine::Button> closeButton;
+
+  void Close();
+
+  static void reflect(engine::Fields<BackClosable>& f) { f.add("closeButton", &BackClosable::closeButton).optional(); }
+};
+
+// Applies the stored language as its scene loads, so that the loading screen already speaks it.
+class StoredLanguage : public engine::Component {
+ public:
+  static void reflect(engine::Fields<StoredLanguage>&) {}
+
+ protected:
+  void awake() override;
+};
+
+// One of the player's settings in the settings panel, shown as a switch that reads on or off.
+enum class PlayerSetting { sound = 0, music = 1, vibration = 2 };
+
+class SettingSwitch : public engine::Component {
+ public:
+  PlayerSetting setting = PlayerSetting::sound;
+  engine::Ref<engine::Image> switchImage;
+  engine::Ref<engine::Text> stateText;
+  engine::SpriteRef onSprite = "ui/switch_on";
+  engine::SpriteRef offSprite = "ui/switch_off";
+  // The state word sits beside the knob: left of it when on, right of it when off.
+  float stateTextShift = 24;
+
+  // Shows the setting's current state; nothing without an audio manager.
+  void Refresh();
+  bool shownOn() const { return shownOn_; }
+
+  static void reflect(engine::Fields<SettingSwitch>& f) {
+    f.add("setting", &SettingSwitch::setting).add("switchImage", &SettingSwitch::switchImage)
+        .add("stateText", &SettingSwitch::stateText).add("onSprite", &SettingSwitch::onSprite).optional()
+        .add("offSprite", &SettingSwitch::offSprite).optional()
+        .add("stateTextShift", &SettingSwitch::stateTextShift).optional();
+  }
+
+ protected:
+  void on_enable() override { Refresh(); }
+  void update() override { Refresh(); }
+
+ private:
+  bool shownOn_ = false;
+  bool shown_ = false;
+  std::string shownLanguage_;
 };
 
 // A settings choice among the shipped languages; stored and applied at every start.
@@ -119,3 +189,9 @@ class LanguageButton : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+struct engine::EnumNames<game::PlayerSetting> {
+  static constexpr std::pair<const char*, int> names[] = {{"sound", 0}, {"music", 1}, {"vibration", 2}};
+  static constexpr std::size_t count = 3;
+};

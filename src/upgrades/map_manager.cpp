@@ -9,6 +9,7 @@
 #include "platform/content/registry.hpp"
 #include "services/analytics_helper.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/texts.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
 
@@ -80,7 +81,8 @@ void MapManager::SetUpMapPanel() {
   const int i = currentMapIndex;
   const int c = Data().currentMap();
   const Map& shown = maps[static_cast<std::size_t>(i)];
-  SetText(mapName, shown.mapName);
+  engine::World& w = world();
+  SetText(mapName, Tr(w, TermOf("city", shown.mapName)));
   if (mapImage) mapImage->sprite = i > c - 1 ? shown.mapSpriteLocked : shown.mapSpriteUnlocked;
   if (rightButton) rightButton->game_object().set_active(i != last);
   if (leftButton) leftButton->game_object().set_active(i != 0);
@@ -88,15 +90,15 @@ void MapManager::SetUpMapPanel() {
     if (unlockMapButton) unlockMapButton->interactable = on;
   };
   if (i <= c - 2) {
-    SetText(mapUnlockPriceText, " You were here before !");
+    SetText(mapUnlockPriceText, Tr(w, "map.visited"));
     setUnlockable(false);
     SetBar(mapSlider, 1, 1);
   } else if (i == c - 1) {
-    SetText(mapUnlockPriceText, " You are here now !");
+    SetText(mapUnlockPriceText, Tr(w, "map.current"));
     setUnlockable(false);
     SetBar(mapSlider, 1, 1);
   } else if (i == c) {
-    SetText(mapUnlockPriceText, NumberWrapperExtension::ToHumanFriendly(shown.priceToUnlock) + " To Unlock");
+    SetText(mapUnlockPriceText, Tr(w, "map.price", {{"price", NumberWrapperExtension::ToHumanFriendly(shown.priceToUnlock)}}));
     if (auto* upgrades = GameManager::Instance().upgradeManager.get()) map = upgrades->CalculateUpgradePercent(true);
     const float bought = static_cast<float>(std::abs(map.currentPercentage - map.maxPercentage));
     SetBar(mapSlider, bought, static_cast<float>(map.maxPercentage));
@@ -104,7 +106,8 @@ void MapManager::SetUpMapPanel() {
     const bool full = mapSlider ? mapSlider->value() == mapSlider->max_value() : bought == map.maxPercentage;
     setUnlockable(full && currencies && currencies->GetCurrency(CurrencyType::Dollar)->HasAmount(shown.priceToUnlock));
   } else {
-    SetText(mapUnlockPriceText, "Need to Unlock " + maps[static_cast<std::size_t>(i - 1)].mapName + " first");
+    const std::string before = Tr(w, TermOf("city", maps[static_cast<std::size_t>(i - 1)].mapName));
+    SetText(mapUnlockPriceText, Tr(w, "map.unlock_first", {{"city", before}}));
     setUnlockable(false);
     SetBar(mapSlider, 0, static_cast<float>(map.maxPercentage));
   }

@@ -6,6 +6,7 @@
 #include "platform/engine/tween.hpp"
 #include "services/analytics_helper.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/texts.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -19,6 +20,12 @@ IC_REGISTER_COMPONENT(UpgradePanel);
 
 namespace {
 UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
+
+std::string CategoryName(UpgradeType type) {
+  for (const auto& [name, value] : engine::EnumNames<UpgradeType>::names)
+    if (value == static_cast<int>(type)) return name;
+  return {};
+}
 }  // namespace
 
 // --- ButtonAnimator ---------------------------------------------------------------------------------
@@ -82,14 +89,15 @@ void UpgradeUiItem::SetUp(const ItemUpgrade& item, int itemIndex, UpgradeType ty
   upgradeType = type;
   isUpgrading = false;
   if (upgradeImage) upgradeImage->sprite = item.itemImage;
-  if (nameText) nameText->text = item.itemName;
+  engine::World& w = world();
+  if (nameText) nameText->text = Tr(w, TermOf("item", item.itemName));
   const auto& row = item.SharedUpgrade();
   upgradePrice = item.UpgradePrice();
   const int display = item.currentLevelDisplay();
   if (levelText) levelText->text = std::to_string(display);
   if (incomeText)
-    incomeText->text = "Normal Income : " + NumberWrapperExtension::ToHumanFriendly(row.normalIncome) + "\n" +
-                       "Tap Income : " + NumberWrapperExtension::ToHumanFriendly(row.tapIncome);
+    incomeText->text = Tr(w, "upgrade.normal_income") + NumberWrapperExtension::ToHumanFriendly(row.normalIncome) + "\n" +
+                       Tr(w, "upgrade.tap_income") + NumberWrapperExtension::ToHumanFriendly(row.tapIncome);
 
   const int cap = MapManager::Instance().maxLevel();
   if (auto* slider = upgradeSlider.get()) {
@@ -116,7 +124,7 @@ void UpgradeUiItem::SetUp(const ItemUpgrade& item, int itemIndex, UpgradeType ty
   } else {
     if (upgradeItemButton) upgradeItemButton->interactable = false;
     if (upgradeSlider) upgradeSlider->set_value(upgradeSlider->max_value());
-    if (priceText) priceText->text = "Move to another city to upgrade";
+    if (priceText) priceText->text = Tr(w, "upgrade.maxed");
     alreadyMaxed = true;
   }
   if (!buttonAnimator && upgradeItemButton) buttonAnimator = upgradeItemButton->get_component<ButtonAnimator>();
@@ -164,7 +172,8 @@ void UpgradePanel::OpenPanel(const UpgradeContainer& container) {
   upgrade = &container;
   game_object().set_active(true);
   if (panelIcon) panelIcon->sprite = container.upgradeTypeIcon;
-  if (panelNameText) panelNameText->text = container.typeName;
+  // The panel is titled with its tile's own name.
+  if (panelNameText) panelNameText->text = Tr(world(), TermOf("category", CategoryName(container.upgradeType)));
   for (auto& row : upgradeUiItems)
     if (row) row->game_object().set_active(false);
   const int count = container.Count();

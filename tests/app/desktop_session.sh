@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A player's first session in the real window, on a virtual display: the boot bar, the first
-# room, a long press and a tap on the room, the like exchange, a purchase in the property
-# panel, Ctrl+Q. The screen must show art (not a blank or a
-# placeholder) and change from boot to room; the game must exit cleanly with its balances saved.
+# A player's first session in the real window, on a virtual display: the boot bar, the host
+# and language choices, the first room, a long press and a tap on the room, the like exchange,
+# a purchase in the property panel, Ctrl+Q. The screen must show art (not a blank or a
+# placeholder) and change from boot to room; the game must exit cleanly with its balances and
+# the host choice saved.
 #
 #   bash tests/app/desktop_session.sh BUILD/idle-channel SOURCE_DIR
 set -euo pipefail
@@ -40,15 +41,20 @@ WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
 import -window "$WID" "$WORK/boot.png"
 
 wait_for_log 'scene "map1" is on screen' 45
-import -window "$WID" "$WORK/room.png"
-
-# Hold on the room (away from any button) while the tank lasts, then tap it.
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 # click_logical X Y: a click at a point of the 1080×1920 logical screen (the window is 9:16).
 click_logical() {
   xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
   sleep 0.4
 }
+# A new player is asked who runs the channel (the male host here), then for the language (OK).
+sleep 0.5
+import -window "$WID" "$WORK/gender.png"
+click_logical 760 960
+click_logical 540 1220
+import -window "$WID" "$WORK/room.png"
+
+# Hold on the room (away from any button) while the tank lasts, then tap it.
 xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 2 / 3)) mousedown 1
 sleep 7
 xdotool mouseup 1
@@ -71,7 +77,7 @@ wait_for_exit 15
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 
 # The screen showed art: not blank, and the room is not the boot screen.
-for shot in boot room after panel bought; do
+for shot in boot gender room after panel bought; do
   sd=$(stddev "$WORK/$shot.png")
   at_least "$sd" 0.05 || fail "$shot.png looks blank (standard deviation $sd)"
 done
@@ -98,6 +104,8 @@ awk -v l="$likes" 'BEGIN { exit !(l + 0 < 100) }' || fail "the likes ($likes) we
 # The quit stored the balances: a new save starts with 10 gold.
 gold=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'GoldKey'")
 at_least "$gold" 10 && at_least 10 "$gold" || fail "GoldKey is \"$gold\" in save.db, expected 10"
+gender=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'Gender'")
+[[ "$gender" == "1" ]] || fail "the host choice is \"$gender\" in save.db, expected 1 (male)"
 grep -q 'desktop: .* frames' "$WORK/save/idle-channel.log" || fail "the window did not close through its normal path"
 grep -h 'first frame drawn' "$WORK/save/idle-channel.log" | sed 's/^/  /'
 echo "desktop session: OK"

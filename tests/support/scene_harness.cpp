@@ -16,6 +16,8 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
     save_dir_ = options.save_dir;
   }
   engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{save_dir_, options.content_dir, true});
+  // The host choice of the HUD's first run (the female host), unless the test wants that run.
+  if (!options.first_run && !save().has_key("Gender")) save().set_int("Gender", 0);
 }
 
 SceneHarness::~SceneHarness() {

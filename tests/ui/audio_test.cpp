@@ -10,8 +10,8 @@ namespace {
 
 using namespace maptest;
 
-// The settings panel is not in the scene yet: give the manager three toggle images of its own
-// before it starts.
+// Three toggle images of the test's own, tinted, handed to the manager before it starts: the
+// opacity must change and the tint must not.
 struct Toggles {
   engine::Image* sfx;
   engine::Image* music;

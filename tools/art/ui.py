@@ -134,6 +134,11 @@ def chrome():
                                         rect(12, 38, 396, 4, 2, "#ffffff", 0.08)], "Energy tank groove")
     out("ui/tank_green", 420, 48, [rect(0, 0, 420, 48, 24, MINT), rect(0, 30, 420, 18, 9, MINT_D, 0.8), rect(16, 7, 388, 10, 5, "#ffffff", 0.45)],
         "Energy tank fill")
+    # The same fill in the gauge's two warning colours: at 5/6 of a full tank and below, then at half and below.
+    out("ui/tank_yellow", 420, 48, [rect(0, 0, 420, 48, 24, GOLD), rect(0, 30, 420, 18, 9, GOLD_D, 0.8), rect(16, 7, 388, 10, 5, "#ffffff", 0.45)],
+        "Energy tank fill, running low")
+    out("ui/tank_red", 420, 48, [rect(0, 0, 420, 48, 24, ACCENT), rect(0, 30, 420, 18, 9, ACCENT_D, 0.8), rect(16, 7, 388, 10, 5, "#ffffff", 0.45)],
+        "Energy tank fill, almost empty")
     defs = radgrad("burst", [(0, "#ffffff", 0.0), (0.55, "#ffffff", 0.0), (0.75, "#ff8fa3", 0.5), (0.9, "#ff8fa3", 0.15), (1, "#ff8fa3", 0)])
     tm = [circle(60, 60, 58, "url(#burst)"), ring(60, 60, 36, "#ffffff", 5, 0.9), ring(60, 60, 46, "#ff8fa3", 3, 0.6)]
     for i in range(8):
@@ -160,6 +165,11 @@ def toggles():
     vib = [rect(30, 18, 20, 40, 5, "#ffffff"), rect(34, 23, 12, 26, 2, BLUE), circle(40, 53, 2, BLUE),
            spath("M22,26 L18,32 L22,38 L18,44 L22,50", "#ffffff", 3.5), spath("M58,26 L62,32 L58,38 L62,44 L58,50", "#ffffff", 3.5)]
     out("ui/toggle_vibrate", 80, 80, tile80(vib), "Vibration toggle: a buzzing phone")
+    # The on/off switch beside each setting; the game writes the state word on the free side.
+    for state, track, knob_x in (("on", MINT_D, 113), ("off", "#9aa0b4", 37)):
+        out(f"ui/switch_{state}", 150, 72, [rect(2, 8, 146, 62, 31, "#000000", 0.15), rect(2, 4, 146, 62, 31, track),
+                                            rect(14, 10, 100, 10, 5, "#ffffff", 0.25), circle(knob_x, 38, 25, "#000000", 0.15),
+                                            circle(knob_x, 35, 25, "#ffffff")], f"Settings switch, {state}")
 
 
 def categories():

@@ -128,16 +128,34 @@ void SceneRenderer::draw_sprite(const std::string& name, Rect logical, Color tin
   SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
 }
 
+TextLayout SceneRenderer::layout_text(const Text& text, const GameObject& object, const View& view) {
+  TextLayout layout;
+  const Vec3 position = object.world_position();
+  const bool has_rect = object.transform().has_rect;
+  layout.box = view.to_output(has_rect ? object.world_rect() : Rect{position.x, position.y, 0, 0});
+  if (!std::isfinite(text.fontSize)) return layout;
+  const float scale = std::fabs(object.world_scale().y) * view.scale;
+  layout.pixel_size = static_cast<int>(std::lround(text.fontSize * scale));
+  if (layout.pixel_size < 1) return layout;
+  if (has_rect && text.singleLine && !text.text.empty()) {
+    const float min_size = std::isfinite(text.minFontSize) ? text.minFontSize : text.fontSize;
+    const int min_px = std::max(1, static_cast<int>(std::lround(min_size * scale)));
+    layout.pixel_size = texts_.fitted_size(text.text, layout.pixel_size, min_px, text.bold,
+                                           static_cast<int>(std::floor(layout.box.w)), static_cast<int>(std::floor(layout.box.h)));
+  } else if (has_rect) {
+    layout.wrap_width = std::max(1, static_cast<int>(std::floor(layout.box.w)));
+  }
+  return layout;
+}
+
 void SceneRenderer::draw_text(const Text& text, const GameObject& object) {
   const bool caret = caret_texts_.count(&text) != 0 && std::fmod(clock_, 1.0) < 0.55;
   if (text.text.empty() && !caret) return;
-  const Vec3 position = object.world_position();
-  const Rect logical = object.transform().has_rect ? object.world_rect() : Rect{position.x, position.y, 0, 0};
-  const Rect out = view_.to_output(logical);
-  const int px = static_cast<int>(std::lround(text.fontSize * std::fabs(object.world_scale().y) * view_.scale));
-  if (px < 1 || !std::isfinite(text.fontSize)) return;
-  const int wrap = object.transform().has_rect ? std::max(1, static_cast<int>(std::floor(out.w))) : 0;
-  const TextCache::Texture* t = text.text.empty() ? nullptr : texts_.get(text.text, px, text.bold, wrap, text.alignment);
+  const TextLayout layout = layout_text(text, object, view_);
+  const int px = layout.pixel_size;
+  if (px < 1) return;
+  const Rect out = layout.box;
+  const TextCache::Texture* t = text.text.empty() ? nullptr : texts_.get(text.text, px, text.bold, layout.wrap_width, text.alignment);
   float x = out.x, y = out.y;
   if (t) {
     if (text.alignment == TextAlignment::center) x = out.x + (out.w - static_cast<float>(t->width)) / 2;
@@ -150,8 +168,16 @@ void SceneRenderer::draw_text(const Text& text, const GameObject& object) {
       ++stats_.texts;
       SDL_SetTextureColorMod(t->texture, byte(text.color.r), byte(text.color.g), byte(text.color.b));
       SDL_SetTextureAlphaMod(t->texture, byte(text.color.a));
-      const SDL_FRect dst{x, y, static_cast<float>(t->width), static_cast<float>(t->height)};
-      SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+      SDL_FRect dst{x, y, static_cast<float>(t->width), static_cast<float>(t->height)};
+      SDL_Rect src{0, 0, t->width, t->height};
+      if (text.singleLine && object.transform().has_rect) {
+        // Even at its smallest size a single-line text stays inside its box: cut what is left over.
+        const Rect shown = intersect({dst.x, dst.y, dst.w, dst.h}, out);
+        src = {static_cast<int>(std::lround(shown.x - dst.x)), static_cast<int>(std::lround(shown.y - dst.y)),
+               static_cast<int>(std::lround(shown.w)), static_cast<int>(std::lround(shown.h))};
+        dst = {shown.x, shown.y, shown.w, shown.h};
+      }
+      if (src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
     }
   }
   if (!caret) return;

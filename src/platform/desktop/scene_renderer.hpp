@@ -42,9 +42,20 @@ struct DrawStats {
   int sprites = 0, texts = 0, placeholders = 0, particles = 0;
 };
 
+// Where and how large a text is drawn, in output pixels.
+struct TextLayout {
+  Rect box{};           // its rect on the output
+  int pixel_size = 0;   // after fitting a single-line text to its box
+  int wrap_width = 0;   // 0: lines break only where the text breaks them
+};
+
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& content_dir);
+
+  TextLayout layout_text(const Text& text, const GameObject& object, const View& view);
+  // The size the text is drawn at, unwrapped, at a pixel size (for checking a layout).
+  TextExtent measure_text(const std::string& text, int pixel_size, bool bold) { return texts_.measure(text, pixel_size, bold); }
 
   void draw(World& world, const View& view, double clock_seconds);
   void end_frame();

@@ -58,6 +58,36 @@ int TextCache::line_height(int pixel_size, bool bold) {
   return f ? TTF_FontLineSkip(f) : pixel_size;
 }
 
+TextExtent TextCache::measure(const std::string& text, int pixel_size, bool bold) {
+  TTF_Font* f = font(pixel_size, bold);
+  if (!f) return {};
+  TextExtent extent;
+  int lines = 0;
+  for (std::size_t begin = 0;; ++lines) {
+    const std::size_t end = text.find('\n', begin);
+    const std::string line = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) extent.width = std::max(extent.width, static_cast<float>(w));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  // The way the wrapped renderer stacks them: a line skip between lines, one font height for the last.
+  extent.height = static_cast<float>(lines * TTF_FontLineSkip(f) + TTF_FontHeight(f));
+  return extent;
+}
+
+int TextCache::fitted_size(const std::string& text, int pixel_size, int min_pixel_size, bool bold, int box_width, int box_height) {
+  FitKey key{text, pixel_size, min_pixel_size, bold, box_width, box_height};
+  if (auto it = fits_.find(key); it != fits_.end()) {
+    it->second.last_used = frame_;
+    return it->second.pixel_size;
+  }
+  const int size = fit_pixel_size(pixel_size, min_pixel_size, static_cast<float>(box_width), static_cast<float>(box_height),
+                                  [&](int px) { return measure(text, px, bold); });
+  fits_.emplace(std::move(key), FitEntry{size, frame_});
+  return size;
+}
+
 const TextCache::Texture* TextCache::get(const std::string& text, int pixel_size, bool bold, int wrap_width,
                                          TextAlignment alignment) {
   if (text.empty() || pixel_size <= 0) return nullptr;
@@ -105,6 +135,7 @@ void TextCache::end_frame() {
     if (kv.second.texture.texture) SDL_DestroyTexture(kv.second.texture.texture);
     return true;
   });
+  std::erase_if(fits_, [this](auto& kv) { return frame_ - kv.second.last_used >= kUnusedTextFrames; });
   std::erase_if(fonts_, [this](auto& kv) {
     if (frame_ - kv.second.last_used < kUnusedFontFrames) return false;
     TTF_CloseFont(kv.second.font);

@@ -32,6 +32,11 @@ class TextCache {
   const Texture* get(const std::string& text, int pixel_size, bool bold, int wrap_width, TextAlignment alignment);
   // The height of one line at this size, for a caret in an empty field.
   int line_height(int pixel_size, bool bold);
+  // The size the text is drawn at without wrapping: its widest line and all its lines.
+  TextExtent measure(const std::string& text, int pixel_size, bool bold);
+  // The pixel size at which the unwrapped text fits the box (fit_pixel_size), remembered
+  // while the same text keeps being drawn in the same box.
+  int fitted_size(const std::string& text, int pixel_size, int min_pixel_size, bool bold, int box_width, int box_height);
 
   void end_frame();
   std::size_t texture_count() const { return texts_.size(); }
@@ -54,6 +59,12 @@ class TextCache {
   bool failed_logged_ = false;
   std::map<std::pair<int, bool>, FontEntry> fonts_;
   std::map<Key, Entry> texts_;
+  struct FitEntry {
+    int pixel_size = 0;
+    unsigned long long last_used = 0;
+  };
+  using FitKey = std::tuple<std::string, int, int, bool, int, int>;
+  std::map<FitKey, FitEntry> fits_;
   unsigned long long frame_ = 0;
 };
 

@@ -109,6 +109,7 @@ void ModalOverlay::build() {
   add_image(panel, "ui/modal_panel", Color{});
   title_ = &add_text(child(w, panel, "Title", {0, -330, 760, 120}), 60, true, kInk);
   body_ = &add_text(child(w, panel, "Body", {0, -90, 800, 320}), 42, false, kSoftInk);
+  body_->singleLine = false;  // a paragraph: it wraps
   countdown_ = &add_text(child(w, panel, "Countdown", {0, 130, 800, 90}), 48, true, kAccent);
 
   GameObject& row = child(w, panel, "Buttons", {0, 300, kButtonRowWidth, kButtonHeight});

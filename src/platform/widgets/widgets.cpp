@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/widgets/button.hpp"
@@ -105,6 +106,29 @@ void InputField::on_key(Key key) {
     focused_ = false;
     onEndEdit.invoke(text_);
   }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// --- Text fitting ---------------------------------------------------------------------------------
+
+int fit_pixel_size(int pixel_size, int min_pixel_size, float box_width, float box_height,
+                   const std::function<TextExtent(int)>& measure) {
+  min_pixel_size = std::clamp(min_pixel_size, 1, std::max(pixel_size, 1));
+  if (pixel_size <= min_pixel_size) return min_pixel_size;
+  const auto fits = [&](const TextExtent& e) { return e.width <= box_width && e.height <= box_height; };
+  const TextExtent nominal = measure(pixel_size);
+  if (fits(nominal)) return pixel_size;
+  // Text grows about in proportion to its size: start from the proportional guess and step
+  // down from there, since hinting and rounding make the real extent a pixel or two off.
+  float ratio = 1;
+  if (nominal.width > box_width && nominal.width > 0) ratio = std::min(ratio, box_width / nominal.width);
+  if (nominal.height > box_height && nominal.height > 0) ratio = std::min(ratio, box_height / nominal.height);
+  int size = std::clamp(static_cast<int>(std::floor(static_cast<float>(pixel_size) * ratio)), min_pixel_size, pixel_size - 1);
+  while (size > min_pixel_size && !fits(measure(size))) --size;
+  return size;
 }
 
 }  // namespace engine

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Takes the interface screenshots of the README and docs/desktop.md in a virtual display: a new
+# player's host and language choices, the HUD with long balances while the tank runs low, the
+# upgrade panel, the settings with music off, the subscriber goal reward, and the upgrade and map
+# panels in Spanish. The saves are seeded with sqlite3 (kinds: 2 int, 3 float, 4 text).
+#
+#   bash docs/screenshots/take.sh build/release/idle-channel docs/screenshots
+set -euo pipefail
+BIN=$(realpath "$1"); OUT=$(realpath "$2")
+source "$(dirname "$0")/../../tests/app/lib/virtual_display.sh"
+need_window_tools Xvfb xdotool import sqlite3
+W=540; H=960
+start() {  # start SAVEDIR
+  "$BIN" --save-dir "$1" --quiet --window-size ${W}x${H} >"$WORK/out.txt" 2>&1 &
+  PID=$!
+  for _ in $(seq 300); do grep -qF 'scene "map' "$1/idle-channel.log" 2>/dev/null && break; sleep 0.1; done
+  WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+  sleep 1
+}
+stop() { xdotool key --window "$WID" ctrl+q; for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done; PID=; }
+at() { xdotool mousemove --window "$WID" $(($1 * W / 1080)) $(($2 * H / 1920)); }
+click() { at "$1" "$2"; xdotool click 1; sleep 0.5; }
+shot() { import -window "$WID" "$OUT/$1.png"; }
+# Points are logical (1080×1920), as in the scene files.
+seed() {  # seed SAVEDIR : a run that only creates the stores, then the given sql
+  mkdir -p "$1"
+  "$BIN" --headless --seconds 0.1 --save-dir "$1" --quiet >/dev/null
+}
+
+# 1. A new player: the host choice, then the language.
+D="$WORK/new"; start "$D"; shot gender; click 320 960; click 540 1220; stop
+
+# 2. The HUD with long balances, the tank running low while the finger is down.
+D="$WORK/hud"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('DollarKey',3,337.4079),('LikeKey',3,1234.567),('GoldKey',3,10.0)"
+start "$D"; at 540 1300; xdotool mousedown 1; sleep 2.6; shot map1; xdotool mouseup 1; sleep 0.3
+# the upgrade panel, then the settings with music off
+click 756 1780; sleep 0.5; shot panel; click 960 390
+click 1000 55; click 540 840; sleep 0.3; shot settings; click 540 840; click 890 490; stop
+
+# 3. The reward dialog: the first goal reached.
+D="$WORK/goal"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('SubscriberKey',3,50.0),('DollarKey',3,25.0)"
+start "$D"; sleep 2; click 980 145; sleep 0.6; shot reward; stop
+
+# 4. Spanish: the upgrade panel and the map panel.
+D="$WORK/es"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('DollarKey',3,52340.5)"
+sqlite3 "$D/settings.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Language',4,'es')"
+start "$D"
+click 108 1780; sleep 0.5; shot panel_es; click 960 390
+click 960 360; click 950 780; sleep 0.3; shot map_panel_es; stop
+echo shots done

@@ -1,0 +1,101 @@
+// Texts on the real first map, laid out by the desktop renderer with the game's own font in a
+// phone-sized window: every single-line text stays on one line inside its box, a long balance
+// by drawing its digits smaller.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/desktop/scene_renderer.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/services/localizer.hpp"
+#include "platform/widgets/graphic.hpp"
+#include "upgrades/map_fixture.hpp"
+#include "upgrades/map_manager.hpp"
+
+namespace {
+
+using engine::desktop::SceneRenderer;
+using engine::desktop::View;
+
+// A renderer that draws into memory: no window, no display.
+struct OffscreenRenderer {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  std::unique_ptr<SceneRenderer> scene = renderer ? std::make_unique<SceneRenderer>(renderer, IC_CONTENT_DIR) : nullptr;
+  const View view = View::fit(450, 800, 450, 800);
+  ~OffscreenRenderer() {
+    scene.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+// The Text on an object, drawn as the window would draw it.
+struct Laid {
+  engine::desktop::TextLayout layout;
+  engine::TextExtent extent;
+};
+Laid Lay(OffscreenRenderer& r, const engine::Text& text) {
+  Laid l;
+  l.layout = r.scene->layout_text(text, text.game_object(), r.view);
+  l.extent = r.scene->measure_text(text.text, l.layout.pixel_size, text.bold);
+  return l;
+}
+
+TEST(TextLayout, ALongBalanceShrinksToOneLineInsideItsPillAndNoLowerThanTheMinimum) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  test::SceneHarness h;
+  maptest::LoadMap(h);
+  maptest::Dollars().SetCurrencyAmount(337.4079f);
+  h.run_for(1);
+  auto& amount = h.component<engine::Text>("Canvas/Hud/Dollars/Amount");
+  ASSERT_EQ(amount.text, "337.4079");
+
+  const Laid l = Lay(r, amount);
+  const int authored = static_cast<int>(std::lround(amount.fontSize * r.view.scale));
+  const int minimum = static_cast<int>(std::lround(amount.minFontSize * r.view.scale));
+  EXPECT_LT(l.layout.pixel_size, authored) << "it does not fit at its authored size";
+  EXPECT_GE(l.layout.pixel_size, minimum);
+  EXPECT_EQ(l.layout.wrap_width, 0) << "a single-line text is never wrapped";
+  EXPECT_LE(l.extent.width, l.layout.box.w);
+  EXPECT_LE(l.extent.height, l.layout.box.h);
+  const engine::TextExtent one_line = r.scene->measure_text("0", l.layout.pixel_size, amount.bold);
+  EXPECT_EQ(l.extent.height, one_line.height) << "one line";
+}
+
+// Every text the player can read on the HUD and in the panels, in both languages, fits its box
+// without being cut.
+TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    maptest::Dollars().SetCurrencyAmount(1.2345e7f);
+    maptest::Likes().SetCurrencyAmount(337.4079f);
+    h.run_for(1);
+    // Every panel at once, each filled as the player sees it.
+    maptest::Upgrades().OpenPanel(game::UpgradeType::skills);
+    game::MapManager::Instance().OpenPanel();
+    game::MapManager::Instance().SetupNextMap();
+    for (const char* panel : {"Canvas/SettingsPanel", "Canvas/LanguagePanel", "Canvas/GenderPanel", "Canvas/RewardPanel/Panel"})
+      h.object(panel).set_active(true);
+    h.step();
+    int checked = 0;
+    for (auto* text : h.world().find_all<engine::Text>()) {
+      if (text->text.empty() || !text->singleLine || !text->game_object().transform().has_rect) continue;
+      const Laid l = Lay(r, *text);
+      EXPECT_LE(l.extent.width, l.layout.box.w) << text->game_object().path() << " \"" << text->text << "\"";
+      EXPECT_LE(l.extent.height, l.layout.box.h) << text->game_object().path() << " \"" << text->text << "\"";
+      ++checked;
+    }
+    EXPECT_GT(checked, 40);
+  }
+}
+
+}  // namespace
