@@ -33,7 +33,9 @@ class Component : public Lifetime {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not destroyed.
-  bool is_active_and_enabled() const { return enabled_ && !is_destroyed() && object_ && object_->active_in_hierarchy(); }
+  bool is_active_and_enabled() const {
+    return enabled_ && !is_destroyed() && object_ && object_->active_in_hierarchy();
+  }
 
   // Runs the body to its first wait and returns. The routine ends with the object (on
   // deactivation, at its next wait) or when stopped.

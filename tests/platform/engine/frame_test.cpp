@@ -188,8 +188,10 @@ TEST_F(FrameTest, ARoutineStartedByAResumedRoutineWaitsLikeOneStartedInTheFrame)
   g_log.clear();
   auto inner = [](std::string tag, bool end_of_frame) -> Routine {
     g_log.push_back(tag + ".begin");
-    if (end_of_frame) co_await engine::end_of_frame();
-    else co_await engine::next_frame();
+    if (end_of_frame)
+      co_await engine::end_of_frame();
+    else
+      co_await engine::next_frame();
     g_log.push_back(tag + ".after");
   };
   host.start_routine([](Actor* h, decltype(inner) start) -> Routine {
@@ -234,7 +236,9 @@ TEST_F(FrameTest, ADestroyedComponentsRoutinesNeverResumeAndItsOnDestroyMayCreat
 TEST_F(FrameTest, AComponentThatWaitedStartsInTheFrameAfterItBecameAble) {
   struct Case {
     const char* waiting_for;
-    std::function<void(GameObject& object, GameObject& hidden_parent, Starter& starter)> hold, release;
+    // Given the object, a hidden root and the component.
+    std::function<void(GameObject&, GameObject&, Starter&)> hold, release;
+    bool built_by_a_loader = false;  // added while a scene loader holds awakes
   };
   std::unique_ptr<engine::AwakeHold> awake_hold;
   const std::vector<Case> cases = {
@@ -246,15 +250,15 @@ TEST_F(FrameTest, AComponentThatWaitedStartsInTheFrameAfterItBecameAble) {
        [](GameObject& o, GameObject&, Starter&) { o.set_parent(nullptr); }},
       {"being enabled", [](GameObject&, GameObject&, Starter& s) { s.set_enabled(false); },
        [](GameObject&, GameObject&, Starter& s) { s.set_enabled(true); }},
-      {"the loader to let it wake", [&](GameObject&, GameObject&, Starter&) {},
-       [&](GameObject&, GameObject&, Starter&) { awake_hold->release(); }},
+      {"the loader to let it wake", [](GameObject&, GameObject&, Starter&) {},
+       [&](GameObject&, GameObject&, Starter&) { awake_hold->release(); }, true},
   };
   for (const auto& c : cases) {
     World local;
     auto& hidden_parent = local.create_object("HiddenParent");
     hidden_parent.set_active(false);
     auto& object = local.create_object("Object");
-    if (std::string(c.waiting_for) == "the loader to let it wake") awake_hold = std::make_unique<engine::AwakeHold>(local);
+    if (c.built_by_a_loader) awake_hold = std::make_unique<engine::AwakeHold>(local);
     auto& starter = object.add_component<Starter>();
     c.hold(object, hidden_parent, starter);
     g_log.clear();

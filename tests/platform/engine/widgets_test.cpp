@@ -100,11 +100,11 @@ TEST(Raycast, ReturnsEveryTargetTopmostFirstAndCoveredButtonsCannotBeClicked) {
 // as it does while a finger is held still.
 TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
   struct Scene {
-    GameObject* back;     // an image under the point
-    GameObject* front;    // an image over it, hidden at first
-    GameObject* box;      // a hidden container
-    GameObject* plain;    // a rect over the point without an image
-    GameObject* group;    // holds an image away from the point
+    GameObject* back;   // an image under the point
+    GameObject* front;  // an image over it, hidden at first
+    GameObject* box;    // a hidden container
+    GameObject* plain;  // a rect over the point without an image
+    GameObject* group;  // holds an image away from the point
   };
   struct Case {
     const char* change;
@@ -114,36 +114,62 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
   const std::vector<Case> cases = {
       {"nothing", [](World&, Scene&) {}, {"Back"}},
       {"a hidden image is shown", [](World&, Scene& s) { s.front->set_active(true); }, {"Front", "Back"}},
-      {"a new image is made", [](World& w, Scene&) { ui(w, "New", {200, 200, 10, 10}).add_component<engine::Image>(); },
+      {"a new image is made",
+       [](World& w, Scene&) {
+         ui(w, "New", {200, 200, 10, 10}).add_component<engine::Image>();
+       },
        {"New", "Back"}},
-      {"an image is added to a plain rect", [](World&, Scene& s) { s.plain->add_component<engine::Image>(); },
+      {"an image is added to a plain rect",
+       [](World&, Scene& s) { s.plain->add_component<engine::Image>(); },
        {"Plain", "Back"}},
-      {"an image is enabled", [](World&, Scene& s) {
+      {"an image is enabled",
+       [](World&, Scene& s) {
          s.front->set_active(true);
          s.front->get_component<engine::Image>()->set_enabled(false);
          s.front->get_component<engine::Image>()->set_enabled(true);
-       }, {"Front", "Back"}},
-      {"an image is disabled", [](World&, Scene& s) { s.back->get_component<engine::Image>()->set_enabled(false); },
+       },
+       {"Front", "Back"}},
+      {"an image is disabled",
+       [](World&, Scene& s) { s.back->get_component<engine::Image>()->set_enabled(false); },
        {}},
-      {"its raycast flag is turned off", [](World&, Scene& s) { s.back->get_component<engine::Image>()->raycastTarget = false; },
+      {"its raycast flag is turned off",
+       [](World&, Scene& s) { s.back->get_component<engine::Image>()->raycastTarget = false; },
        {}},
-      {"it moves away", [](World&, Scene& s) { s.back->transform().position = {600, 600, 0}; }, {}},
-      {"its parent moves it under the point", [](World&, Scene& s) { s.group->transform().position = {-300, -300, 0}; },
+      {"it moves away",
+       [](World&, Scene& s) {
+         s.back->transform().position = {600, 600, 0};
+       },
+       {}},
+      {"its parent moves it under the point",
+       [](World&, Scene& s) {
+         s.group->transform().position = {-300, -300, 0};
+       },
        {"Inner", "Back"}},
-      {"its parent scales it onto the point", [](World&, Scene& s) { s.group->transform().scale = {0.4f, 0.4f, 1}; },
+      {"its parent scales it onto the point",
+       [](World&, Scene& s) {
+         s.group->transform().scale = {0.4f, 0.4f, 1};
+       },
        {"Inner", "Back"}},
       {"it is destroyed", [](World&, Scene& s) { s.back->destroy(); }, {}},
       {"it moves under a hidden parent", [](World&, Scene& s) { s.back->set_parent(s.box); }, {}},
-      {"the hidden parent of a shown image is shown", [](World&, Scene& s) {
+      {"the hidden parent of a shown image is shown",
+       [](World&, Scene& s) {
          s.front->set_active(true);
          s.front->set_parent(s.box);
          s.box->set_active(true);
-       }, {"Front", "Back"}},
-      {"the drawing order changes", [](World&, Scene& s) {
+       },
+       {"Front", "Back"}},
+      {"the drawing order changes",
+       [](World&, Scene& s) {
          s.front->set_active(true);
          s.front->set_sibling_index(0);
-       }, {"Back", "Front"}},
-      {"it is kept across loads, which draws it last", [](World& w, Scene& s) { w.keep_across_loads(*s.back); s.front->set_active(true); },
+       },
+       {"Back", "Front"}},
+      {"it is kept across loads, which draws it last",
+       [](World& w, Scene& s) {
+         w.keep_across_loads(*s.back);
+         s.front->set_active(true);
+       },
        {"Back", "Front"}},
   };
   for (const auto& c : cases) {
