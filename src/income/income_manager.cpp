@@ -243,43 +243,46 @@ engine::Routine IncomeManager::AutoTapCountdown() {
   ShowTimerBar(false);
 }
 
-void IncomeManager::ActivatePizza() {
-  pizzaTime += pizzaTimer;
-  if (isPizzaAlreadyOn) return;
-  isPizzaAlreadyOn = isPizzaMultiplierOn = true;
-  start_routine(MultiplierCountdown(TimedBoost::pizza, pizzaTime, pizzaMultiplier, kFoodMultiplier, isPizzaAlreadyOn,
-                                    isPizzaMultiplierOn));
+void IncomeManager::ActivatePizza() { ActivateMultiplierBoost(TimedBoost::pizza); }
+void IncomeManager::ActivateCoffee() { ActivateMultiplierBoost(TimedBoost::coffee); }
+void IncomeManager::ActivateFireBooster() { ActivateMultiplierBoost(TimedBoost::fire); }
+
+IncomeManager::MultiplierBoost IncomeManager::MultiplierFields(TimedBoost boost) {
+  switch (boost) {
+    case TimedBoost::coffee:
+      return {coffeeTime, coffeeTimer, isCoffeeAlreadyOn, isCoffeeMultiplierOn, coffeeMultiplier, kFoodMultiplier};
+    case TimedBoost::fire:
+      return {fireBoosterTime, fireBoosterTimer, isFireBoosterAlreadyOn, isFireBoosterMultiplierOn,
+              fireBoosterMultiplier, kFireMultiplier};
+    case TimedBoost::pizza:
+    case TimedBoost::unlimitedTank:
+    case TimedBoost::autoTap: break;
+  }
+  return {pizzaTime, pizzaTimer, isPizzaAlreadyOn, isPizzaMultiplierOn, pizzaMultiplier, kFoodMultiplier};
 }
 
-void IncomeManager::ActivateCoffee() {
-  coffeeTime += coffeeTimer;
-  if (isCoffeeAlreadyOn) return;
-  isCoffeeAlreadyOn = isCoffeeMultiplierOn = true;
-  start_routine(MultiplierCountdown(TimedBoost::coffee, coffeeTime, coffeeMultiplier, kFoodMultiplier, isCoffeeAlreadyOn,
-                                    isCoffeeMultiplierOn));
+void IncomeManager::ActivateMultiplierBoost(TimedBoost boost) {
+  const MultiplierBoost b = MultiplierFields(boost);
+  b.stepsLeft += b.stepsPerUse;
+  if (b.alreadyOn) return;  // the running countdown simply lasts longer
+  b.alreadyOn = b.multiplierOn = true;
+  start_routine(MultiplierCountdown(boost));
 }
 
-void IncomeManager::ActivateFireBooster() {
-  fireBoosterTime += fireBoosterTimer;
-  if (isFireBoosterAlreadyOn) return;
-  isFireBoosterAlreadyOn = isFireBoosterMultiplierOn = true;
-  start_routine(MultiplierCountdown(TimedBoost::fire, fireBoosterTime, fireBoosterMultiplier, kFireMultiplier,
-                                    isFireBoosterAlreadyOn, isFireBoosterMultiplierOn));
-}
-
-engine::Routine IncomeManager::MultiplierCountdown(TimedBoost boost, float& stepsLeft, int& multiplier, int boosted,
-                                                   bool& alreadyOn, bool& multiplierOn) {
-  multiplier = boosted;
-  while (stepsLeft > 0) {
+engine::Routine IncomeManager::MultiplierCountdown(TimedBoost boost) {
+  // The fields of this manager, which outlives its routines.
+  const MultiplierBoost b = MultiplierFields(boost);
+  b.multiplier = b.boosted;
+  while (b.stepsLeft > 0) {
     // The step is read afresh each time: a fire upgrade bought during the boost lengthens the
     // steps still to come.
     const float step = BoostStepSeconds(boost);
     boostStepEnds_[static_cast<int>(boost)] = world().time().time + step;
     co_await engine::wait_seconds(step);
-    stepsLeft -= 1;
+    b.stepsLeft -= 1;
   }
-  alreadyOn = multiplierOn = false;
-  multiplier = 1;
+  b.alreadyOn = b.multiplierOn = false;
+  b.multiplier = 1;
 }
 
 void IncomeManager::TimeLeap(float seconds) {

@@ -180,9 +180,19 @@ class IncomeManager : public engine::Component {
   engine::Routine IncomeDisplayRoutine();
   engine::Routine UnlimitedTankCountdown();
   engine::Routine AutoTapCountdown();
-  // Pizza, coffee and fire: the multiplier holds its boosted value while steps are left.
-  engine::Routine MultiplierCountdown(TimedBoost boost, float& stepsLeft, int& multiplier, int boosted, bool& alreadyOn,
-                                      bool& multiplierOn);
+  // Pizza, coffee and fire work alike: while steps are left their multiplier holds its boosted
+  // value. These are the fields one of them runs on.
+  struct MultiplierBoost {
+    float& stepsLeft;
+    const float& stepsPerUse;
+    bool& alreadyOn;
+    bool& multiplierOn;
+    int& multiplier;
+    int boosted;
+  };
+  MultiplierBoost MultiplierFields(TimedBoost boost);
+  void ActivateMultiplierBoost(TimedBoost boost);
+  engine::Routine MultiplierCountdown(TimedBoost boost);
   float BoostStepSeconds(TimedBoost boost) const;
   float BoostStepsLeft(TimedBoost boost) const;
   void ShowTimerBar(bool shown);

@@ -47,7 +47,8 @@ TEST(Boosts, EachLastsItsAuthoredTimeAndAnotherUseAddsToWhatTheCountdownHasLeft)
       // The unlimited tank starts each map with 10 seconds in hand; only the first use gets them.
       {"energy drink", TimedBoost::unlimitedTank, [](IncomeManager& m) { m.ActivateUnlimitedTank(false, 0); },
        [](const IncomeManager& m) { return m.isTankUnlimited; }, 10 + 2 * 60, 2 * 60},
-      {"advert's two-minute tank", TimedBoost::unlimitedTank, [](IncomeManager& m) { m.ActivateUnlimitedTank(true, 120); },
+      {"advert's two-minute tank", TimedBoost::unlimitedTank,
+       [](IncomeManager& m) { m.ActivateUnlimitedTank(true, 120); },
        [](const IncomeManager& m) { return m.isTankUnlimited; }, 130, 120},
       {"auto tap", TimedBoost::autoTap, [](IncomeManager& m) { m.ActivateAutoTapBooster(); },
        [](const IncomeManager& m) { return m.isAutoTapOn; }, 30, 30},
@@ -324,7 +325,8 @@ TEST(Boosts, AMapUnlockedDuringBoostsStartsTheNewMapWithoutThemAndLeavesNoCountd
   h.run_for(2);
   EXPECT_EQ(h.world().running_routine_count(), settled);
   auto& fresh = Income();
-  for (TimedBoost b : {TimedBoost::unlimitedTank, TimedBoost::autoTap, TimedBoost::pizza, TimedBoost::coffee, TimedBoost::fire})
+  for (TimedBoost b :
+       {TimedBoost::unlimitedTank, TimedBoost::autoTap, TimedBoost::pizza, TimedBoost::coffee, TimedBoost::fire})
     EXPECT_FALSE(fresh.IsBoostRunning(b)) << static_cast<int>(b);
   EXPECT_EQ(fresh.pizzaMultiplier, 1);
   EXPECT_EQ(fresh.coffeeMultiplier, 1);

@@ -16,7 +16,7 @@ const char* const kRow = "Canvas/Hud/Boosts";
 
 struct Badge {
   bool shown;
-  float x;        // from the row's first place
+  float x;  // from the row's first place
   std::string time;
 };
 

@@ -274,9 +274,10 @@ def boosts():
     out("ui/boost_tank", 64, 64, [disc(32, 31, 26, "#2bb3a3"), battery(31, 26, 30, 18, W, MINT, 1.0), bolt(30, 26, 7, W),
                                   spath(infinity, W, 3.5)], "Boost badge: the unlimited tank")
     out("ui/boost_autotap", 64, 64, [disc(32, 31, 26, BLUE), ripple(32, 20, 7), hand(32, 40, 19)], "Boost badge: auto tap")
-    out("ui/boost_pizza", 64, 64, [disc(32, 31, 26, "#ff8a3d"), poly([(19, 21), (45, 21), (32, 49)], GOLD),
-                                   poly([(32, 21), (45, 21), (32, 49)], "#000000", 0.08), rect(17, 16, 30, 8, 4, WOOD),
-                                   circle(27, 28, 3.5, ACCENT_D), circle(37, 29, 3, ACCENT_D), circle(32, 38, 3, ACCENT_D)],
+    out("ui/boost_pizza", 64, 64, [disc(32, 31, 26, "#ff6f3d"), poly([(16, 20), (48, 20), (32, 51)], GOLD),
+                                   poly([(32, 20), (48, 20), (32, 51)], "#000000", 0.08), rect(14, 14, 36, 10, 5, "#f2c29b"),
+                                   rect(14, 20, 36, 4, 2, WOOD, 0.5), circle(26, 29, 4, ACCENT_D), circle(38, 30, 3.5, ACCENT_D),
+                                   circle(32, 40, 3.5, ACCENT_D)],
         "Boost badge: pizza")
     out("ui/boost_coffee", 64, 64, [disc(32, 31, 26, WOOD_D), ring(41, 35, 5, W, 3.5), rect(19, 25, 21, 21, 6, W),
                                     rect(19, 38, 21, 8, 4, "#000000", 0.1), ellipse(29.5, 27, 8, 2.5, WOOD),
