@@ -199,7 +199,12 @@ class WindowPlatform final : public Platform {
         scene_(w_.renderer, content),
         frame_interval_(display_interval_seconds(w_.window)),
         view_(current_view(w_.window, w_.renderer)),
-        start_(std::chrono::steady_clock::now()) {}
+        start_(std::chrono::steady_clock::now()) {
+    // SDL's software renderer draws straight into the window's surface, which keeps its pixels
+    // from one frame to the next; other renderers' back buffers do not.
+    SDL_RendererInfo info{};
+    keeps_pixels_ = SDL_GetRendererInfo(w_.renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+  }
 
   ~WindowPlatform() override {
     if (audio_) audio_->stop_all();
@@ -253,6 +258,11 @@ class WindowPlatform final : public Platform {
     scene_.end_frame();
 
     const bool time_is_up = options_.run_seconds && frame.clock >= *options_.run_seconds;
+    // A frame that looks like the last one is neither drawn nor presented; a screenshot reads
+    // the frame just drawn, so its frame is always drawn.
+    const bool shown = scene_.changed() || (time_is_up && options_.screenshot);
+    std::optional<PixelArea> area;
+    if (shown) area = scene_.render(keeps_pixels_);
     if (time_is_up && options_.screenshot) {
       if (save_screenshot(w_.renderer, *options_.screenshot)) log::info("screenshot written to " + options_.screenshot->string());
       else events.failed("cannot write the screenshot " + options_.screenshot->string() + ": " + SDL_GetError());
@@ -263,8 +273,8 @@ class WindowPlatform final : public Platform {
       log::info("slow frame: " + std::to_string(static_cast<int>(work_ms)) + " ms, of which the world's step " +
                 std::to_string(static_cast<int>(step_ms - draw_ms_)) + " ms, drawing " +
                 std::to_string(static_cast<int>(draw_ms_)) + " ms");
-    SDL_RenderPresent(w_.renderer);
-    stats_.record(frame.step * 1000, work_ms, (clock() - frame.clock) * 1000 - work_ms);
+    if (shown) present_pixels(area);
+    stats_.record(frame.step * 1000, work_ms, (clock() - frame.clock) * 1000 - work_ms, shown);
     // Said once per scene, once it is on screen, for whoever watches the log (the end-to-end
     // tests wait for it).
     if (drawn_scene_ != shown_scene_) {
@@ -292,7 +302,11 @@ class WindowPlatform final : public Platform {
   void handle(const SDL_Event& e, PlatformEvents& events) {
     switch (e.type) {
       case SDL_QUIT: events.quit_requested(); return;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: scene_.invalidate(); return;
       case SDL_WINDOWEVENT:
+        // Uncovered, resized, shown again: what the window holds may not be the last frame.
+        scene_.invalidate();
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED: events.focus_changed(true); return;
           case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -326,6 +340,21 @@ class WindowPlatform final : public Platform {
     input_.handle(e, view_);
   }
 
+  // Only the changed area goes to the window where the renderer draws straight into it.
+  void present_pixels(const std::optional<PixelArea>& area) {
+    if (!area) {
+      SDL_RenderPresent(w_.renderer);
+      return;
+    }
+    SDL_RenderFlush(w_.renderer);
+    const SDL_Rect rect{area->x, area->y, area->w, area->h};
+    SDL_Rect inside{};
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(w_.window, &w, &h);
+    const SDL_Rect window{0, 0, w, h};
+    if (SDL_IntersectRect(&rect, &window, &inside)) SDL_UpdateWindowSurfaceRects(w_.window, &inside, 1);
+  }
+
   // Said once all the events of a poll are in: a window minimised and restored within one poll
   // never left the player.
   void report_visibility(PlatformEvents& events) {
@@ -350,6 +379,7 @@ class WindowPlatform final : public Platform {
   const std::chrono::steady_clock::time_point start_;
   bool minimized_ = false, hidden_ = false, reported_visible_ = true, paused_sound_ = false;
   bool first_frame_pending_ = true;
+  bool keeps_pixels_ = false;
   bool frame_started_ = false;
   double frame_start_ = 0, draw_ms_ = 0;
   std::string drawn_scene_, shown_scene_;
