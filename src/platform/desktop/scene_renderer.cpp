@@ -392,8 +392,24 @@ std::optional<PixelArea> SceneRenderer::changed_area() const {
       else SDL_UnionRect(&area, &r, &area);
     }
   }
+  if (SDL_RectEmpty(&area)) return PixelArea{};
   // Scaled copies are filtered: their edges reach a pixel beyond their rectangle.
-  return PixelArea{area.x - 2, area.y - 2, area.w + 4, area.h + 4};
+  area = {area.x - 2, area.y - 2, area.w + 4, area.h + 4};
+  // A scaled copy cut by the area would be sampled a little differently from one drawn whole,
+  // so any the area touches is drawn whole; that may touch more.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const DrawCommand& c : commands_) {
+      if (c.kind != DrawCommand::Kind::copy) continue;
+      SDL_Rect r = bounds_of(c);
+      r = {r.x - 2, r.y - 2, r.w + 4, r.h + 4};
+      SDL_Rect both{};
+      if (!SDL_IntersectRect(&r, &area, &both) || SDL_RectEquals(&both, &r)) continue;
+      SDL_UnionRect(&area, &r, &area);
+      grew = true;
+    }
+  }
+  return PixelArea{area.x, area.y, area.w, area.h};
 }
 
 void SceneRenderer::render_commands(const PixelArea* changed) {
