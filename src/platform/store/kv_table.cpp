@@ -467,6 +467,7 @@ struct Statements {
 struct KvTable::Impl {
   std::string label;
   fs::path file;  // empty when the table lives in memory
+  FrameSync frame_sync = FrameSync::normal;
   Db db;          // declared before the statements, so that they are finalised first
   Statements sql;
 
@@ -491,7 +492,7 @@ struct KvTable::Impl {
 
   // Journal and table setup on a fresh connection, then the statements every commit uses.
   static Statements prepare_for_use(sqlite3* h, const std::string& name, bool in_memory,
-                                    bool needs_schema) {
+                                    bool needs_schema, FrameSync sync) {
     if (!in_memory) {
       // WAL makes a commit a single append, and FULL syncs it before COMMIT returns, so a frame
       // that has been committed survives the process being killed and the machine losing power.
@@ -500,7 +501,7 @@ struct KvTable::Impl {
         log::warning(name + ": cannot use write-ahead logging, journal mode is '" + mode + "'");
       }
     }
-    exec(h, "PRAGMA synchronous=FULL");
+    exec(h, sync == FrameSync::full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     if (needs_schema) {
       exec(h,
            "BEGIN IMMEDIATE;"
@@ -539,7 +540,7 @@ struct KvTable::Impl {
     try {
       Db fresh = open_connection(file, SQLITE_OPEN_READWRITE);
       if (sqlite3_db_readonly(fresh.get(), "main") == 1) return false;
-      Statements statements = prepare_for_use(fresh.get(), name(), false, false);
+      Statements statements = prepare_for_use(fresh.get(), name(), false, false, frame_sync);
       sql = std::move(statements);  // the old statements go before their connection
       db = std::move(fresh);
       log::info(name() + ": the file takes writes again; reopened it for writing");
@@ -580,13 +581,15 @@ struct KvTable::Impl {
 namespace {
 
 // A fresh, empty store at `file`. Failing here leaves the game nowhere to keep its data.
-std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label) {
+std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label,
+                                           FrameSync sync) {
   auto impl = std::make_unique<KvTable::Impl>();
   impl->label = label;
   impl->file = file;
+  impl->frame_sync = sync;
   try {
     impl->db = open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), file.empty(), true);
+    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), file.empty(), true, sync);
   } catch (const DbError& e) {
     throw StoreError("cannot create the " + impl->name() + ": " + e.what());
   }
@@ -603,10 +606,11 @@ bool is_corruption(const DbError& e) {
 // use; throws StoreError when it may well be fine but cannot be used right now, or was written
 // by a newer build.
 std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_view label,
-                                             std::string& reason) {
+                                             FrameSync sync, std::string& reason) {
   auto impl = std::make_unique<KvTable::Impl>();
   impl->label = label;
   impl->file = file;
+  impl->frame_sync = sync;
   // Anything that is not an SQLite file at all is turned away before SQLite sees it: with a
   // -wal beside it, SQLite would rebuild the -shm index before noticing the main file is junk.
   if (auto why = not_an_sqlite_file(file, impl->name())) {
@@ -637,8 +641,8 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
   impl->values = std::move(loaded.values);
   impl->hidden_rows = loaded.hidden_rows;
   try {
-    impl->sql =
-        KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema);
+    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false,
+                                               loaded.needs_schema, sync);
   } catch (const DbError& e) {
     // The file reads as ours, so it is not moved aside for failing to take a write.
     throw StoreError("cannot write to the " + impl->name() + ": " + e.what());
@@ -658,7 +662,8 @@ KvTable::~KvTable() {
   if (has_pending()) commit(Wait::bounded);
 }
 
-std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label) {
+std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label,
+                                       FrameSync sync) {
   if (file.empty()) throw StoreError(std::string(label) + " store: no file given");
   std::error_code ec;
   if (file.has_parent_path()) {
@@ -684,7 +689,7 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
     std::string reason;
     std::unique_ptr<Impl> impl;
     try {
-      impl = open_existing(file, label, reason);
+      impl = open_existing(file, label, sync, reason);
     } catch (const StoreError&) {
       remove_ours();  // the file is left exactly as we found it
       throw;
@@ -696,11 +701,11 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
                "); moved it aside to " + quoted(aside) + " and started a fresh " +
                std::string(label) + " store");
   }
-  return std::unique_ptr<KvTable>(new KvTable(create_fresh(file, label)));
+  return std::unique_ptr<KvTable>(new KvTable(create_fresh(file, label, sync)));
 }
 
 std::unique_ptr<KvTable> KvTable::open_in_memory(std::string_view label) {
-  return std::unique_ptr<KvTable>(new KvTable(create_fresh({}, label)));
+  return std::unique_ptr<KvTable>(new KvTable(create_fresh({}, label, FrameSync::normal)));
 }
 
 const Value* KvTable::find(std::string_view key) const {

@@ -28,10 +28,18 @@ struct RecordJson {
 // A float row holding NaN or an infinity is not a value at all: it reads as a missing key.
 using Value = std::variant<std::monostate, bool, int, float, std::string, RecordJson>;
 
+// How far a frame's commit goes before it returns (see save_store.hpp for why the game uses
+// `normal`). Either way the commit is one transaction in the write-ahead log.
+enum class FrameSync {
+  normal,  // written to the operating system: survives the process being killed
+  full,    // also synced to the disk: survives a power cut too, at the price of a disk wait
+};
+
 class KvTable {
  public:
   // `label` names the store in log lines and errors ("save", "settings").
-  static std::unique_ptr<KvTable> open(const std::filesystem::path& file, std::string_view label);
+  static std::unique_ptr<KvTable> open(const std::filesystem::path& file, std::string_view label,
+                                       FrameSync sync = FrameSync::normal);
   static std::unique_ptr<KvTable> open_in_memory(std::string_view label);
 
   // Commits whatever is still queued: the engine commits on quit, but a store dropped early
