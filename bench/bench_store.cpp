@@ -54,12 +54,15 @@ class SlowSyncDisk {
     sqlite3_vfs_register(real_, 1);
     sqlite3_vfs_unregister(&slow_);
   }
-  static std::atomic<int> syncs;
+  static std::atomic<int> syncs;        // on any thread
+  static std::atomic<int> frame_syncs;  // on the frame's thread: each one a frame held up
+  static inline std::thread::id frame_thread = std::this_thread::get_id();
 
  private:
   static int sync(sqlite3_file* f, int flags) {
     std::this_thread::sleep_for(delay_);
     ++syncs;
+    if (std::this_thread::get_id() == frame_thread) ++frame_syncs;
     return real_methods(f).xSync(real_file(f), flags);
   }
   static int close(sqlite3_file* f) { return real_methods(f).xClose(real_file(f)); }
@@ -84,6 +87,7 @@ class SlowSyncDisk {
   static inline sqlite3_vfs slow_{};
 };
 std::atomic<int> SlowSyncDisk::syncs{0};
+std::atomic<int> SlowSyncDisk::frame_syncs{0};
 
 void SlowSyncDisk::forward_all(sqlite3_io_methods& m) {
   m.xRead = [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
@@ -171,8 +175,9 @@ void report(benchmark::State& state, std::vector<double>& ms) {
   state.counters["max_ms"] = ms.back();
 }
 
-// One frame's commit, timed on its own. Enough frames run for the log to be copied back into
-// the file several times (every thousand pages or so), so that the worst frames include those.
+// One frame's commit, timed on its own, once every 60th of a second. Enough frames run for the
+// log to be copied back into the file several times (every thousand pages, about every seven
+// seconds of play), so that the worst frames include those.
 void BM_FrameCommit(benchmark::State& state) {
   const auto sync = static_cast<FrameSync>(state.range(0));
   const auto slow_sync = std::chrono::milliseconds(state.range(1));
@@ -188,18 +193,27 @@ void BM_FrameCommit(benchmark::State& state) {
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(state.max_iterations));
   SlowSyncDisk::syncs = 0;
+  SlowSyncDisk::frame_syncs = 0;
   int frame = 0;
+  int held = 0;  // frames whose writes waited for the next one, while the log was copied back
   for (auto _ : state) {
     change_a_frame(*table, ++frame);
     const auto start = std::chrono::steady_clock::now();
     const bool landed = table->commit(KvTable::Wait::none);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
-    if (!landed) state.SkipWithError("a frame's commit did not land");
+    if (!landed && table->write_problem()) state.SkipWithError(table->write_problem().detail.c_str());
+    if (!landed) ++held;
     state.SetIterationTime(took.count());
     ms.push_back(took.count() * 1000.0);
+    // The rest of a 60 Hz frame: the background copy-back runs while the frame does other work.
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
   }
   report(state, ms);
-  if (disk) state.counters["frame_syncs"] = SlowSyncDisk::syncs.load();
+  state.counters["held_frames"] = held;
+  if (disk) {
+    state.counters["syncs"] = SlowSyncDisk::syncs.load();
+    state.counters["frame_syncs"] = SlowSyncDisk::frame_syncs.load();
+  }
   // Leaving: the last frames synced to the disk, as on pause and quit.
   const auto start = std::chrono::steady_clock::now();
   table->commit(KvTable::Wait::bounded);
@@ -213,20 +227,20 @@ BENCHMARK(BM_FrameCommit)
     ->ArgNames({"full_sync", "slow_sync_ms"})
     ->Args({kFull, 0})
     ->Args({kNormal, 0})
-    ->Iterations(3000)
+    ->Iterations(1500)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 // On the slow disk a frame that syncs takes the whole delay; fewer frames show that well enough.
 BENCHMARK(BM_FrameCommit)
     ->ArgNames({"full_sync", "slow_sync_ms"})
     ->Args({kFull, 20})
-    ->Iterations(300)
+    ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCommit)
     ->ArgNames({"full_sync", "slow_sync_ms"})
     ->Args({kNormal, 20})
-    ->Iterations(3000)
+    ->Iterations(1500)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "platform/services/log.hpp"
 #include "platform/store/store_error.hpp"
+#include "platform/store/wal_checkpointer.hpp"
 
 namespace engine::store_detail {
 namespace {
@@ -470,6 +472,10 @@ struct KvTable::Impl {
   FrameSync frame_sync = FrameSync::normal;
   Db db;          // declared before the statements, so that they are finalised first
   Statements sql;
+  // Declared after the connection, so that its thread has stopped before the connection closes
+  // (the last one to close copies the log back and removes it). Null for a table in memory.
+  std::unique_ptr<WalCheckpointer> checkpointer;
+  bool unsynced = false;  // frames committed since the disk last synced them
 
   ValueMap values;
   // What commit() still has to write: a value, or nullopt for a deletion. One entry per key,
@@ -494,8 +500,7 @@ struct KvTable::Impl {
   static Statements prepare_for_use(sqlite3* h, const std::string& name, bool in_memory,
                                     bool needs_schema, FrameSync sync) {
     if (!in_memory) {
-      // WAL makes a commit a single append, and FULL syncs it before COMMIT returns, so a frame
-      // that has been committed survives the process being killed and the machine losing power.
+      // WAL makes a commit a single append to the log (see save_store.hpp for when it is synced).
       const std::string mode = query_text(h, "PRAGMA journal_mode=WAL");
       if (sqlite3_stricmp(mode.c_str(), "wal") != 0) {
         log::warning(name + ": cannot use write-ahead logging, journal mode is '" + mode + "'");
@@ -543,10 +548,26 @@ struct KvTable::Impl {
       Statements statements = prepare_for_use(fresh.get(), name(), false, false, frame_sync);
       sql = std::move(statements);  // the old statements go before their connection
       db = std::move(fresh);
+      if (checkpointer) checkpointer->watch(db.get());
       log::info(name() + ": the file takes writes again; reopened it for writing");
       return true;
     } catch (const DbError&) {
       return false;  // still refused; the next attempt may fare better
+    }
+  }
+
+  // The game's stores live in files; a table in memory has no log to copy back.
+  void start_checkpointer() {
+    if (file.empty()) return;
+    checkpointer = std::make_unique<WalCheckpointer>(file, name());
+    checkpointer->watch(db.get());
+  }
+
+  // Pause and quit: every frame committed so far goes to the disk, not just to the system.
+  void sync_to_disk() {
+    if (!unsynced || !checkpointer || read_only()) return;
+    if (checkpointer->sync_now(db.get(), std::chrono::milliseconds(kLeavingBusyTimeoutMs))) {
+      unsynced = false;
     }
   }
 
@@ -593,6 +614,7 @@ std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_vi
   } catch (const DbError& e) {
     throw StoreError("cannot create the " + impl->name() + ": " + e.what());
   }
+  impl->start_checkpointer();
   return impl;
 }
 
@@ -651,6 +673,7 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
   // SQLite quietly opens a file it may not write for reading only. The game can still be played
   // from it, but the player has to know that nothing of this session will be kept.
   if (impl->read_only()) impl->report_read_only();
+  impl->start_checkpointer();
   return impl;
 }
 
@@ -659,7 +682,7 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
 KvTable::KvTable(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KvTable::~KvTable() {
-  if (has_pending()) commit(Wait::bounded);
+  if (has_pending() || impl_->unsynced) commit(Wait::bounded);
 }
 
 std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label,
@@ -771,6 +794,12 @@ bool KvTable::has_pending() const { return impl_->wipe_pending || !impl_->pendin
 const WriteProblem& KvTable::write_problem() const { return impl_->problem; }
 
 bool KvTable::commit(Wait wait) {
+  const bool landed = write_queue(wait);
+  if (wait == Wait::bounded) impl_->sync_to_disk();
+  return landed;
+}
+
+bool KvTable::write_queue(Wait wait) {
   Impl& impl = *impl_;
   // A connection keeps the files as it opened them: one that met a read-only file (the save,
   // or a -wal left by another user) must be replaced to write again. Tried even with nothing
@@ -786,6 +815,7 @@ bool KvTable::commit(Wait wait) {
     if (!has_pending()) impl.problem = {};
   }
   if (!has_pending()) return true;
+  if (wait == Wait::none && impl.checkpointer && impl.checkpointer->copying()) return false;
   if (wait == Wait::bounded) sqlite3_busy_timeout(impl.db.get(), kLeavingBusyTimeoutMs);
   try {
     impl.write_pending();
@@ -803,6 +833,7 @@ bool KvTable::commit(Wait wait) {
   }
   sqlite3_busy_timeout(impl.db.get(), 0);
   if (impl.wipe_pending) impl.hidden_rows = false;
+  impl.unsynced = impl.frame_sync == FrameSync::normal && !impl.file.empty();
   impl.pending.clear();
   impl.wipe_pending = false;
   if (impl.problem) {

@@ -81,6 +81,7 @@ class KvTable {
 
  private:
   explicit KvTable(std::unique_ptr<Impl> impl);
+  bool write_queue(Wait wait);
   void report_type_mismatch(std::string_view key, const Value& held, std::size_t wanted) const;
   std::unique_ptr<Impl> impl_;
 };

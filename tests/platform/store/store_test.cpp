@@ -958,7 +958,9 @@ class Child {
   pid_t pid_;
 };
 
-// The child side of the kill test: one frame after another, each committed, then acknowledged.
+// The child side of the kill test: one frame after another, each acknowledged once its commit
+// has landed. A commit held back while the log is copied back (false with no write problem)
+// lands with the next frame's.
 [[noreturn]] void play_frames(const fs::path& file, int ack_fd) {
   try {
     auto store = SaveStore::open(file);
@@ -970,7 +972,10 @@ class Child {
       store->set_int("a", v);
       store->set_int("b", v * 2);
       store->set_string("s", std::to_string(v));
-      if (!store->commit()) _exit(3);
+      if (!store->commit()) {
+        if (store->write_problem()) _exit(3);
+        continue;
+      }
       if (write(ack_fd, &n, sizeof n) != sizeof n) _exit(4);
     }
   } catch (...) {
@@ -1046,6 +1051,62 @@ TEST(StoreDurability, CommittedFramesSurviveSigkill) {
   }
   EXPECT_GT(previous_frame, 0);
   EXPECT_TRUE(files_starting_with(dir.path(), "save.db.corrupt").empty());
+}
+
+// A disk whose every sync takes a third of a second. The frames go on committing without waiting
+// for it, the log is still copied back into the file (on the store's own thread) and starts over
+// instead of growing without end, and pause and quit are what wait for the disk.
+TEST(StoreDurability, AFrameNeverWaitsForASlowDisk) {
+  using namespace std::chrono_literals;
+  using Clock = std::chrono::steady_clock;
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  const std::string wal = file.string() + "-wal";
+  FaultyDisk disk;
+  auto store = SaveStore::open(file);
+  disk.delay_syncs(300ms);
+  const int syncs_at_start = disk.syncs();
+
+  constexpr int kFrames = 3000;
+  int landed = 0;
+  int held = 0;
+  Clock::duration slowest{};
+  std::uintmax_t biggest_log = 0;
+  const auto give_up = Clock::now() + 60s;
+  while (landed < kFrames && Clock::now() < give_up) {
+    store->set_int("frame", landed + 1);
+    store->set_string("record", std::string(600, static_cast<char>('a' + landed % 26)));
+    const auto start = Clock::now();
+    const bool ok = store->commit();
+    slowest = std::max(slowest, Clock::now() - start);
+    ASSERT_FALSE(store->write_problem()) << store->write_problem().detail;
+    if (ok) ++landed;
+    else ++held;  // the log is being copied back; these writes go with the next frame's
+    std::this_thread::sleep_for(1ms);  // the rest of the frame, if a short one
+    std::error_code ec;
+    biggest_log = std::max(biggest_log, fs::file_size(wal, ec));
+  }
+  const int frame_syncs = disk.syncs() - syncs_at_start;
+  EXPECT_EQ(landed, kFrames);
+  EXPECT_LT(slowest, 100ms) << "a frame's commit waited for the disk";
+  EXPECT_GE(frame_syncs, 2) << "the log was never copied back into the file";
+  EXPECT_GT(held, 0);
+  // Some 2.5 pages a frame: a log never started over would have passed 7000 pages.
+  EXPECT_LT(biggest_log, 3000u * 4120u) << "the log grew without end";
+  store.reset();  // may well stop the store's thread in the middle of a copy-back
+  store = SaveStore::open(file);
+  EXPECT_EQ(store->get_int("frame", 0), kFrames);
+
+  // Only leaving waits for the disk: the frames since the last copy-back are synced then.
+  store->set_int("frame", kFrames + 1);
+  ASSERT_TRUE(store->commit());
+  const int before_flush = disk.syncs();
+  const auto start = Clock::now();
+  EXPECT_TRUE(store->flush());
+  EXPECT_GE(Clock::now() - start, 600ms);
+  EXPECT_GE(disk.syncs() - before_flush, 2) << "the log and the file, each synced once";
+  store.reset();
+  EXPECT_EQ(SaveStore::open(file)->get_int("frame", 0), kFrames + 1);
 }
 
 // The child side of the failing-disk test. A file size limit makes the kernel refuse the writes,
