@@ -1,11 +1,13 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds the release preset and starts the game
 #   make test   installs what is missing, builds the sanitizer preset and runs every test
+#   make fuzz   builds the fuzz preset (clang) and runs each fuzz target for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= debug-asan
 ARGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build-release build-test bench clean
+.PHONY: run test fuzz deps build-release build-test bench clean
 
 deps:
 	./scripts/install-deps.sh
@@ -24,10 +26,28 @@ run: build-release
 test: build-test
 	ctest --preset $(PRESET_TEST) -j $(JOBS) --no-tests=error
 
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
+
 bench: build-release
 	for b in build/release/bench/bench_*; do $$b; done
 	bash bench/headless.sh build/release/idle-channel
 	bash bench/window.sh build/release/idle-channel
+
+# The tests whose work runs off the frame thread (scene preparation, the store), under
+# ThreadSanitizer.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+# The generated content (balance tables, sounds, sprites) is what its generators write today.
+check-generated:
+	python3 tools/balance/balance.py check
+	python3 tools/make_sounds.py --check
+	for m in items maps ui; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
 
 clean:
 	rm -rf build

@@ -46,8 +46,8 @@ class Currency {
   bool changedSinceStored = false;
 
   static void reflect(engine::Fields<Currency>& f) {
-    f.add("currencyType", &Currency::currencyType).add("amount", &Currency::amount)
-        .add("allEarnedAmount", &Currency::allEarnedAmount);
+    f.add("currencyType", &Currency::currencyType).add("amount", &Currency::amount).non_negative()
+        .add("allEarnedAmount", &Currency::allEarnedAmount).non_negative();
   }
 };
 
@@ -72,7 +72,7 @@ struct ActivationCost {
   }
   static void reflect(engine::Fields<ActivationCost>& f) {
     f.add("currencyName", &ActivationCost::currencyName).add("currencyType", &ActivationCost::currencyType)
-        .add("currencyAmount", &ActivationCost::currencyAmount);
+        .add("currencyAmount", &ActivationCost::currencyAmount).non_negative();
   }
 };
 

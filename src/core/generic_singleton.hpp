@@ -32,7 +32,7 @@ class GenericSingleton : public engine::Component {
 
   template <class D>
   static void reflect_singleton(engine::Fields<D>& f) {
-    f.add("dontDestroy", &GenericSingleton<T>::dontDestroy);
+    f.add("dontDestroy", &GenericSingleton<T>::dontDestroy).optional();
   }
 
  protected:

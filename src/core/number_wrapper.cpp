@@ -1,6 +1,9 @@
 #include "core/number_wrapper.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "core/global_variables.hpp"
 #include "core/number_format.hpp"
@@ -14,12 +17,26 @@ IC_REGISTER_ASSET(NumberWrapper);
 
 std::weak_ptr<const game::NumberWrapper> NumberWrapperExtension::cached_;
 
+namespace {
+// Each threshold is read from its decimal text, which rounds 10^power to the nearest float;
+// multiplying tens in single precision drifts (10^27 came out a little above 1e27f, so an
+// amount of exactly 1e27 stayed on the row below). Built once, on first use.
+const std::array<float, MertricPrefix::kHighestPower - MertricPrefix::kLowestPower + 1>& PowersOfTen() {
+  static const auto table = [] {
+    std::array<float, MertricPrefix::kHighestPower - MertricPrefix::kLowestPower + 1> powers{};
+    for (int power = MertricPrefix::kLowestPower; power <= MertricPrefix::kHighestPower; ++power)
+      powers[static_cast<std::size_t>(power - MertricPrefix::kLowestPower)] =
+          std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
+    return powers;
+  }();
+  return table;
+}
+}  // namespace
+
 float MertricPrefix::MinValue() const {
-  // Ten to the power, computed in single precision as the game always has.
-  float result = 1;
-  const float base = power >= 0 ? 10.0f : 0.1f;
-  for (int i = 0; i < std::abs(power); ++i) result *= base;
-  return result;
+  if (power > kHighestPower) return std::numeric_limits<float>::infinity();
+  if (power < kLowestPower) return 0;
+  return PowersOfTen()[static_cast<std::size_t>(power - kLowestPower)];
 }
 
 std::string MertricPrefix::ToString(float value) const {

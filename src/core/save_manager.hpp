@@ -26,7 +26,7 @@ class SaveManager : public engine::Component {
   void Load();
 
   static void reflect(engine::Fields<SaveManager>& f) {
-    f.add("saveData", &SaveManager::saveData).add("subscriberSave", &SaveManager::subscriberSave);
+    f.add("saveData", &SaveManager::saveData).optional().add("subscriberSave", &SaveManager::subscriberSave).optional();
   }
 };
 

@@ -51,10 +51,25 @@ const std::vector<GamePlayUpgradeData::Entry>& GamePlayUpgradeData::Table() {
       {"higherEarningForFireBoost", "higher Earning For FireBoost", C::Advanced, &D::higherEarningForFireBoost},
       {"higherIncome", "higher Income", C::Expert, &D::higherIncome},
       {"tapIncomeBigger", "tap Income Bigger", C::Expert, &D::tapIncomeBigger},
-      {"cheaperItems", "cheaper Items", C::Expert, &D::cheaperItems},
+      {"cheaperItems", "cheaper Items", C::Expert, &D::cheaperItems, 1},
       {"moreSpaceInPiggyBank", "more Space In Piggy Bank", C::Expert, &D::moreSpaceInPiggyBank},
   };
   return table;
+}
+
+void GamePlayUpgradeData::reflect(engine::Fields<GamePlayUpgradeData>& f) {
+  for (const auto& e : Table()) {
+    auto field = f.add(e.field, e.member);
+    if (e.maxMultiplier == std::numeric_limits<float>::infinity()) continue;
+    field.check([max = static_cast<double>(e.maxMultiplier)](const GamePlayUpgrade& upgrade, engine::LoadContext& c) {
+      for (std::size_t i = 0; i < upgrade.upgradeStats.size(); ++i) {
+        engine::FieldScope row(c, "upgradeStats");
+        engine::FieldScope index(c, "[" + std::to_string(i) + "]");
+        engine::FieldScope multiplier(c, "multiplier");
+        engine::check_number_range(upgrade.upgradeStats[i].multiplier, {0, max}, c, true);
+      }
+    });
+  }
 }
 
 GamePlayUpgradeData::GamePlayUpgradeData(const GamePlayUpgradeData& other) : engine::Asset(other) {
@@ -151,10 +166,8 @@ const char* CategoryName(UpgradeCategorty category) {
 // it: the panel picks its description by both.
 const bool gameplay_checked = engine::add_content_check(
     "gameplay upgrades", [](engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
-      for (const auto& path : assets.all_paths()) {
-        auto data = std::dynamic_pointer_cast<const GamePlayUpgradeData>(assets.load(path, typeid(engine::Asset)));
-        if (!data) continue;
-        const std::string file = (assets.assets_folder() / (path + ".json")).string();
+      for (const auto& data : assets.all_of_type<GamePlayUpgradeData>()) {
+        const std::string file = assets.file_of(data->asset_path()).string();
         for (const auto& e : GamePlayUpgradeData::Table()) {
           const GamePlayUpgrade& upgrade = (*data).*e.member;
           const std::string at = file + ": " + e.field;

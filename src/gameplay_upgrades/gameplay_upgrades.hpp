@@ -6,6 +6,7 @@
 // upgrade's current effect figure (row 0 has the figure 0, so a new game plays the base values).
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ struct UpgradeStats {
   float price = 0;
   std::string descriptionHelper;
   static void reflect(engine::Fields<UpgradeStats>& f) {
-    f.add("multiplier", &UpgradeStats::multiplier).add("price", &UpgradeStats::price)
+    f.add("multiplier", &UpgradeStats::multiplier).non_negative().add("price", &UpgradeStats::price).non_negative()
         .add("descriptionHelper", &UpgradeStats::descriptionHelper);
   }
 };
@@ -32,7 +33,7 @@ class GamePlayUpgrade {
  public:
   std::vector<UpgradeStats> upgradeStats;
   UpgradeCategorty upgradeCategorty = UpgradeCategorty::Beginner;
-  std::string upgradeItemSprite;
+  engine::SpriteRef upgradeItemSprite;
   std::string keyName;  // set by SetKeys when the manager starts; not authored
 
   // The highest stored level, far past any table: a damaged save's huge number reads as this,
@@ -102,12 +103,13 @@ class GamePlayUpgradeData : public engine::Asset {
     const char* key;
     UpgradeCategorty category;
     GamePlayUpgrade GamePlayUpgradeData::*member;
+    // The largest multiplier a level may have; "cheaper items" takes its multiplier's share off
+    // each item price, so above 1 a purchase would pay the player.
+    float maxMultiplier = std::numeric_limits<float>::infinity();
   };
   static const std::vector<Entry>& Table();
 
-  static void reflect(engine::Fields<GamePlayUpgradeData>& f) {
-    for (const auto& e : Table()) f.add(e.field, e.member);
-  }
+  static void reflect(engine::Fields<GamePlayUpgradeData>& f);
 };
 
 class GamepPlayUpgradesManager : public GenericSingleton<GamepPlayUpgradesManager> {

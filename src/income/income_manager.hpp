@@ -24,9 +24,9 @@ class Battery : public engine::Component {
  public:
   engine::Ref<engine::Slider> batterySlider;
   engine::Ref<engine::Image> sliderImage;
-  std::string green;
-  std::string yellow;
-  std::string red;
+  engine::SpriteRef green;
+  engine::SpriteRef yellow;
+  engine::SpriteRef red;
   engine::Ref<engine::Animator> batteryIconAnimator;
   float yellowValue = 0;
   float redValue = 0;
@@ -103,9 +103,10 @@ class IncomeManager : public engine::Component {
   static void reflect(engine::Fields<IncomeManager>& f) {
     f.add("parentCanvas", &IncomeManager::parentCanvas).add("image", &IncomeManager::image)
         .add("particleSystem", &IncomeManager::particleSystem).add("isEarning", &IncomeManager::isEarning)
-        .add("earningTimer", &IncomeManager::earningTimer).add("batteryIconAnimator", &IncomeManager::batteryIconAnimator)
+        .add("earningTimer", &IncomeManager::earningTimer).non_negative()
+        .add("batteryIconAnimator", &IncomeManager::batteryIconAnimator)
         .add("likeIconAnimator", &IncomeManager::likeIconAnimator).add("battery", &IncomeManager::battery)
-        .add("duration", &IncomeManager::duration).add("timerSlider", &IncomeManager::timerSlider)
+        .add("duration", &IncomeManager::duration).non_negative().add("timerSlider", &IncomeManager::timerSlider)
         .add("isAutoTapOn", &IncomeManager::isAutoTapOn);
   }
 

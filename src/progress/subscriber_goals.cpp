@@ -149,10 +149,8 @@ namespace {
 // previous goal is claimed, and its bar would run backwards.
 const bool goals_checked = engine::add_content_check(
     "subscriber goals", [](engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
-      for (const auto& path : assets.all_paths()) {
-        auto goals = std::dynamic_pointer_cast<const SubscriberGoals>(assets.load(path, typeid(engine::Asset)));
-        if (!goals) continue;
-        const std::string file = (assets.assets_folder() / (path + ".json")).string() + ": subscriberGoals";
+      for (const auto& goals : assets.all_of_type<SubscriberGoals>()) {
+        const std::string file = assets.file_of(goals->asset_path()).string() + ": subscriberGoals";
         if (goals->subscriberGoals.empty()) errors.push_back(file + ": there must be at least one goal");
         float previous = 0;
         for (std::size_t i = 0; i < goals->subscriberGoals.size(); ++i) {

@@ -25,7 +25,8 @@ struct SubscriberGoal {
   float subscribeGoal = 0;  // the absolute subscriber count of the goal
   float goalReward = 0;     // dollars, before the gameplay bonus
   static void reflect(engine::Fields<SubscriberGoal>& f) {
-    f.add("subscribeGoal", &SubscriberGoal::subscribeGoal).add("goalReward", &SubscriberGoal::goalReward);
+    f.add("subscribeGoal", &SubscriberGoal::subscribeGoal).non_negative()
+        .add("goalReward", &SubscriberGoal::goalReward).non_negative();
   }
 };
 

@@ -16,7 +16,7 @@ struct SubscriberSave {
   void Upgrade();
 
   static void reflect(engine::Fields<SubscriberSave>& f) {
-    f.add("saveKey", &SubscriberSave::saveKey).add("currentLevel", &SubscriberSave::currentLevel);
+    f.add("saveKey", &SubscriberSave::saveKey).add("currentLevel", &SubscriberSave::currentLevel).non_negative();
   }
 };
 

@@ -28,12 +28,12 @@ class AudioManager : public engine::Component {
   engine::Ref<engine::Image> musicToggleImage;
   engine::Ref<engine::Image> vibrateToggleImage;
 
-  std::string buttonsAudio;
-  std::string earningAudio;
-  std::string likeAudio;
-  std::string backGroundAudio;
-  std::string subsceriberAudio;
-  std::string pig;
+  engine::SoundRef buttonsAudio;
+  engine::SoundRef earningAudio;
+  engine::SoundRef likeAudio;
+  engine::SoundRef backGroundAudio;
+  engine::SoundRef subsceriberAudio;
+  engine::SoundRef pig;
 
   engine::Ref<engine::AudioSource> audioSource;
   engine::Ref<engine::AudioSource> bgAudioSource;
@@ -66,7 +66,7 @@ class AudioManager : public engine::Component {
         .add("vibrateToggleImage", &AudioManager::vibrateToggleImage).add("buttonsAudio", &AudioManager::buttonsAudio)
         .add("earningAudio", &AudioManager::earningAudio).add("likeAudio", &AudioManager::likeAudio)
         .add("backGroundAudio", &AudioManager::backGroundAudio).add("subsceriberAudio", &AudioManager::subsceriberAudio)
-        .add("pig", &AudioManager::pig).add("audioSource", &AudioManager::audioSource)
+        .add("pig", &AudioManager::pig).add("audioSource", &AudioManager::audioSource).optional()
         .add("bgAudioSource", &AudioManager::bgAudioSource).add("likeAudioSource", &AudioManager::likeAudioSource);
   }
 

@@ -92,8 +92,9 @@ class UiManager : public engine::Component {
         .add("dogUpgradeText", &UiManager::dogUpgradeText).add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
         .add("propertyUpgradeText", &UiManager::propertyUpgradeText).add("styleUpgradeText", &UiManager::styleUpgradeText)
         .add("languagePanel", &UiManager::languagePanel)
-        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).add("mapSlider", &UiManager::mapSlider)
-        .add("duration", &UiManager::duration).add("languageOpenButton", &UiManager::languageOpenButton)
+        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).optional()
+        .add("mapSlider", &UiManager::mapSlider).add("duration", &UiManager::duration).non_negative().optional()
+        .add("languageOpenButton", &UiManager::languageOpenButton)
         .add("languageCloseButton", &UiManager::languageCloseButton).add("genderPanel", &UiManager::genderPanel);
   }
 
@@ -123,7 +124,7 @@ class BackClosable : public engine::Component {
 
   void Close();
 
-  static void reflect(engine::Fields<BackClosable>& f) { f.add("closeButton", &BackClosable::closeButton); }
+  static void reflect(engine::Fields<BackClosable>& f) { f.add("closeButton", &BackClosable::closeButton).optional(); }
 };
 
 // Applies the stored language as its scene loads, so that the loading screen already speaks it.
@@ -143,8 +144,8 @@ class SettingSwitch : public engine::Component {
   PlayerSetting setting = PlayerSetting::sound;
   engine::Ref<engine::Image> switchImage;
   engine::Ref<engine::Text> stateText;
-  std::string onSprite = "ui/switch_on";
-  std::string offSprite = "ui/switch_off";
+  engine::SpriteRef onSprite = "ui/switch_on";
+  engine::SpriteRef offSprite = "ui/switch_off";
   // The state word sits beside the knob: left of it when on, right of it when off.
   float stateTextShift = 24;
 
@@ -154,8 +155,9 @@ class SettingSwitch : public engine::Component {
 
   static void reflect(engine::Fields<SettingSwitch>& f) {
     f.add("setting", &SettingSwitch::setting).add("switchImage", &SettingSwitch::switchImage)
-        .add("stateText", &SettingSwitch::stateText).add("onSprite", &SettingSwitch::onSprite)
-        .add("offSprite", &SettingSwitch::offSprite).add("stateTextShift", &SettingSwitch::stateTextShift);
+        .add("stateText", &SettingSwitch::stateText).add("onSprite", &SettingSwitch::onSprite).optional()
+        .add("offSprite", &SettingSwitch::offSprite).optional()
+        .add("stateTextShift", &SettingSwitch::stateTextShift).optional();
   }
 
  protected:

@@ -23,9 +23,17 @@ std::string FileOf(engine::AssetDatabase& assets, const engine::Asset& asset) {
 struct Catalogue {
   std::vector<std::string>& errors;
   engine::AssetDatabase& assets;
-  std::string scene;  // the scene file, for wiring faults
+  std::string scene;     // the scene file
+  engine::Json resolved;  // its description, to name the file that wrote an object (the shared layout or the map)
 
   void Fail(const std::string& where, const std::string& problem) { errors.push_back(where + ": " + problem); }
+  // "file: object path: Component.field" of a wiring fault.
+  std::string At(const engine::GameObject& object, const std::string& component, const std::string& field = "") {
+    const std::string file = engine::SceneFiles::authored_in(resolved, object.path(), component, field);
+    std::string out = (file.empty() ? scene : file) + ": " + object.path();
+    if (!component.empty()) out += ": " + component + (field.empty() ? "" : "." + field);
+    return out;
+  }
 
   void CheckData(const UpgradeData& data, const MapData& maps, int reachChangeSkin) {
     const std::string file = FileOf(assets, data);
@@ -72,8 +80,7 @@ struct Catalogue {
   }
 
   void CheckWiring(const UpgradeManager& manager, const UpgradeData& data, const MapData& maps) {
-    const std::string where = scene + ": " + manager.game_object().path() + ": UpgradeManager";
-    if (manager.reachChangeSkin < 1) Fail(where + ".reachChangeSkin", "must be at least 1");
+    if (manager.reachChangeSkin < 1) Fail(At(manager.game_object(), "UpgradeManager", "reachChangeSkin"), "must be at least 1");
     std::set<std::pair<int, int>> shown;
     const std::pair<const char*, std::pair<const std::vector<engine::Ref<ItemObjects>>*, UpgradeType>> arrays[] = {
         {"propertyItems", {&manager.propertyItems, UpgradeType::property}},
@@ -86,7 +93,7 @@ struct Catalogue {
       const UpgradeContainer& container = *data.Container(type);
       for (std::size_t i = 0; i < objects->size(); ++i) {
         const ItemObjects* object = (*objects)[i].get();
-        const std::string at = where + "." + field + "[" + std::to_string(i) + "]";
+        const std::string at = At(manager.game_object(), "UpgradeManager", field) + "[" + std::to_string(i) + "]";
         if (!object) {
           Fail(at, "no item object");
           continue;
@@ -107,7 +114,7 @@ struct Catalogue {
       const UpgradeContainer& container = *data.Container(type);
       for (int i = 0; i < container.Count(); ++i)
         if (!shown.count({static_cast<int>(type), i}))
-          Fail(where, "no room object shows \"" + container.ItemUpgradeList[static_cast<std::size_t>(i)].itemName +
+          Fail(At(manager.game_object(), "UpgradeManager"), "no room object shows \"" + container.ItemUpgradeList[static_cast<std::size_t>(i)].itemName +
                           "\": it would earn nothing");
     }
   }
@@ -117,14 +124,14 @@ struct Catalogue {
     const auto* controller = object.get_component<AnimationController>();
     if (!controller && object.game_object().name() == "Dance") {
       if (!object.animationController) {
-        Fail(scene + ": " + object.game_object().path(), "the dance needs an AnimationController");
+        Fail(At(object.game_object(), "ItemObjects", "animationController"), "the dance needs an AnimationController");
         return;
       }
       controller = object.animationController.get();
     }
     if (!controller || reachChangeSkin < 1) return;
     const auto* animator = controller->get_component<engine::Animator>();
-    const std::string where = scene + ": " + controller->game_object().path() + ": Animator.controller";
+    const std::string where = At(controller->game_object(), "Animator", "controller");
     if (!animator || !animator->controller) {
       Fail(where, "the animation of \"" + item.itemName + "\" needs a state machine");
       return;
@@ -145,15 +152,16 @@ const bool registered = engine::add_content_check(
       for (int i = 1; i < scenes.scene_count(); ++i) {
         engine::World scratch;
         scratch.set_assets(&assets);
-        auto prepared = scenes.prepare(i);
-        engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-        scratch.hold_awake(true);
+        engine::Json resolved;
         try {
-          scenes.instantiate(scratch, scene, prepared.get());
+          resolved = scenes.resolved(i);
+          engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
+          scratch.hold_awake(true);
+          scenes.instantiate(scratch, scene, &resolved);
         } catch (const std::exception&) {
           continue;  // the scene check names the fault
         }
-        Catalogue check{errors, assets, scenes.scene_file(i).string()};
+        Catalogue check{errors, assets, scenes.scene_file(i).string(), std::move(resolved)};
         auto registries = scratch.find_all<GameManager>(true);
         if (registries.empty() || !registries.front()->upgradeData) {
           check.Fail(check.scene, "a map scene needs a GameManager with its upgradeData");

@@ -28,7 +28,9 @@ class AnimationController : public engine::Component {
   void UpdateAnimation(int newLevel);
   std::string key() const { return game_object().name(); }
 
-  static void reflect(engine::Fields<AnimationController>& f) { f.add("level", &AnimationController::level); }
+  static void reflect(engine::Fields<AnimationController>& f) {
+    f.add("level", &AnimationController::level).non_negative().optional();
+  }
 
  protected:
   void start() override;
@@ -67,9 +69,10 @@ class ItemObjects : public engine::Component {
   void ShowAnimation();
 
   static void reflect(engine::Fields<ItemObjects>& f) {
-    f.add("particleSystem", &ItemObjects::particleSystem).add("animationController", &ItemObjects::animationController)
-        .add("sharedUpgrade", &ItemObjects::sharedUpgrade).add("upgradeType", &ItemObjects::upgradeType)
-        .add("index", &ItemObjects::index).add("upgradeDisplayType", &ItemObjects::upgradeDisplayType);
+    f.add("particleSystem", &ItemObjects::particleSystem).optional()
+        .add("animationController", &ItemObjects::animationController).optional()
+        .add("sharedUpgrade", &ItemObjects::sharedUpgrade).optional().add("upgradeType", &ItemObjects::upgradeType)
+        .add("index", &ItemObjects::index).non_negative().add("upgradeDisplayType", &ItemObjects::upgradeDisplayType);
   }
 
  protected:

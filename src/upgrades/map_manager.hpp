@@ -19,13 +19,13 @@ namespace game {
 
 struct Map {
   float priceToUnlock = 0;
-  std::string mapSpriteUnlocked;
-  std::string mapSpriteLocked;
+  engine::SpriteRef mapSpriteUnlocked;
+  engine::SpriteRef mapSpriteLocked;
   std::string mapName;
-  std::string mesh;
-  std::vector<std::string> materials;
+  engine::SpriteRef mesh;
+  std::vector<engine::MaterialRef> materials;
   static void reflect(engine::Fields<Map>& f) {
-    f.add("priceToUnlock", &Map::priceToUnlock).add("mapSpriteUnlocked", &Map::mapSpriteUnlocked)
+    f.add("priceToUnlock", &Map::priceToUnlock).non_negative().add("mapSpriteUnlocked", &Map::mapSpriteUnlocked)
         .add("mapSpriteLocked", &Map::mapSpriteLocked).add("mapName", &Map::mapName).add("mesh", &Map::mesh)
         .add("materials", &Map::materials);
   }
@@ -46,8 +46,8 @@ class MapData : public engine::Asset {
   int MaxLevelOfMap(int mapNumber) const { return mapNumber * maxLevelInEachMap; }
 
   static void reflect(engine::Fields<MapData>& f) {
-    f.add("maps", &MapData::maps).add("minRemainUpgradeLevels", &MapData::minRemainUpgradeLevels)
-        .add("maxLevelInEachMap", &MapData::maxLevelInEachMap);
+    f.add("maps", &MapData::maps).add("minRemainUpgradeLevels", &MapData::minRemainUpgradeLevels).non_negative()
+        .add("maxLevelInEachMap", &MapData::maxLevelInEachMap).at_least(1);
   }
 };
 

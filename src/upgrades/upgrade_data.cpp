@@ -35,14 +35,14 @@ int CurrentMapNumber() { return Save().get_int(MapData::mapDataKey, 1); }
 
 // --- UpgradeLevel ---------------------------------------------------------------------------------
 
-std::vector<std::string> UpgradeLevel::GetNames() {
+std::vector<engine::MaterialRef> UpgradeLevel::GetNames() {
   matNames.clear();
   for (const auto& m : materials)
     if (!m.empty()) matNames.push_back(m);
   return matNames;
 }
 
-void UpgradeLevel::RemoveNull() { std::erase_if(materials, [](const std::string& m) { return m.empty(); }); }
+void UpgradeLevel::RemoveNull() { std::erase_if(materials, [](const engine::MaterialRef& m) { return m.empty(); }); }
 
 // --- ItemUpgrade ----------------------------------------------------------------------------------
 

@@ -31,8 +31,10 @@ struct SharedUpgrade {
   float TapIncome() const { return tapIncome + tapIncome * static_cast<float>(level); }
 
   static void reflect(engine::Fields<SharedUpgrade>& f) {
-    f.add("normalIncome", &SharedUpgrade::normalIncome).add("tapIncome", &SharedUpgrade::tapIncome)
-        .add("upgradePrice", &SharedUpgrade::upgradePrice).add("level", &SharedUpgrade::level);
+    f.add("normalIncome", &SharedUpgrade::normalIncome).non_negative()
+        .add("tapIncome", &SharedUpgrade::tapIncome).non_negative()
+        .add("upgradePrice", &SharedUpgrade::upgradePrice).non_negative()
+        .add("level", &SharedUpgrade::level).non_negative();
   }
 };
 
@@ -44,23 +46,23 @@ struct SharedUpgrades {
 // One look of an item: in this 2D room a mesh names the sprite the item is drawn with and the
 // materials tint it.
 struct UpgradeLevel {
-  std::string mesh;
-  std::vector<std::string> materials;  // in the renderer's slot order; "" is an empty slot
-  std::vector<std::string> matNames;
+  engine::SpriteRef mesh;
+  std::vector<engine::MaterialRef> materials;  // in the renderer's slot order; "" is an empty slot
+  std::vector<engine::MaterialRef> matNames;
 
   // Authoring helpers for the catalogue file; the game never calls them.
-  std::vector<std::string> GetNames();
+  std::vector<engine::MaterialRef> GetNames();
   void RemoveNull();
 
   static void reflect(engine::Fields<UpgradeLevel>& f) {
-    f.add("mesh", &UpgradeLevel::mesh).add("materials", &UpgradeLevel::materials).add("matNames", &UpgradeLevel::matNames);
+    f.add("mesh", &UpgradeLevel::mesh).add("materials", &UpgradeLevel::materials).add("matNames", &UpgradeLevel::matNames).optional();
   }
 };
 
 class ItemUpgrade {
  public:
   std::string itemName;
-  std::string itemImage;
+  engine::SpriteRef itemImage;
   std::vector<UpgradeLevel> upgradeLevels;
 
   // The highest stored level and look level. No play comes near it (the last map's cap is far
@@ -105,7 +107,7 @@ class UpgradeContainer {
  public:
   std::vector<ItemUpgrade> ItemUpgradeList;
   UpgradeType upgradeType = UpgradeType::skills;
-  std::string upgradeTypeIcon;
+  engine::SpriteRef upgradeTypeIcon;
   std::string typeName;
 
   int Count() const { return static_cast<int>(ItemUpgradeList.size()); }

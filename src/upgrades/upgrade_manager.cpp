@@ -83,7 +83,8 @@ void UpgradeManager::OnUpgrade(UpgradeType type, int index) {
 }
 
 void UpgradeManager::reflect(engine::Fields<UpgradeManager>& f) {
-    f.add("reachChangeSkin", &UpgradeManager::reachChangeSkin).add("upgradePanel", &UpgradeManager::upgradePanel).add("propertyItems", &UpgradeManager::propertyItems)
+    f.add("reachChangeSkin", &UpgradeManager::reachChangeSkin).at_least(1).add("upgradePanel", &UpgradeManager::upgradePanel)
+        .add("propertyItems", &UpgradeManager::propertyItems)
         .add("styleItems", &UpgradeManager::styleItems).add("skilsItems", &UpgradeManager::skilsItems)
         .add("equipmentItems", &UpgradeManager::equipmentItems).add("dogItems", &UpgradeManager::dogItems);
 }

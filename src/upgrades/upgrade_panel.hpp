@@ -29,7 +29,7 @@ class ButtonAnimator : public engine::Component {
   void UpEvent();
 
   static void reflect(engine::Fields<ButtonAnimator>& f) {
-    f.add("onPointerDown", &ButtonAnimator::onPointerDown).add("onPointerUp", &ButtonAnimator::onPointerUp);
+    f.add("onPointerDown", &ButtonAnimator::onPointerDown).optional().add("onPointerUp", &ButtonAnimator::onPointerUp).optional();
   }
 
  protected:

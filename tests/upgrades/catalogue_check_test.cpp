@@ -23,6 +23,7 @@ class BrokenContent {
   BrokenContent() {
     for (const char* folder : {"assets", "scenes", "i18n", "services", "sprites", "audio"})
       fs::copy(fs::path(IC_CONTENT_DIR) / folder, dir_ / folder, fs::copy_options::recursive);
+    fs::copy_file(fs::path(IC_CONTENT_DIR) / "materials.json", dir_ / "materials.json");
   }
   Json read(const std::string& asset) {
     std::ifstream in(dir_ / "assets" / (asset + ".json"));

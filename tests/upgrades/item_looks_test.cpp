@@ -96,7 +96,7 @@ TEST(ItemLooks, AnObjectWithBothRenderersIsDressedThroughItsMeshFilter) {
   item.UpdateVisuals(container);
   h.run_for(0.2f);
   EXPECT_EQ(filter.mesh, "lamp_1");
-  EXPECT_EQ(renderer.materials, (std::vector<std::string>{"Gold", ""}));
+  EXPECT_EQ(renderer.materials, (std::vector<engine::MaterialRef>{"Gold", ""}));
   EXPECT_TRUE(skinned.sharedMesh.empty());
 
   // Without a mesh renderer the skinned renderer takes the look.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/content_path.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
 
@@ -15,9 +16,7 @@ AssetDatabase::AssetDatabase(std::filesystem::path content_root) : root_(std::mo
 
 std::filesystem::path AssetDatabase::file_of(const std::string& path) const {
   // Resource paths come from content; keep them inside the assets folder.
-  const std::filesystem::path relative(path);
-  if (path.empty() || relative.is_absolute() ||
-      std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& p) { return p == ".."; }))
+  if (!is_inside_path(path))
     throw ContentError("asset \"" + path + "\": not a resource path inside the assets folder");
   return assets_folder() / (path + ".json");
 }
@@ -32,18 +31,37 @@ bool AssetDatabase::exists(const std::string& path) const {
 
 std::shared_ptr<const Asset> AssetDatabase::load(const std::string& path, const std::type_info& expected) {
   auto& registry = AssetRegistry::instance();
-  const auto* expected_type = registry.find(expected);
-  const std::string expected_name = expected_type ? expected_type->name : std::string("an asset");
-  if (auto it = cache_.find(path); it != cache_.end()) {
-    const Asset& cached = *it->second;
-    if (typeid(cached) != expected && expected != typeid(Asset))
-      throw ContentError("asset \"" + path + "\" is a " + std::string(registry.name_of(*it->second)) + ", not a " +
-                         expected_name);
-    return it->second;
+  auto it = cache_.find(path);
+  if (it == cache_.end()) {
+    if (auto failed = failures_.find(path); failed != failures_.end()) {
+      if (broken_as_none_) return nullptr;
+      throw ContentError(failed->second);
+    }
+    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
+      throw ContentError("asset \"" + path + "\" refers back to itself");
+    std::shared_ptr<Asset> built;
+    try {
+      built = build(path);
+    } catch (const ContentError& e) {
+      // Only a fault of a file that is there sticks to its path; a missing file or a path
+      // outside the folder is the fault of each field that names it.
+      if (exists(path)) failures_[path] = e.what();
+      throw;
+    }
+    it = cache_.emplace(path, std::move(built)).first;
   }
-  if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
-    throw ContentError("asset \"" + path + "\" refers back to itself");
+  const Asset& asset = *it->second;
+  if (expected != typeid(Asset) && typeid(asset) != expected) {
+    const auto* expected_type = registry.find(expected);
+    const std::string expected_name = expected_type ? expected_type->name : std::string("an asset");
+    throw ContentError("asset \"" + path + "\" is a " + std::string(registry.name_of(asset)) + ", not a " +
+                       expected_name);
+  }
+  return it->second;
+}
 
+std::shared_ptr<Asset> AssetDatabase::build(const std::string& path) {
+  auto& registry = AssetRegistry::instance();
   const auto file = file_of(path);
   const Json json = read_json_file(file);
   LoadContext context;
@@ -56,27 +74,19 @@ std::shared_ptr<const Asset> AssetDatabase::load(const std::string& path, const 
     FieldScope scope(context, "type");
     context.fail("unknown asset type \"" + type_name + "\"");
   }
-  if (expected != typeid(Asset) && type->index != std::type_index(expected)) {
-    FieldScope scope(context, "type");
-    context.fail("expected a " + expected_name + ", found a " + type_name);
-  }
   context.load_asset = [this](const std::string& p, const std::type_info& t) { return load(p, t); };
 
   loading_.push_back(path);
-  std::shared_ptr<Asset> asset;
-  try {
-    asset = type->create();
-    asset->asset_path_ = path;
-    read_fields(asset.get(), *type->fields, json, context, {"type"});
-    context.resolve_all([&](const std::string&) -> GameObject* {
-      context.fail("a data asset cannot refer to scene objects");
-    });
-  } catch (...) {
-    loading_.pop_back();
-    throw;
-  }
-  loading_.pop_back();
-  cache_[path] = asset;
+  struct Done {
+    std::vector<std::string>& loading;
+    ~Done() { loading.pop_back(); }
+  } done{loading_};
+  auto asset = type->create();
+  asset->asset_path_ = path;
+  read_fields(asset.get(), *type->fields, json, context, {"type"});
+  context.resolve_all([&](const std::string&) -> GameObject* {
+    context.fail("a data asset cannot refer to scene objects");
+  });
   return asset;
 }
 

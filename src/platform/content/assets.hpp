@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/content/asset.hpp"
+#include "platform/content/content_error.hpp"
 
 namespace engine {
 
@@ -35,16 +36,46 @@ class AssetDatabase {
     return load<T>(path);
   }
   bool exists(const std::string& path) const;
+  // The file of a resource path; throws ContentError for a path that leaves the assets folder.
+  std::filesystem::path file_of(const std::string& path) const;
 
   // Resource paths of every asset file, for the content check.
   std::vector<std::string> all_paths() const;
-  void clear_cache() { cache_.clear(); }
+  // Every asset of type T that loads, for the game's checks: the ones that do not load are the
+  // asset check's to report, once, under their own file.
+  template <class T>
+  std::vector<std::shared_ptr<const T>> all_of_type() {
+    std::vector<std::shared_ptr<const T>> out;
+    for (const auto& path : all_paths()) {
+      std::shared_ptr<const Asset> asset;
+      try {
+        asset = load(path, typeid(Asset));
+      } catch (const ContentError&) {
+        continue;
+      }
+      if (auto typed = std::dynamic_pointer_cast<const T>(asset)) out.push_back(std::move(typed));
+    }
+    return out;
+  }
+
+  // While on, a reference to an asset whose own file already failed to load reads as none
+  // instead of failing again, so the content check reports that fault once and still checks
+  // the rest of the scene that refers to it.
+  void set_broken_references_read_as_none(bool on) { broken_as_none_ = on; }
+  bool has_failed(const std::string& path) const { return failures_.count(path) != 0; }
+
+  void clear_cache() {
+    cache_.clear();
+    failures_.clear();
+  }
 
  private:
-  std::filesystem::path file_of(const std::string& path) const;
+  std::shared_ptr<Asset> build(const std::string& path);
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<Asset>> cache_;
-  std::vector<std::string> loading_;  // to report reference cycles
+  std::map<std::string, std::string> failures_;  // resource path -> its fault, loaded once
+  std::vector<std::string> loading_;             // to report reference cycles
+  bool broken_as_none_ = false;
 };
 
 }  // namespace engine

@@ -1,24 +1,31 @@
 #include "platform/content/fields.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/game_object.hpp"
 
 namespace engine {
 
+std::string join_field_path(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto& part = parts[i];
+    if (i > 0 && (part.empty() || part.front() != '[')) out += '.';
+    out += part;
+  }
+  return out;
+}
+
 std::string LoadContext::where() const {
   std::string out = file.empty() ? "(content)" : file;
   if (!object_path.empty()) out += ": " + object_path;
-  if (!field_path.empty()) {
-    out += ": ";
-    for (std::size_t i = 0; i < field_path.size(); ++i) {
-      const auto& part = field_path[i];
-      if (i > 0 && part.front() != '[') out += '.';
-      out += part;
-    }
-  }
+  if (!field_path.empty()) out += ": " + join_field_path(field_path);
   return out;
 }
 
@@ -44,11 +51,102 @@ const char* json_kind(const Json& value) {
   }
 }
 
+namespace {
+template <class F>
+std::string shortest_text(F value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+std::string number_text(double value) { return shortest_text(value); }
+std::string number_text(float value) { return shortest_text(value); }
+
+namespace {
+std::string json_number_text(const Json& v) {
+  if (v.is_number_unsigned()) return std::to_string(v.get<std::uint64_t>());
+  if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
+  return number_text(v.get<double>());
+}
+}  // namespace
+
+int read_int(const Json& v, LoadContext& c) {
+  constexpr auto lowest = std::numeric_limits<int>::min();
+  constexpr auto highest = std::numeric_limits<int>::max();
+  const auto out_of_range = [&] {
+    c.fail("expected a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) + ", found " +
+           json_number_text(v));
+  };
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(highest)) out_of_range();
+    return static_cast<int>(v.get<std::uint64_t>());
+  }
+  if (v.is_number_integer()) {
+    const auto value = v.get<std::int64_t>();
+    if (value < lowest || value > highest) out_of_range();
+    return static_cast<int>(value);
+  }
+  if (v.is_number_float()) {
+    // Compared as a double first: converting a value an int cannot hold is undefined.
+    const double value = v.get<double>();
+    if (!std::isfinite(value) || value != std::trunc(value)) c.fail("expected a whole number, found " + number_text(value));
+    if (value < static_cast<double>(lowest) || value > static_cast<double>(highest)) out_of_range();
+    return static_cast<int>(value);
+  }
+  c.fail(std::string("expected a whole number, found ") + json_kind(v));
+}
+
+double read_finite(const Json& v, double largest, LoadContext& c) {
+  if (!v.is_number()) c.fail(std::string("expected a number, found ") + json_kind(v));
+  const double value = v.get<double>();
+  if (!std::isfinite(value)) c.fail("expected a finite number");
+  if (std::fabs(value) > largest)
+    c.fail("the number " + number_text(value) + " is too large: at most " + number_text(largest) + " fits");
+  return value;
+}
+
+int read_enum(const Json& v, const std::pair<const char*, int>* names, std::size_t count, LoadContext& c) {
+  const auto choices = [&] {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i)
+      out += (i ? ", \"" : "\"") + std::string(names[i].first) + "\" (" + std::to_string(names[i].second) + ")";
+    return out;
+  };
+  if (v.is_string()) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (v.get<std::string>() == names[i].first) return names[i].second;
+    c.fail("unknown value \"" + v.get<std::string>() + "\", expected one of " + choices());
+  }
+  if (v.is_number_integer()) {
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                             : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                   v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (fits)
+      for (std::size_t i = 0; i < count; ++i)
+        if (v.get<std::int64_t>() == names[i].second) return names[i].second;
+    c.fail("unknown value " + json_number_text(v) + ", expected one of " + choices());
+  }
+  c.fail(std::string("expected a name or a number, found ") + json_kind(v));
+}
+
+void check_number_range(double value, const NumberRange& range, LoadContext& c, bool single_precision) {
+  if (value >= range.min && value <= range.max) return;
+  // A float shows as it was written, not with the digits of its double.
+  const std::string found = single_precision ? number_text(static_cast<float>(value)) : number_text(value);
+  if (range.max == std::numeric_limits<double>::infinity())
+    c.fail("must be at least " + number_text(range.min) + ", found " + found);
+  if (range.min == -std::numeric_limits<double>::infinity())
+    c.fail("must be at most " + number_text(range.max) + ", found " + found);
+  c.fail("must be from " + number_text(range.min) + " to " + number_text(range.max) + ", found " + found);
+}
+
 void read_floats(float* out, std::size_t count, const Json& v, LoadContext& c, const char* what) {
   if (!v.is_array() || v.size() != count) c.fail(std::string("expected ") + what + ", found " + json_kind(v));
   for (std::size_t i = 0; i < count; ++i) {
     if (!v[i].is_number()) c.fail(std::string("expected ") + what + " of numbers");
-    out[i] = v[i].get<float>();
+    FieldScope scope(c, "[" + std::to_string(i) + "]");
+    out[i] = static_cast<float>(read_finite(v[i], std::numeric_limits<float>::max(), c));
   }
 }
 
@@ -125,7 +223,20 @@ void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json&
       FieldScope scope(c, key);
       c.fail("unknown field");
     }
-    field->read(target, it.value(), c);
+    field->read(*field, target, it.value(), c);
+  }
+  for (const auto& field : fields)
+    if (field.required && !object.contains(field.name)) {
+      FieldScope scope(c, field.name);
+      c.fail("missing");
+    }
+}
+
+void walk_content_refs(const void* target, const std::vector<FieldInfo>& fields, ContentRefWalk& walk) {
+  for (const auto& field : fields) {
+    walk.push(field.name);
+    field.walk_refs(target, walk);
+    walk.pop();
   }
 }
 

@@ -4,26 +4,42 @@
 //
 //   static void reflect(engine::Fields<SceneController>& f) {
 //     f.add("progressBar", &SceneController::progressBar)
-//      .add("progressAnimationMultiplier", &SceneController::progressAnimationMultiplier);
+//      .add("progressAnimationMultiplier", &SceneController::progressAnimationMultiplier).non_negative()
+//      .add("loadingPanel", &SceneController::loadingPanel).optional();
 //   }
 //
-// The loader fills them from JSON and the stores serialise records through the same list.
-// Supported field types: bool, int, float, double, std::string, enums (by number or name),
-// Vec2, Vec3, Color, std::vector of any of these, references to scene objects and components
-// (Ref<T>, by object path), data assets (std::shared_ptr<const T>, by resource path) and
-// records (any type with its own reflect()).
+// A field is required: a file that leaves it out is an error naming the field, because a
+// forgotten price must not quietly become a free level. optional() lets the file leave it out,
+// and the field then keeps the value the class initialises it with. Number fields may declare
+// the values that make sense: non_negative(), at_least(x), at_most(x), range(min, max); on a
+// list of numbers the range holds for every element. check(rule) adds a rule of the field's
+// own. Whatever the declaration, a float field holds only finite values a float can carry, an
+// int field only whole numbers an int can carry, and an enum field only the values its
+// EnumNames table lists (by name or by number).
+//
+// The loader fills the fields from JSON and the stores serialise records through the same list.
+// Supported field types: bool, int, float, double, std::string, enums, Vec2, Vec3, Color,
+// sprite, sound and material names (SpriteRef, SoundRef, MaterialRef: texts in the files, found
+// by the content check through their type), std::vector of any of these, references to scene
+// objects and components (Ref<T>, by object path), data assets (std::shared_ptr<const T>, by
+// resource path) and records (any type with its own reflect()).
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_path.hpp"
+#include "platform/content/content_refs.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/math.hpp"
 #include "platform/engine/ref.hpp"
@@ -31,13 +47,26 @@
 namespace engine {
 
 class LoadContext;
+class ContentRefWalk;
 
 using Json = nlohmann::json;
 
+// The values a number field accepts, both ends included.
+struct NumberRange {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+};
+
 struct FieldInfo {
   std::string name;
-  std::function<void(void* target, const Json& value, LoadContext& context)> read;
+  bool required = true;
+  NumberRange range;
+  // A rule over the whole value that a range cannot say; it reports through context.fail.
+  std::function<void(const void* value, LoadContext& context)> rule;
+  std::function<void(const FieldInfo& self, void* target, const Json& value, LoadContext& context)> read;
   std::function<Json(const void* target)> write;
+  // Reports every sprite, sound and material the field's value names.
+  std::function<void(const void* target, ContentRefWalk& walk)> walk_refs;
 };
 
 template <class T>
@@ -78,10 +107,21 @@ struct FieldScope {
 };
 
 const char* json_kind(const Json& value);
+// A number as an error message shows it: the shortest text that reads back as the same value.
+std::string number_text(double value);
+std::string number_text(float value);
+// "a.b[2].c" from its parts.
+std::string join_field_path(const std::vector<std::string>& parts);
 
 // --- codecs ------------------------------------------------------------------------------------
 
-// Optional names for enums: specialise to read "female"/"male" as well as 0/1.
+// The names of an enum's values. Every enum that content sets needs its table: the loader takes
+// a name or the number of a listed value, and nothing else.
+//
+//   template <> struct engine::EnumNames<Mood> {
+//     static constexpr std::pair<const char*, int> names[] = {{"calm", 0}, {"cross", 1}};
+//     static constexpr std::size_t count = 2;
+//   };
 template <class E>
 struct EnumNames {
   static constexpr std::pair<const char*, int>* names = nullptr;
@@ -100,19 +140,15 @@ struct Codec<bool> {
   static Json write(const bool& v) { return v; }
 };
 
+// A whole number an int holds; anything else (a fraction, 4294967299, 1e300) is an error,
+// checked before any conversion.
+int read_int(const Json& v, LoadContext& c);
+// A finite number no larger in size than `largest`.
+double read_finite(const Json& v, double largest, LoadContext& c);
+
 template <>
 struct Codec<int> {
-  static void read(int& out, const Json& v, LoadContext& c) {
-    if (v.is_number_integer()) {
-      out = v.get<int>();
-      return;
-    }
-    if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int>(v.get<double>()))) {
-      out = static_cast<int>(v.get<double>());
-      return;
-    }
-    c.fail(std::string("expected a whole number, found ") + json_kind(v));
-  }
+  static void read(int& out, const Json& v, LoadContext& c) { out = read_int(v, c); }
   static Json write(const int& v) { return v; }
 };
 
@@ -120,8 +156,7 @@ template <class F>
   requires std::is_floating_point_v<F>
 struct Codec<F> {
   static void read(F& out, const Json& v, LoadContext& c) {
-    if (!v.is_number()) c.fail(std::string("expected a number, found ") + json_kind(v));
-    out = v.get<F>();
+    out = static_cast<F>(read_finite(v, static_cast<double>(std::numeric_limits<F>::max()), c));
   }
   static Json write(const F& v) { return v; }
 };
@@ -135,23 +170,29 @@ struct Codec<std::string> {
   static Json write(const std::string& v) { return v; }
 };
 
+template <ContentRefKind K>
+struct Codec<ContentRef<K>> {
+  static void read(ContentRef<K>& out, const Json& v, LoadContext& c) {
+    static constexpr const char* what[] = {"a sprite", "a sound", "a material"};
+    if (!v.is_string())
+      c.fail(std::string("expected a text naming ") + what[static_cast<int>(K)] + ", found " + json_kind(v));
+    const std::string name = v.get<std::string>();
+    // Pictures and sounds are files under their content folder; a name never leaves it.
+    if (K != ContentRefKind::material && !name.empty() && !is_inside_path(name))
+      c.fail("\"" + name + "\" leaves its content folder");
+    out = name;
+  }
+  static Json write(const ContentRef<K>& v) { return v.name(); }
+};
+
+int read_enum(const Json& v, const std::pair<const char*, int>* names, std::size_t count, LoadContext& c);
+
 template <class E>
   requires std::is_enum_v<E>
 struct Codec<E> {
   static void read(E& out, const Json& v, LoadContext& c) {
-    if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<int>());
-      return;
-    }
-    if (v.is_string()) {
-      for (std::size_t i = 0; i < EnumNames<E>::count; ++i)
-        if (v.get<std::string>() == EnumNames<E>::names[i].first) {
-          out = static_cast<E>(EnumNames<E>::names[i].second);
-          return;
-        }
-      c.fail("unknown value \"" + v.get<std::string>() + "\"");
-    }
-    c.fail(std::string("expected a number or a name, found ") + json_kind(v));
+    static_assert(EnumNames<E>::count > 0, "an enum field needs the EnumNames table of its values");
+    out = static_cast<E>(read_enum(v, EnumNames<E>::names, EnumNames<E>::count, c));
   }
   static Json write(const E& v) { return static_cast<int>(v); }
 };
@@ -249,8 +290,9 @@ struct Codec<std::shared_ptr<const T>> {
 template <class T>
 const std::vector<FieldInfo>& fields_of();
 
-// Fills `target` from a JSON object: every key must be a known field; "type" is skipped
-// where the caller says so (components and assets carry their type name in it).
+// Fills `target` from a JSON object: every key must be a known field and every required field
+// must be there; "type" is skipped where the caller says so (components and assets carry their
+// type name in it).
 void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json& object, LoadContext& c,
                  const std::vector<std::string>& keys_to_skip = {});
 Json write_fields(const void* target, const std::vector<FieldInfo>& fields);
@@ -265,25 +307,157 @@ struct Codec<T> {
   static Json write(const T& v) { return write_fields(&v, fields_of<T>()); }
 };
 
+// --- ranges -------------------------------------------------------------------------------------
+
+template <class M>
+inline constexpr bool is_number_field_v = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
+template <class M>
+inline constexpr bool is_number_list_v = false;
+template <class N>
+inline constexpr bool is_number_list_v<std::vector<N>> = is_number_field_v<N>;
+template <class M>
+concept RangedField = is_number_field_v<M> || is_number_list_v<M>;
+
+void check_number_range(double value, const NumberRange& range, LoadContext& c, bool single_precision = false);
+
+template <class M>
+  requires RangedField<M>
+void check_range(const M& value, const NumberRange& range, LoadContext& c) {
+  if constexpr (is_number_field_v<M>) {
+    check_number_range(static_cast<double>(value), range, c, std::is_same_v<M, float>);
+  } else {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      FieldScope scope(c, "[" + std::to_string(i) + "]");
+      check_number_range(static_cast<double>(value[i]), range, c, std::is_same_v<typename M::value_type, float>);
+    }
+  }
+}
+
+// --- finding sprites, sounds and materials ------------------------------------------------------
+
+// Walks the values of reflected fields, records and lists within, and reports every non-empty
+// sprite, sound and material name with the path of the field that holds it. References to
+// other assets are not followed: each asset is walked on its own.
+class ContentRefWalk {
+ public:
+  using Found = std::function<void(ContentRefKind kind, const std::string& name, const std::string& field_path)>;
+  explicit ContentRefWalk(Found found) : found_(std::move(found)) {}
+
+  void push(std::string part) { path_.push_back(std::move(part)); }
+  void pop() { path_.pop_back(); }
+  void report(ContentRefKind kind, const std::string& name) { found_(kind, name, join_field_path(path_)); }
+
+ private:
+  std::vector<std::string> path_;
+  Found found_;
+};
+
+void walk_content_refs(const void* target, const std::vector<FieldInfo>& fields, ContentRefWalk& walk);
+
+template <class V>
+inline constexpr bool is_content_ref_v = false;
+template <ContentRefKind K>
+inline constexpr bool is_content_ref_v<ContentRef<K>> = true;
+template <class V>
+inline constexpr bool is_list_v = false;
+template <class E>
+inline constexpr bool is_list_v<std::vector<E>> = true;
+
+template <class V>
+void walk_value(const V& value, ContentRefWalk& walk) {
+  if constexpr (is_content_ref_v<V>) {
+    if (!value.empty()) walk.report(V::kind, value.name());
+  } else if constexpr (is_list_v<V>) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      walk.push("[" + std::to_string(i) + "]");
+      walk_value(value[i], walk);
+      walk.pop();
+    }
+  } else if constexpr (Reflected<V>) {
+    walk_content_refs(&value, fields_of<V>(), walk);
+  }
+}
+
 // --- the field list ------------------------------------------------------------------------------
+
+template <class T, class M>
+class FieldDeclaration;
 
 template <class T>
 class Fields {
  public:
   template <class M, class C>
     requires std::is_base_of_v<C, T>
-  Fields& add(const char* name, M C::*member) {
+  FieldDeclaration<T, M> add(const char* name, M C::*member) {
     FieldInfo info;
     info.name = name;
-    info.read = [member, field = std::string(name)](void* target, const Json& value, LoadContext& c) {
-      FieldScope scope(c, field);
-      Codec<M>::read(static_cast<T*>(target)->*member, value, c);
+    info.read = [member](const FieldInfo& self, void* target, const Json& value, LoadContext& c) {
+      FieldScope scope(c, self.name);
+      M& field = static_cast<T*>(target)->*member;
+      Codec<M>::read(field, value, c);
+      if constexpr (RangedField<M>) check_range(field, self.range, c);
+      if (self.rule) self.rule(&field, c);
     };
     info.write = [member](const void* target) { return Codec<M>::write(static_cast<const T*>(target)->*member); };
+    info.walk_refs = [member](const void* target, ContentRefWalk& walk) {
+      walk_value(static_cast<const T*>(target)->*member, walk);
+    };
     list.push_back(std::move(info));
-    return *this;
+    return FieldDeclaration<T, M>(*this, list.size() - 1);
   }
   std::vector<FieldInfo> list;
+};
+
+// What add() returns: the place to say what the field just added accepts, and the way on to
+// the next field.
+template <class T, class M>
+class FieldDeclaration {
+ public:
+  FieldDeclaration(Fields<T>& fields, std::size_t index) : fields_(fields), index_(index) {}
+
+  // The file may leave the field out; it then keeps the value the class initialises it with.
+  FieldDeclaration& optional() {
+    info().required = false;
+    return *this;
+  }
+  FieldDeclaration& at_least(double min)
+    requires RangedField<M>
+  {
+    info().range.min = min;
+    return *this;
+  }
+  FieldDeclaration& at_most(double max)
+    requires RangedField<M>
+  {
+    info().range.max = max;
+    return *this;
+  }
+  FieldDeclaration& non_negative()
+    requires RangedField<M>
+  {
+    return at_least(0);
+  }
+  FieldDeclaration& range(double min, double max)
+    requires RangedField<M>
+  {
+    return at_least(min).at_most(max);
+  }
+  // A rule of its own, run on the value once it is read, with the context at this field.
+  FieldDeclaration& check(std::function<void(const M& value, LoadContext& c)> rule) {
+    info().rule = [rule = std::move(rule)](const void* value, LoadContext& c) { rule(*static_cast<const M*>(value), c); };
+    return *this;
+  }
+
+  template <class N, class C>
+    requires std::is_base_of_v<C, T>
+  FieldDeclaration<T, N> add(const char* name, N C::*member) {
+    return fields_.add(name, member);
+  }
+
+ private:
+  FieldInfo& info() { return fields_.list[index_]; }
+  Fields<T>& fields_;
+  std::size_t index_;
 };
 
 template <class T>

@@ -1,13 +1,22 @@
 #pragma once
-// Reads a JSON content file; a missing file or a syntax error is a ContentError naming the file
-// (and the line and column of the error).
+// The one reader of the JSON files the game reads. A missing file, a syntax error or nesting
+// deeper than kMaxJsonDepth is a ContentError naming the file (and the line and column).
+// The depth bound keeps hostile or broken files from exhausting the stack in the code that
+// walks the parsed value.
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
+// Lists and objects inside one another; the shipped files nest about fifteen levels.
+inline constexpr int kMaxJsonDepth = 128;
+
 nlohmann::json read_json_file(const std::filesystem::path& file);
+// The same rules for text already in memory; `file_name` names it in messages.
+nlohmann::json parse_json_text(std::string_view text, const std::string& file_name);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/assets.hpp"
+#include "platform/content/content_path.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
@@ -10,9 +11,17 @@
 namespace engine {
 namespace {
 
-constexpr const char* kFileKey = "__file";  // which file authored a component, for messages
+// Bookkeeping the resolver adds so that a fault is reported in the file that authored it:
+// "__file" is the last file that wrote to an object or component, "__origin" the file that
+// authored it when a patch changed it since, and "__patched" a list of [key, file] pairs for
+// the keys patches changed (a list, so that walkers of the fields do not take it for fields).
+constexpr const char* kFileKey = "__file";
+constexpr const char* kOriginKey = "__origin";
+constexpr const char* kPatchedKey = "__patched";
+constexpr const char* kRemovedKey = "__removed";
 
-const std::vector<std::string> kObjectKeys = {"name", "active", "position", "scale", "rect", "components", "children"};
+const std::vector<std::string> kObjectKeys = {"name",     "active",   "position", "scale",     "rect",       "components",
+                                              "children", kFileKey,   kOriginKey, kPatchedKey, kRemovedKey};
 const std::vector<std::string> kPatchKeys = {"path", "active", "position", "scale", "rect", "components",
                                              "add_components", "add_children", "remove"};
 
@@ -25,15 +34,46 @@ void check_keys(const Json& object, const std::vector<std::string>& allowed, Loa
     }
 }
 
-void annotate_components(Json& object, const std::string& file) {
-  if (object.contains("components") && object["components"].is_array())
-    for (auto& component : object["components"])
-      if (component.is_object() && !component.contains(kFileKey)) component[kFileKey] = file;
-  if (object.contains("children") && object["children"].is_array())
-    for (auto& child : object["children"]) annotate_components(child, file);
+// Marks every object and component of a file's own JSON with that file.
+void mark_authored(Json& desc, const std::string& file) {
+  desc[kFileKey] = file;
+  desc.erase(kOriginKey);
+  desc.erase(kPatchedKey);
+  desc.erase(kRemovedKey);
 }
 
-Json* find_in(Json& objects, std::string_view path) {
+// Records that `file` wrote `key` of an object or component another file authored.
+void mark_patched(Json& desc, const std::string& key, const std::string& file) {
+  if (!desc.contains(kOriginKey) && desc.contains(kFileKey)) desc[kOriginKey] = desc[kFileKey];
+  desc[kFileKey] = file;
+  desc[kPatchedKey].push_back(Json::array({key, file}));
+}
+
+void annotate(Json& object, const std::string& file) {
+  if (!object.is_object()) return;
+  mark_authored(object, file);
+  if (object.contains("components") && object["components"].is_array())
+    for (auto& component : object["components"])
+      if (component.is_object()) mark_authored(component, file);
+  if (object.contains("children") && object["children"].is_array())
+    for (auto& child : object["children"]) annotate(child, file);
+}
+
+// The file that authored `key` of an object or component: the patch that last changed it, or
+// the file of the object itself.
+std::string file_of_key(const Json& desc, const std::string& key, const std::string& fallback) {
+  if (!desc.is_object()) return fallback;
+  if (auto patched = desc.find(kPatchedKey); patched != desc.end() && patched->is_array())
+    for (auto by = patched->rbegin(); by != patched->rend(); ++by)
+      if (by->is_array() && by->size() == 2 && (*by)[0] == key && (*by)[1].is_string()) return (*by)[1].get<std::string>();
+  for (const char* authored : {kOriginKey, kFileKey})
+    if (auto file = desc.find(authored); file != desc.end() && file->is_string()) return file->get<std::string>();
+  return fallback;
+}
+
+template <class J>  // Json or const Json
+J* find_in(J& objects, std::string_view path) {
+  if (!objects.is_array()) return nullptr;
   const auto slash = path.find('/');
   const auto name = path.substr(0, slash);
   for (auto& object : objects) {
@@ -45,6 +85,14 @@ Json* find_in(Json& objects, std::string_view path) {
   return nullptr;
 }
 
+// The list under `key` of an object, made a list if it is not there.
+Json& list_of(Json& object, const char* key, LoadContext& c, const std::string& path) {
+  Json& list = object[key];
+  if (list.is_null()) list = Json::array();
+  if (!list.is_array()) c.fail("the object \"" + path + "\" has \"" + key + "\" that is not a list");
+  return list;
+}
+
 void apply_patch(Json& objects, const Json& patch, const std::string& file, LoadContext& c) {
   check_keys(patch, kPatchKeys, c);
   if (!patch.contains("path") || !patch["path"].is_string()) c.fail("a patch needs the \"path\" of the object it changes");
@@ -54,52 +102,67 @@ void apply_patch(Json& objects, const Json& patch, const std::string& file, Load
     FieldScope scope(c, "path");
     c.fail("no object at path \"" + path + "\" in the scene it extends");
   }
+  if (patch.contains("remove")) {
+    FieldScope scope(c, "remove");
+    if (!patch["remove"].is_boolean()) c.fail(std::string("expected true or false, found ") + json_kind(patch["remove"]));
+  }
   if (patch.value("remove", false)) {
     // Mark for removal; dropped after every patch has been applied.
-    (*target)["__removed"] = true;
+    (*target)[kRemovedKey] = true;
     return;
   }
   for (const char* key : {"active", "position", "scale", "rect"})
-    if (patch.contains(key)) (*target)[key] = patch[key];
+    if (patch.contains(key)) {
+      (*target)[key] = patch[key];
+      mark_patched(*target, key, file);
+    }
   if (patch.contains("components")) {
     const Json& changes = patch["components"];
     if (!changes.is_object()) c.fail("\"components\" of a patch maps component types to the fields they change");
+    Json& components = list_of(*target, "components", c, path);
     for (auto it = changes.begin(); it != changes.end(); ++it) {
+      FieldScope scope(c, "components." + it.key());
       Json* component = nullptr;
-      if (target->contains("components"))
-        for (auto& existing : (*target)["components"])
-          if (existing.value("type", "") == it.key()) {
-            component = &existing;
-            break;
-          }
-      if (!component) {
-        FieldScope scope(c, "components." + it.key());
-        c.fail("the object \"" + path + "\" has no " + it.key() + " to change");
-      }
+      for (auto& existing : components)
+        if (existing.is_object() && existing.contains("type") && existing["type"] == it.key()) {
+          component = &existing;
+          break;
+        }
+      if (!component) c.fail("the object \"" + path + "\" has no " + it.key() + " to change");
       if (!it.value().is_object()) c.fail("expected the fields to change as an object");
-      for (auto field = it.value().begin(); field != it.value().end(); ++field) (*component)[field.key()] = field.value();
-      (*component)[kFileKey] = file;
+      for (auto field = it.value().begin(); field != it.value().end(); ++field) {
+        (*component)[field.key()] = field.value();
+        mark_patched(*component, field.key(), file);
+      }
     }
   }
   if (patch.contains("add_components")) {
+    FieldScope scope(c, "add_components");
+    if (!patch["add_components"].is_array()) c.fail("expected a list of components");
+    Json& components = list_of(*target, "components", c, path);
     for (Json component : patch["add_components"]) {
-      component[kFileKey] = file;
-      (*target)["components"].push_back(std::move(component));
+      if (!component.is_object()) c.fail(std::string("expected a component, found ") + json_kind(component));
+      mark_authored(component, file);
+      components.push_back(std::move(component));
     }
   }
   if (patch.contains("add_children")) {
+    FieldScope scope(c, "add_children");
+    if (!patch["add_children"].is_array()) c.fail("expected a list of objects");
+    Json& children = list_of(*target, "children", c, path);
     for (Json child : patch["add_children"]) {
-      annotate_components(child, file);
-      (*target)["children"].push_back(std::move(child));
+      annotate(child, file);
+      children.push_back(std::move(child));
     }
   }
 }
 
 void drop_removed(Json& objects) {
+  if (!objects.is_array()) return;
   Json kept = Json::array();
   for (auto& object : objects) {
-    if (object.value("__removed", false)) continue;
-    if (object.contains("children")) drop_removed(object["children"]);
+    if (object.is_object() && object.contains(kRemovedKey) && object[kRemovedKey] == true) continue;
+    if (object.is_object() && object.contains("children")) drop_removed(object["children"]);
     kept.push_back(std::move(object));
   }
   objects = std::move(kept);
@@ -113,6 +176,8 @@ struct Builder {
   LoadContext context;
 
   void build(const Json& desc, GameObject* parent, const std::string& parent_path) {
+    const std::string object_file = file_of_key(desc, "", scene_file);
+    context.file = object_file;
     context.object_path = parent_path;
     context.field_path.clear();
     if (!desc.is_object() || !desc.contains("name") || !desc["name"].is_string())
@@ -124,6 +189,7 @@ struct Builder {
 
     GameObject& object = world.create_object(name, parent);
     if (desc.contains("active")) {
+      context.file = file_of_key(desc, "active", scene_file);
       FieldScope scope(context, "active");
       bool active = true;
       Codec<bool>::read(active, desc["active"], context);
@@ -131,15 +197,18 @@ struct Builder {
     }
     auto& t = object.transform();
     if (desc.contains("position")) {
+      context.file = file_of_key(desc, "position", scene_file);
       FieldScope scope(context, "position");
       Codec<Vec3>::read(t.position, desc["position"], context);
     }
     if (desc.contains("scale")) {
+      context.file = file_of_key(desc, "scale", scene_file);
       FieldScope scope(context, "scale");
       Codec<Vec3>::read(t.scale, desc["scale"], context);
       if (desc["scale"].size() == 2) t.scale.z = 1;
     }
     if (desc.contains("rect")) {
+      context.file = file_of_key(desc, "rect", scene_file);
       FieldScope scope(context, "rect");
       const Json& rect = desc["rect"];
       t.has_rect = true;
@@ -153,15 +222,19 @@ struct Builder {
         t.size = {values[2], values[3]};
       }
     }
+    context.file = object_file;
     if (desc.contains("components")) {
       const Json& list = desc["components"];
       if (!list.is_array()) {
         FieldScope scope(context, "components");
         context.fail("expected a list of components");
       }
-      for (std::size_t i = 0; i < list.size(); ++i) add_component(object, list[i], path, i);
+      for (std::size_t i = 0; i < list.size(); ++i) add_component(object, list[i], path, i, object_file);
     }
     if (desc.contains("children")) {
+      context.file = object_file;
+      context.object_path = path;
+      context.field_path.clear();
       const Json& children = desc["children"];
       if (!children.is_array()) {
         FieldScope scope(context, "children");
@@ -171,8 +244,10 @@ struct Builder {
     }
   }
 
-  void add_component(GameObject& object, const Json& desc, const std::string& path, std::size_t index) {
-    context.file = desc.is_object() && desc.contains(kFileKey) ? desc[kFileKey].get<std::string>() : scene_file;
+  void add_component(GameObject& object, const Json& desc, const std::string& path, std::size_t index,
+                     const std::string& object_file) {
+    const std::string component_file = file_of_key(desc, "", object_file);
+    context.file = component_file;
     context.object_path = path;
     context.field_path.clear();
     FieldScope scope(context, "components[" + std::to_string(index) + "]");
@@ -183,15 +258,36 @@ struct Builder {
     if (!type) context.fail("unknown component type \"" + type_name + "\"");
     context.field_path.back() = type_name;
     auto component = type->create();
+    const std::vector<std::string> skipped = {"type", "enabled", kFileKey, kOriginKey, kPatchedKey};
+    // A patch may change single fields of a component another file authored: each field's
+    // fault is reported in the file that wrote that field.
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+      if (std::find(skipped.begin(), skipped.end(), it.key()) != skipped.end()) continue;
+      const auto& fields = *type->fields;
+      if (std::none_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == it.key(); })) {
+        context.file = file_of_key(desc, it.key(), component_file);
+        FieldScope field_scope(context, it.key());
+        context.fail("unknown field");
+      }
+    }
     if (desc.contains("enabled")) {
+      context.file = file_of_key(desc, "enabled", component_file);
       FieldScope enabled_scope(context, "enabled");
       bool enabled = true;
       Codec<bool>::read(enabled, desc["enabled"], context);
       component->set_enabled(enabled);
     }
-    read_fields(component.get(), *type->fields, desc, context, {"type", "enabled", kFileKey});
+    std::vector<FieldInfo> fields = *type->fields;
+    for (auto& field : fields)
+      field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file),
+                    component_file](const FieldInfo& self, void* target, const Json& value, LoadContext& c) {
+        c.file = file;
+        read(self, target, value, c);
+        c.file = component_file;
+      };
+    read_fields(component.get(), fields, desc, context, skipped);
     object.attach(std::move(component));
-    context.file = scene_file;
+    context.file = object_file;
   }
 };
 
@@ -200,10 +296,9 @@ struct Builder {
 SceneFiles::SceneFiles(std::filesystem::path content_root, AssetDatabase& assets)
     : root_(std::move(content_root)), assets_(assets) {
   register_engine_components();
-  const auto index_file = scenes_folder() / "build_index.json";
-  const Json index = read_json_file(index_file);
+  const Json index = read_json_file(index_file());
   LoadContext c;
-  c.file = index_file.string();
+  c.file = index_file().string();
   if (!index.is_object() || !index.contains("scenes") || !index["scenes"].is_array())
     c.fail("expected { \"scenes\": [ names of scene files ] }");
   FieldScope scope(c, "scenes");
@@ -214,22 +309,37 @@ SceneFiles::SceneFiles(std::filesystem::path content_root, AssetDatabase& assets
   if (names_.empty()) c.fail("the build index lists no scene");
 }
 
+SceneFiles::SceneFiles(std::filesystem::path content_root, AssetDatabase& assets, std::vector<std::string> names)
+    : root_(std::move(content_root)), assets_(assets), names_(std::move(names)) {
+  register_engine_components();
+}
+
+bool SceneFiles::is_scene_name(const std::string& name) { return is_inside_path(name); }
+
 std::filesystem::path SceneFiles::scene_file(int build_index) const {
   return scenes_folder() / (names_.at(static_cast<std::size_t>(build_index)) + ".json");
 }
 
-Json SceneFiles::resolve_file(const std::string& name, int depth) const {
-  const auto file = scenes_folder() / (name + ".json");
+std::filesystem::path SceneFiles::named_file(const std::string& name, LoadContext& referrer) const {
+  if (!is_scene_name(name)) referrer.fail("\"" + name + "\" is not a scene file inside " + scenes_folder().string());
+  auto file = scenes_folder() / (name + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) referrer.fail("no scene file " + file.string());
+  return file;
+}
+
+Json SceneFiles::resolve_file(const std::filesystem::path& file, int depth) const {
   LoadContext c;
   c.file = file.string();
-  if (depth > 8) c.fail("\"extends\" goes more than 8 scenes deep (a cycle?)");
   Json desc = read_json_file(file);
   check_keys(desc, {"extends", "objects", "patches"}, c);
   Json objects = Json::array();
   if (desc.contains("extends")) {
     FieldScope scope(c, "extends");
     if (!desc["extends"].is_string()) c.fail("expected the name of a scene file");
-    objects = resolve_file(desc["extends"].get<std::string>(), depth + 1)["objects"];
+    if (depth >= 8) c.fail("\"extends\" goes more than 8 scenes deep (a cycle?)");
+    const auto base = named_file(desc["extends"].get<std::string>(), c);
+    objects = resolve_file(base, depth + 1)["objects"];
   }
   if (desc.contains("patches")) {
     const Json& patches = desc["patches"];
@@ -243,17 +353,41 @@ Json SceneFiles::resolve_file(const std::string& name, int depth) const {
   if (desc.contains("objects")) {
     if (!desc["objects"].is_array()) c.fail("\"objects\" must be a list");
     for (Json object : desc["objects"]) {
-      annotate_components(object, file.string());
+      annotate(object, file.string());
       objects.push_back(std::move(object));
     }
   }
   return Json{{"objects", std::move(objects)}, {"file", file.string()}};
 }
 
+std::string SceneFiles::authored_in(const Json& desc, const std::string& key, const std::string& scene_file) {
+  return file_of_key(desc, key, scene_file);
+}
+
+std::string SceneFiles::authored_in(const Json& resolved, const std::string& object_path,
+                                    const std::string& component_type, const std::string& field) {
+  const std::string scene_file = resolved.is_object() && resolved.contains("file") && resolved["file"].is_string()
+                                     ? resolved["file"].get<std::string>()
+                                     : std::string();
+  if (!resolved.is_object() || !resolved.contains("objects")) return scene_file;
+  const Json* object = find_in(resolved["objects"], object_path);
+  if (!object) return scene_file;
+  if (component_type.empty()) return file_of_key(*object, field, scene_file);
+  const std::string object_file = file_of_key(*object, "", scene_file);
+  if (auto components = object->find("components"); components != object->end() && components->is_array())
+    for (auto& component : *components)
+      if (component.is_object() && component.contains("type") && component["type"] == component_type)
+        return file_of_key(component, field, object_file);
+  return object_file;
+}
+
 Json SceneFiles::resolved(int build_index) const {
   if (build_index < 0 || build_index >= scene_count())
     throw ContentError("no scene with build index " + std::to_string(build_index));
-  return resolve_file(names_[static_cast<std::size_t>(build_index)], 0);
+  LoadContext index;
+  index.file = index_file().string();
+  FieldScope scope(index, "scenes[" + std::to_string(build_index) + "]");
+  return resolve_file(named_file(names_[static_cast<std::size_t>(build_index)], index), 0);
 }
 
 std::shared_ptr<const void> SceneFiles::prepare(int build_index) const {

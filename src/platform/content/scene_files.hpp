@@ -30,6 +30,8 @@ class SceneFiles final : public SceneSource {
  public:
   // Reads content/scenes/build_index.json; throws ContentError when it is broken.
   SceneFiles(std::filesystem::path content_root, AssetDatabase& assets);
+  // The given scene names instead of the build index (for checks when the index is broken).
+  SceneFiles(std::filesystem::path content_root, AssetDatabase& assets, std::vector<std::string> names);
 
   int scene_count() const override { return static_cast<int>(names_.size()); }
   std::string scene_name(int build_index) const override { return names_.at(static_cast<std::size_t>(build_index)); }
@@ -37,12 +39,28 @@ class SceneFiles final : public SceneSource {
   std::shared_ptr<const void> prepare(int build_index) const override;
   void instantiate(World& world, Scene& scene, const void* prepared) const override;
 
-  // The whole scene description after "extends" and patches, for checks and tools.
+  // The whole scene description after "extends" and patches, for checks and tools. Each
+  // object and component carries "__file", the file that authored it, and "__patched", the
+  // file of each key a patch changed, so that checks name the right file.
   Json resolved(int build_index) const;
+  // The file that authored `key` of an object or component of a resolved scene.
+  static std::string authored_in(const Json& desc, const std::string& key, const std::string& scene_file);
+  // The file that authored a field of the first `component_type` on the object at
+  // `object_path` of a resolved scene (the object itself with an empty type); the scene's own
+  // file when there is no such object.
+  static std::string authored_in(const Json& resolved, const std::string& object_path,
+                                 const std::string& component_type, const std::string& field);
+
+  // A scene name stays inside the scenes folder: not empty, not absolute, no "..".
+  static bool is_scene_name(const std::string& name);
+  std::filesystem::path scenes_folder() const { return root_ / "scenes"; }
+  std::filesystem::path index_file() const { return scenes_folder() / "build_index.json"; }
 
  private:
-  Json resolve_file(const std::string& name, int depth) const;
-  std::filesystem::path scenes_folder() const { return root_ / "scenes"; }
+  Json resolve_file(const std::filesystem::path& file, int depth) const;
+  // The file of a scene named by `referrer` (the build index or an "extends"), which a fault
+  // of the name is reported against.
+  std::filesystem::path named_file(const std::string& name, LoadContext& referrer) const;
 
   std::filesystem::path root_;
   AssetDatabase& assets_;

@@ -1,7 +1,6 @@
 #include "platform/desktop/materials.hpp"
 
-#include "platform/content/fields.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/materials_file.hpp"
 #include "platform/services/log.hpp"
 
 namespace engine::desktop {
@@ -11,17 +10,7 @@ MaterialTable MaterialTable::load(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return table;
   try {
-    const Json doc = read_json_file(file);
-    LoadContext context;
-    context.file = file.string();
-    if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object())
-      context.fail("expected { \"materials\": { \"Name\": \"#rrggbb\", … } }");
-    for (auto& [name, value] : doc["materials"].items()) {
-      FieldScope scope(context, name);
-      Color colour;
-      Codec<Color>::read(colour, value, context);
-      table.set(name, colour);
-    }
+    for (auto& [name, colour] : read_materials(file)) table.set(name, colour);
   } catch (const std::exception& e) {
     log::error(std::string("materials: ") + e.what() + "; meshes are drawn untinted");
     return MaterialTable{};
@@ -29,8 +18,8 @@ MaterialTable MaterialTable::load(const std::filesystem::path& file) {
   return table;
 }
 
-Color MaterialTable::tint(const std::vector<std::string>& materials) {
-  for (const auto& name : materials) {
+Color MaterialTable::tint(const std::vector<MaterialRef>& materials) {
+  for (const std::string& name : materials) {
     if (name.empty()) continue;
     if (auto it = colours_.find(name); it != colours_.end()) return it->second;
     if (reported_.insert(name).second) log::warning("material \"" + name + "\" is not in content/materials.json; drawn untinted");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/content_refs.hpp"
 #include "platform/engine/math.hpp"
 
 namespace engine::desktop {
@@ -22,8 +23,8 @@ class MaterialTable {
   static MaterialTable load(const std::filesystem::path& file);
 
   void set(std::string name, Color colour) { colours_[std::move(name)] = colour; }
-  Color tint(const std::vector<std::string>& materials);
-  Color tint(const std::string& material) { return tint(std::vector<std::string>{material}); }
+  Color tint(const std::vector<MaterialRef>& materials);
+  Color tint(const std::string& material) { return tint(std::vector<MaterialRef>{material}); }
   bool contains(const std::string& name) const { return colours_.count(name) != 0; }
 
  private:

@@ -22,9 +22,12 @@ struct AnimatorCondition {
   std::string mode = "trigger";
   float threshold = 0;
   static void reflect(Fields<AnimatorCondition>& f) {
-    f.add("parameter", &AnimatorCondition::parameter).add("mode", &AnimatorCondition::mode)
-        .add("threshold", &AnimatorCondition::threshold);
+    f.add("parameter", &AnimatorCondition::parameter)
+        .add("mode", &AnimatorCondition::mode).check(check_mode)
+        .add("threshold", &AnimatorCondition::threshold).optional();
   }
+  // A misspelt mode would never hold, and its transition would silently never fire.
+  static void check_mode(const std::string& mode, LoadContext& c);
 };
 
 struct AnimatorTransition {

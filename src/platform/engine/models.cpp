@@ -1,6 +1,8 @@
 #include "platform/engine/models.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "platform/content/registry.hpp"
@@ -79,6 +81,12 @@ void Animator::play(const std::string& state) {
   if (state_ != state) ++transitions_taken_;
   state_ = state;
   state_time_ = 0;
+}
+
+void AnimatorCondition::check_mode(const std::string& mode, LoadContext& c) {
+  static const char* const modes[] = {"trigger", "true", "false", "greater", "less", "equals"};
+  if (std::find(std::begin(modes), std::end(modes), mode) == std::end(modes))
+    c.fail("unknown mode \"" + mode + "\", expected trigger, true, false, greater, less or equals");
 }
 
 void Animator::awake() {

@@ -15,7 +15,7 @@ namespace engine {
 // the front end only draws them.
 class ParticleSystem : public Component {
  public:
-  std::string sprite = "particle";
+  SpriteRef sprite = "particle";
   Color color{1, 1, 1, 1};
   bool playOnAwake = false;
   bool looping = true;
@@ -43,9 +43,12 @@ class ParticleSystem : public Component {
   static void reflect(Fields<ParticleSystem>& f) {
     f.add("sprite", &ParticleSystem::sprite).add("color", &ParticleSystem::color)
         .add("playOnAwake", &ParticleSystem::playOnAwake).add("looping", &ParticleSystem::looping)
-        .add("duration", &ParticleSystem::duration).add("rate", &ParticleSystem::rate)
-        .add("lifetime", &ParticleSystem::lifetime).add("speed", &ParticleSystem::speed)
-        .add("size", &ParticleSystem::size).add("gravity", &ParticleSystem::gravity);
+        .add("duration", &ParticleSystem::duration).non_negative().optional()
+        .add("rate", &ParticleSystem::rate).non_negative()
+        .add("lifetime", &ParticleSystem::lifetime).non_negative()
+        .add("speed", &ParticleSystem::speed)
+        .add("size", &ParticleSystem::size).non_negative()
+        .add("gravity", &ParticleSystem::gravity).optional();
   }
 
  protected:
@@ -67,26 +70,28 @@ class ParticleSystem : public Component {
 // (or at `size` when the object has none).
 class MeshFilter : public Component {
  public:
-  std::string mesh;
+  SpriteRef mesh;
   Vec2 size{200, 200};
-  static void reflect(Fields<MeshFilter>& f) { f.add("mesh", &MeshFilter::mesh).add("size", &MeshFilter::size); }
+  static void reflect(Fields<MeshFilter>& f) {
+    f.add("mesh", &MeshFilter::mesh).add("size", &MeshFilter::size).optional();
+  }
 };
 
 // Materials tint the mesh; an empty name is an empty material slot.
 class MeshRenderer : public Component {
  public:
-  std::vector<std::string> materials;
+  std::vector<MaterialRef> materials;
   static void reflect(Fields<MeshRenderer>& f) { f.add("materials", &MeshRenderer::materials); }
 };
 
 class SkinnedMeshRenderer : public Component {
  public:
-  std::string sharedMesh;
-  std::vector<std::string> materials;
+  SpriteRef sharedMesh;
+  std::vector<MaterialRef> materials;
   Vec2 size{200, 200};
   static void reflect(Fields<SkinnedMeshRenderer>& f) {
     f.add("sharedMesh", &SkinnedMeshRenderer::sharedMesh).add("materials", &SkinnedMeshRenderer::materials)
-        .add("size", &SkinnedMeshRenderer::size);
+        .add("size", &SkinnedMeshRenderer::size).optional();
   }
 };
 
@@ -94,7 +99,7 @@ class SkinnedMeshRenderer : public Component {
 // that overlaps whatever plays. The front end takes the one-shots each frame.
 class AudioSource : public Component {
  public:
-  std::string clip;
+  SoundRef clip;
   bool loop = false;
   bool mute = false;
   float volume = 1;
@@ -118,8 +123,9 @@ class AudioSource : public Component {
   int one_shot_count() const { return one_shot_count_; }
 
   static void reflect(Fields<AudioSource>& f) {
-    f.add("clip", &AudioSource::clip).add("loop", &AudioSource::loop).add("mute", &AudioSource::mute)
-        .add("volume", &AudioSource::volume).add("playOnAwake", &AudioSource::playOnAwake);
+    f.add("clip", &AudioSource::clip).optional().add("loop", &AudioSource::loop).optional()
+        .add("mute", &AudioSource::mute).optional().add("volume", &AudioSource::volume).range(0, 1)
+        .add("playOnAwake", &AudioSource::playOnAwake).optional();
   }
 
  protected:

@@ -25,6 +25,15 @@ class Localizer {
     std::string code;
     std::string name;  // in its own language, for the language panel
   };
+  struct Table {
+    Language language;
+    std::map<std::string, std::string> terms;
+  };
+  // One language file; throws ContentError naming the file and the term at fault.
+  static Table read_table(const std::filesystem::path& file);
+  // The language files of a folder, in name order; none when there is no folder.
+  static std::vector<std::filesystem::path> table_files(const std::filesystem::path& i18n_folder);
+
   const std::vector<Language>& languages() const { return languages_; }
   bool has_language(const std::string& code) const { return tables_.count(code) != 0; }
   const std::string& current() const { return current_; }

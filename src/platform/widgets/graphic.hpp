@@ -20,7 +20,7 @@ class Graphic : public Component, public RaycastTarget {
 
   template <class T>
   static void reflect_graphic(Fields<T>& f) {
-    f.add("color", &Graphic::color).add("raycastTarget", &Graphic::raycastTarget);
+    f.add("color", &Graphic::color).optional().add("raycastTarget", &Graphic::raycastTarget).optional();
   }
 };
 
@@ -34,15 +34,16 @@ struct EnumNames<ImageType> {
 // A sprite in a rect. Filled images show only fillAmount of it, left to right (gauges).
 class Image : public Graphic {
  public:
-  std::string sprite;  // a file under content/sprites, without ".svg"
+  SpriteRef sprite;
   ImageType imageType = ImageType::simple;
   float fillAmount = 1;
   bool preserveAspect = false;
 
   static void reflect(Fields<Image>& f) {
     reflect_graphic(f);
-    f.add("sprite", &Image::sprite).add("imageType", &Image::imageType).add("fillAmount", &Image::fillAmount)
-        .add("preserveAspect", &Image::preserveAspect);
+    f.add("sprite", &Image::sprite).add("imageType", &Image::imageType).optional()
+        .add("fillAmount", &Image::fillAmount).range(0, 1).optional()
+        .add("preserveAspect", &Image::preserveAspect).optional();
   }
 };
 
@@ -71,8 +72,9 @@ class Text : public Graphic {
 
   static void reflect(Fields<Text>& f) {
     reflect_graphic(f);
-    f.add("text", &Text::text).add("fontSize", &Text::fontSize).add("alignment", &Text::alignment).add("bold", &Text::bold)
-        .add("singleLine", &Text::singleLine).add("minFontSize", &Text::minFontSize);
+    f.add("text", &Text::text).add("fontSize", &Text::fontSize).non_negative()
+        .add("alignment", &Text::alignment).optional().add("bold", &Text::bold).optional()
+        .add("singleLine", &Text::singleLine).optional().add("minFontSize", &Text::minFontSize).non_negative().optional();
   }
 };
 

@@ -27,8 +27,8 @@ class InputField : public Component, public KeyboardHandler {
   void on_key(Key key) override;
 
   static void reflect(Fields<InputField>& f) {
-    f.add("text", &InputField::text_).add("characterLimit", &InputField::characterLimit)
-        .add("interactable", &InputField::interactable).add("textComponent", &InputField::textComponent)
+    f.add("text", &InputField::text_).add("characterLimit", &InputField::characterLimit).non_negative().optional()
+        .add("interactable", &InputField::interactable).optional().add("textComponent", &InputField::textComponent)
         .add("placeholder", &InputField::placeholder);
   }
 

@@ -25,8 +25,9 @@ class Slider : public Component {
   Event<float> onValueChanged;
 
   static void reflect(Fields<Slider>& f) {
-    f.add("minValue", &Slider::minValue).add("maxValue", &Slider::maxValue).add("wholeNumbers", &Slider::wholeNumbers)
-        .add("value", &Slider::value_).add("interactable", &Slider::interactable).add("fill", &Slider::fill);
+    f.add("minValue", &Slider::minValue).optional().add("maxValue", &Slider::maxValue)
+        .add("wholeNumbers", &Slider::wholeNumbers).optional().add("value", &Slider::value_)
+        .add("interactable", &Slider::interactable).optional().add("fill", &Slider::fill);
   }
 
  protected:

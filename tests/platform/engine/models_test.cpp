@@ -49,6 +49,18 @@ TEST(Animator, TriggersFireOneTransitionAFrameAndAreUsedUp) {
   EXPECT_FLOAT_EQ(animator.get_float("Cycle"), 2.5f);
 }
 
+TEST(Animator, AConditionTakesOnlyTheModesItKnows) {
+  const auto condition = engine::record_from_json<engine::AnimatorCondition>(
+      R"({ "parameter": "Level", "mode": "greater", "threshold": 2 })", "Dance.json");
+  EXPECT_EQ(condition.mode, "greater");
+  try {
+    engine::record_from_json<engine::AnimatorCondition>(R"({ "parameter": "Next", "mode": "triger" })", "Dance.json");
+    ADD_FAILURE() << "a misspelt mode was taken";
+  } catch (const engine::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("Dance.json: mode: unknown mode \"triger\""), std::string::npos) << e.what();
+  }
+}
+
 TEST(Particles, EmitWhilePlayingAndStopClearsOrLetsThemFade) {
   engine::World world;
   auto& fx = world.create_object("Sparks").add_component<engine::ParticleSystem>();

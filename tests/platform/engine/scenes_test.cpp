@@ -45,7 +45,8 @@ class Table : public engine::Asset {
 };
 IC_REGISTER_ASSET(Table);
 
-// A component with one field of every kind the loader supports.
+// A component with one field of every kind the loader supports; each may be left out, so that
+// a case sets only the field it is about.
 class Fixture : public engine::Component {
  public:
   int count = 0;
@@ -62,10 +63,12 @@ class Fixture : public engine::Component {
   bool awake_saw_target = false;
 
   static void reflect(engine::Fields<Fixture>& f) {
-    f.add("count", &Fixture::count).add("rate", &Fixture::rate).add("flag", &Fixture::flag).add("label", &Fixture::label)
-        .add("mood", &Fixture::mood).add("offset", &Fixture::offset).add("numbers", &Fixture::numbers)
-        .add("target", &Fixture::target).add("slider", &Fixture::slider).add("table", &Fixture::table)
-        .add("entry", &Fixture::entry);
+    f.add("count", &Fixture::count).optional().add("rate", &Fixture::rate).optional()
+        .add("flag", &Fixture::flag).optional().add("label", &Fixture::label).optional()
+        .add("mood", &Fixture::mood).optional().add("offset", &Fixture::offset).optional()
+        .add("numbers", &Fixture::numbers).optional().add("target", &Fixture::target).optional()
+        .add("slider", &Fixture::slider).optional().add("table", &Fixture::table).optional()
+        .add("entry", &Fixture::entry).optional();
   }
 
  protected:
@@ -108,7 +111,7 @@ TEST(SceneFiles, EveryFieldKindLoadsAndReferencesResolveBeforeAwake) {
         "mood": "busy", "offset": [1, 2, 3], "numbers": [4, 5], "target": "Ui/Bar", "slider": "Ui/Bar",
         "table": "Weights", "entry": { "label": "e", "weight": 2 } } ] },
     { "name": "Ui", "rect": [540, 960, 1080, 1920], "children": [
-        { "name": "Bar", "rect": "fill", "components": [ { "type": "Slider", "maxValue": 10, "value": 4 } ] } ] } ] })");
+        { "name": "Bar", "rect": "fill", "components": [ { "type": "Slider", "maxValue": 10, "value": 4, "fill": null } ] } ] } ] })");
   content.write("scenes/second.json", R"({ "objects": [] })");
   Loaded run(content.root());
   run.world.scenes().load(0);
