@@ -14,6 +14,7 @@ std::atomic<bool> g_refuse_write_access{false};
 std::atomic<bool> g_refuse_wal_write_access{false};
 std::atomic<long long> g_sync_delay_us{0};
 std::atomic<int> g_syncs{0};
+thread_local int t_syncs = 0;  // this thread's share of g_syncs
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_faulty{};
 
@@ -43,6 +44,7 @@ int file_sync(sqlite3_file* f, int flags) {
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
   }
   ++g_syncs;
+  ++t_syncs;
   return methods(f).xSync(real(f), flags);
 }
 int file_size(sqlite3_file* f, sqlite3_int64* size) { return methods(f).xFileSize(real(f), size); }
@@ -136,5 +138,6 @@ void FaultyDisk::delay_syncs(std::chrono::milliseconds delay) {
   g_sync_delay_us = std::chrono::duration_cast<std::chrono::microseconds>(delay).count();
 }
 int FaultyDisk::syncs() const { return g_syncs.load(); }
+int FaultyDisk::syncs_on_this_thread() const { return t_syncs; }
 
 }  // namespace test

@@ -29,6 +29,8 @@ class FaultyDisk {
   void delay_syncs(std::chrono::milliseconds delay);
   // Syncs to the disk since the disk was made, on any thread.
   int syncs() const;
+  // Syncs to the disk made by the calling thread, ever: compare two readings.
+  int syncs_on_this_thread() const;
 };
 
 }  // namespace test

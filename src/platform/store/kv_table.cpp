@@ -500,12 +500,29 @@ struct KvTable::Impl {
   static Statements prepare_for_use(sqlite3* h, const std::string& name, bool in_memory,
                                     bool needs_schema, FrameSync sync) {
     if (!in_memory) {
-      // WAL makes a commit a single append to the log (see save_store.hpp for when it is synced).
+      // WAL makes a commit a single append to the log, and the log a file of its own that a
+      // thread of the store's can copy back into the main file while play goes on.
       const std::string mode = query_text(h, "PRAGMA journal_mode=WAL");
       if (sqlite3_stricmp(mode.c_str(), "wal") != 0) {
         log::warning(name + ": cannot use write-ahead logging, journal mode is '" + mode + "'");
       }
     }
+    // The game's stores run at NORMAL, and that is a choice made against FULL with figures
+    // (bench_store). At FULL every frame's commit waits for a sync of the disk: the largest
+    // part of a commit's time, about a fifth of a headless run's, and a stall of the whole sync
+    // on every frame when the disk is slow or busy. At NORMAL a frame's commit is handed to the
+    // operating system and not synced. That still survives the game being killed or crashing,
+    // which is how an idle game is most often left (swiped away, ended by the system): the
+    // kernel has the bytes. Only a power cut or a
+    // kernel crash can lose anything, then only the frames since the last sync and never the
+    // file itself, since a log frame that did not reach the disk whole fails its checksum and
+    // is dropped with all that follow. Syncs come often enough to keep that loss to seconds:
+    // every copy-back of the log (on the store's own thread, every thousand pages or so), and
+    // everything on pause, quit and focus loss, which is when a device is put away or switched
+    // off. A few seconds of play lost on a power cut is a small price for frames that never
+    // wait for the disk.
+    // FULL (a sync in every commit, and SQLite copying the log back inside the commit that
+    // fills it) is kept as the option that choice is measured against.
     exec(h, sync == FrameSync::full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     if (needs_schema) {
       exec(h,
@@ -556,19 +573,24 @@ struct KvTable::Impl {
     }
   }
 
-  // The game's stores live in files; a table in memory has no log to copy back.
+  // A table in memory has no log to copy back; one that syncs every commit leaves the copying
+  // to SQLite, inside the commit that fills the log.
   void start_checkpointer() {
-    if (file.empty()) return;
+    if (file.empty() || frame_sync == FrameSync::full) return;
     checkpointer = std::make_unique<WalCheckpointer>(file, name());
     checkpointer->watch(db.get());
   }
 
   // Pause and quit: every frame committed so far goes to the disk, not just to the system.
-  void sync_to_disk() {
+  void sync_to_disk(const WalCheckpointer::Turn& turn) {
     if (!unsynced || !checkpointer || read_only()) return;
-    if (checkpointer->sync_now(db.get(), std::chrono::milliseconds(kLeavingBusyTimeoutMs))) {
-      unsynced = false;
+    if (!turn.owns_lock()) {
+      log::warning(name() + ": the background copy-back of the write-ahead log took longer than " +
+                   std::to_string(kLeavingBusyTimeoutMs) +
+                   " ms; the last frames are synced at the next pause, or on closing");
+      return;
     }
+    if (checkpointer->sync_now(db.get())) unsynced = false;
   }
 
   void report(WriteProblem next) {
@@ -794,8 +816,17 @@ bool KvTable::has_pending() const { return impl_->wipe_pending || !impl_->pendin
 const WriteProblem& KvTable::write_problem() const { return impl_->problem; }
 
 bool KvTable::commit(Wait wait) {
+  Impl& impl = *impl_;
+  // While the log is copied back, a frame's writes stay queued for the next frame: it never waits
+  // for the disk. Pause and quit wait a short while, then write anyway (SQLite's locks keep that
+  // safe; the log just cannot start over this time).
+  WalCheckpointer::Turn turn;
+  if (impl.checkpointer) {
+    turn = impl.checkpointer->take_turn(std::chrono::milliseconds(wait == Wait::bounded ? kLeavingBusyTimeoutMs : 0));
+    if (!turn.owns_lock() && wait == Wait::none) return !has_pending();
+  }
   const bool landed = write_queue(wait);
-  if (wait == Wait::bounded) impl_->sync_to_disk();
+  if (wait == Wait::bounded) impl.sync_to_disk(turn);
   return landed;
 }
 
@@ -815,7 +846,6 @@ bool KvTable::write_queue(Wait wait) {
     if (!has_pending()) impl.problem = {};
   }
   if (!has_pending()) return true;
-  if (wait == Wait::none && impl.checkpointer && impl.checkpointer->copying()) return false;
   if (wait == Wait::bounded) sqlite3_busy_timeout(impl.db.get(), kLeavingBusyTimeoutMs);
   try {
     impl.write_pending();

@@ -67,11 +67,13 @@ class KvTable {
   void erase_all();
 
   enum class Wait {
-    none,     // a frame's commit: a file locked by another program is retried on a later frame
+    none,     // a frame's commit: a file locked by another program, or the log being copied
+              // back, is retried on a later frame
     bounded,  // pause and quit: there may be no later frame, so wait a short while for the lock
   };
-  // True when everything queued is in the file (or nothing was queued). On failure the queue
-  // is kept whole for the next attempt and write_problem() says why.
+  // True when everything queued is in the file (or nothing was queued). Otherwise the queue is
+  // kept whole for the next attempt, and write_problem() says why; with no write problem, a
+  // frame's commit met the log being copied back into the file and left its writes to the next.
   bool commit(Wait wait = Wait::none);
   bool has_pending() const;
   // None while writes land; set by a failed commit, or at open when the file can only be read.

@@ -53,12 +53,23 @@ WalCheckpointer::~WalCheckpointer() {
   if (thread_.joinable()) thread_.join();
 }
 
-void WalCheckpointer::watch(sqlite3* frame_connection) {
+WalCheckpointer::Turn WalCheckpointer::take_turn(std::chrono::milliseconds wait) {
+  Turn turn(turn_, std::try_to_lock);
+  // Only pause and quit wait, for the end of a copy-back: a look every millisecond is plenty.
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (!turn.owns_lock() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    static_cast<void>(turn.try_lock());
+  }
+  return turn;
+}
+
+void WalCheckpointer::watch(sqlite3* store_connection) {
   // A log that is new, or has been copied back completely, is started on the next write, which
   // syncs its header: let that be now, before play, rather than the first frame's.
-  restart_log(frame_connection);
+  restart_log(store_connection);
   sqlite3_wal_hook(
-      frame_connection,
+      store_connection,
       [](void* self, sqlite3*, const char*, int pages) {
         if (pages >= kLogPages) static_cast<WalCheckpointer*>(self)->request();
         return SQLITE_OK;
@@ -92,12 +103,9 @@ void WalCheckpointer::run() {
 }
 
 void WalCheckpointer::checkpoint_in_background() {
-  std::lock_guard copying(copying_);
-  copying_now_ = true;
-  struct Done {
-    std::atomic<bool>& flag;
-    ~Done() { flag = false; }
-  } done{copying_now_};
+  // The store's commit never waits for the turn, and holds it for one short write: no need to
+  // give up here.
+  std::lock_guard turn(turn_);
   int rc = SQLITE_OK;
   if (!connection_) {
     rc = sqlite3_open_v2(sqlite_name(file_).c_str(), &connection_, SQLITE_OPEN_READWRITE, nullptr);
@@ -114,7 +122,8 @@ void WalCheckpointer::checkpoint_in_background() {
     }
   }
   if (rc == SQLITE_OK) {
-    // Passive: never waits for, nor holds up, the frame's commits.
+    // Passive: copies what the log holds and waits for no lock. Holding the turn, it is also
+    // all the log will hold until it is done, so a complete copy lets the log start over.
     int in_log = 0;
     int copied = 0;
     rc = sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &in_log,
@@ -142,13 +151,7 @@ void WalCheckpointer::checkpoint_in_background() {
   connection_ = nullptr;
 }
 
-bool WalCheckpointer::sync_now(sqlite3* connection, std::chrono::milliseconds wait) {
-  std::unique_lock copying(copying_, wait);
-  if (!copying.owns_lock()) {
-    log::warning(name_ + ": the background copy-back of the write-ahead log took longer than " +
-                 std::to_string(wait.count()) + " ms; it syncs the last frames when it is done");
-    return false;
-  }
+bool WalCheckpointer::sync_now(sqlite3* connection) {
   // The connection's own sync setting applies: with the frame's, the log is synced before it
   // is copied back and the file after.
   int in_log = 0;

@@ -4,7 +4,6 @@
 // appends to the log; SQLite's own copying-back (which would run inside that commit) is off.
 // Internal to the store folder.
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -28,32 +27,35 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-  // Watches the frame's connection: once a commit leaves the log at kLogPages or more, the
-  // background copy-back is asked for. Replaces SQLite's automatic checkpoint on it. Writes to
-  // the file once (a write that changes nothing), to start the log before play.
-  void watch(sqlite3* frame_connection);
+  // The store's commits and the copy-back take turns at the file. A commit that wrote while the
+  // log is copied back would keep it from starting over (and on a slow disk it would never stop
+  // growing), and the copy-back's own short write would meet the commit's lock. The frame asks
+  // with no wait at all and keeps its writes queued for the next frame when it is not its turn;
+  // the copy-back waits at most for one commit. Owns no lock when `wait` passed first.
+  using Turn = std::unique_lock<std::mutex>;
+  Turn take_turn(std::chrono::milliseconds wait);
+
+  // Watches the store's connection (on the store's thread, holding the turn): once a commit
+  // leaves the log at kLogPages or more, the background copy-back is asked for. Replaces
+  // SQLite's automatic checkpoint on it. Writes to the file once (a write that changes nothing)
+  // to start the log before play.
+  void watch(sqlite3* store_connection);
   // Asks for a copy-back soon. Never waits for the disk.
   void request();
   // Copies back and syncs now, on the calling thread and `connection`, for pause and quit:
-  // everything committed so far is then on the disk. Waits up to `wait` for a background copy-back
-  // under way. False, logged, when it could not be done.
-  bool sync_now(sqlite3* connection, std::chrono::milliseconds wait);
-  // True while the background thread copies back. A frame's commit keeps its writes queued
-  // for the next frame meanwhile: a log written to while it is copied back cannot be reused from
-  // its start, and on a slow disk it would never stop growing.
-  bool copying() const { return copying_now_; }
+  // everything committed so far is then on the disk. Call holding the turn. False, logged,
+  // when it could not be done.
+  bool sync_now(sqlite3* connection);
 
  private:
   void run();
   void checkpoint_in_background();
 
-  std::filesystem::path file_;
-  std::string name_;
+  const std::filesystem::path file_;
+  const std::string name_;
 
-  // Held by whichever thread is copying back: two copy-backs at once would only turn one away.
-  std::timed_mutex copying_;
-  std::atomic<bool> copying_now_{false};  // the background thread's copy-back, for the frame
-  std::mutex mutex_;  // guards the four below
+  std::mutex turn_;   // see take_turn()
+  std::mutex mutex_;  // guards the three below
   std::condition_variable wake_;
   bool requested_ = false;
   bool stopping_ = false;
