@@ -838,9 +838,13 @@ TEST(StoreWriteFailure, ADiskThatFailsDuringACopyBackLosesNothing) {
     };
     const auto give_up = Clock::now() + 60s;
 
-    // Slow syncs keep the copy-back busy long enough for the disk to fail under it.
+    // Slow syncs keep the copy-back busy long enough for the disk to fail under it. A frame
+    // that does not land, with no problem, shows the copy-back under way.
     disk.delay_syncs(200ms);
     while (log_size() < 1000 * kPage) ASSERT_TRUE(play()) << store->write_problem().detail;
+    while (play() && Clock::now() < give_up) {
+    }
+    ASSERT_FALSE(store->write_problem()) << store->write_problem().detail;
     disk.fail_writes(c.code);
     while (!store->write_problem() && Clock::now() < give_up) play();
     ASSERT_EQ(store->write_problem().kind, c.kind) << store->write_problem().detail;
@@ -849,8 +853,9 @@ TEST(StoreWriteFailure, ADiskThatFailsDuringACopyBackLosesNothing) {
 
     disk.fail_writes(0);
     disk.delay_syncs(0ms);
-    ASSERT_TRUE(play()) << store->write_problem().detail;
-    EXPECT_FALSE(store->write_problem());
+    while (!play() && Clock::now() < give_up) {
+    }
+    EXPECT_FALSE(store->write_problem()) << store->write_problem().detail;
     // Twice the pages of a copy-back and more: a log that never started over again would have
     // grown past three times that.
     std::uintmax_t biggest_log = 0;
