@@ -507,22 +507,21 @@ struct KvTable::Impl {
         log::warning(name + ": cannot use write-ahead logging, journal mode is '" + mode + "'");
       }
     }
-    // The game's stores run at NORMAL, and that is a choice made against FULL with figures
-    // (bench_store). At FULL every frame's commit waits for a sync of the disk: the largest
-    // part of a commit's time, about a fifth of a headless run's, and a stall of the whole sync
-    // on every frame when the disk is slow or busy. At NORMAL a frame's commit is handed to the
-    // operating system and not synced. That still survives the game being killed or crashing,
+    // The game's stores run at NORMAL; the choice was measured against FULL (bench_store). At
+    // FULL every frame's commit waits for the disk to sync it: most of a commit's time, a fifth
+    // of a headless run's, and on a slow or busy disk tens of milliseconds on every frame. At
+    // NORMAL a frame's commit goes to the operating system and the frame moves on. What that
+    // gives up is narrow. A committed frame still survives the game being killed or crashing,
     // which is how an idle game is most often left (swiped away, ended by the system): the
-    // kernel has the bytes. Only a power cut or a
-    // kernel crash can lose anything, then only the frames since the last sync and never the
-    // file itself, since a log frame that did not reach the disk whole fails its checksum and
-    // is dropped with all that follow. Syncs come often enough to keep that loss to seconds:
-    // every copy-back of the log (on the store's own thread, every thousand pages or so), and
-    // everything on pause, quit and focus loss, which is when a device is put away or switched
-    // off. A few seconds of play lost on a power cut is a small price for frames that never
-    // wait for the disk.
+    // kernel holds the bytes. Only a power cut or a kernel crash can lose frames, and then only
+    // those since the last sync, never the file: a log frame that did not reach the disk whole
+    // fails its checksum and is dropped with everything after it. Syncs come often enough to
+    // keep that to seconds of play: every copy-back of the log (on the store's own thread, each
+    // thousand pages or so) and everything on pause, quit and focus loss, which is when a
+    // device is put away or switched off. Seconds lost to a power cut are a fair price for
+    // frames that never wait for the disk.
     // FULL (a sync in every commit, and SQLite copying the log back inside the commit that
-    // fills it) is kept as the option that choice is measured against.
+    // fills it) stays as the option that choice is measured against.
     exec(h, sync == FrameSync::full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     if (needs_schema) {
       exec(h,

@@ -116,8 +116,7 @@ void WalCheckpointer::checkpoint_in_background() {
       sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       // A connection learns that the file keeps a log only when it first reads it.
       if (rc == SQLITE_OK) {
-        rc = sqlite3_exec(connection_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
-                          nullptr);
+        rc = sqlite3_exec(connection_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
       }
     }
   }
@@ -126,8 +125,7 @@ void WalCheckpointer::checkpoint_in_background() {
     // all the log will hold until it is done, so a complete copy lets the log start over.
     int in_log = 0;
     int copied = 0;
-    rc = sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &in_log,
-                                   &copied);
+    rc = sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &in_log, &copied);
     // The log is reused from its start by the next write after a complete copy-back, and that
     // write syncs the log's new header. Made here, the sync is this thread's wait, not a frame's.
     if (rc == SQLITE_OK && in_log > 0 && copied == in_log) restart_log(connection_);
@@ -143,8 +141,8 @@ void WalCheckpointer::checkpoint_in_background() {
   // connection next time, in case this one met the file while it refused writes.
   if (!failing_) {
     log::warning(name_ + ": cannot copy the write-ahead log back into the file: " +
-                 (connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(rc)) +
-                 " (SQLite code " + std::to_string(rc) + "); tried again later");
+                 (connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(rc)) + " (SQLite code " +
+                 std::to_string(rc) + "); tried again later");
   }
   failing_ = true;
   sqlite3_close_v2(connection_);
@@ -156,15 +154,14 @@ bool WalCheckpointer::sync_now(sqlite3* connection) {
   // is copied back and the file after.
   int in_log = 0;
   int copied = 0;
-  const int rc =
-      sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &in_log, &copied);
+  const int rc = sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &in_log, &copied);
   if (rc == SQLITE_OK) {
     // Here too, so that the first frame after the pause does not sync the log's new header.
     if (in_log > 0 && copied == in_log) restart_log(connection);
     return true;
   }
-  log::warning(name_ + ": cannot sync the last frames to the disk: " + sqlite3_errmsg(connection) +
-               " (SQLite code " + std::to_string(rc) + "); they are kept unless the power fails");
+  log::warning(name_ + ": cannot sync the last frames to the disk: " + sqlite3_errmsg(connection) + " (SQLite code " +
+               std::to_string(rc) + "); they are kept unless the power fails");
   return false;
 }
 
