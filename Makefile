@@ -7,7 +7,7 @@ PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test fuzz deps build-release build-test bench clean
+.PHONY: run test fuzz deps build-release build-test bench tidy tsan check-generated clean
 
 deps:
 	./scripts/install-deps.sh
@@ -42,6 +42,10 @@ tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+# clang-tidy on the engine's core and the files recent commits touched (scripts/tidy.sh).
+tidy: build-test
+	./scripts/tidy.sh
 
 # The generated content (balance tables, sounds, sprites) is what its generators write today.
 check-generated:
