@@ -19,7 +19,8 @@ class SceneFiles;
 // Read assets through AssetDatabase::all_of_type: an asset that does not load is reported by
 // the asset check under its own file, and a check that meets it again adds nothing.
 using ContentCheck = std::function<void(AssetDatabase& assets, SceneFiles& scenes, std::vector<std::string>& errors)>;
-bool add_content_check(std::string name, ContentCheck check);
+// Registers a check under its name (once: a second registration of the name replaces the first).
+void add_content_check(std::string name, ContentCheck check);
 
 std::vector<std::string> check_content(const std::filesystem::path& content_root);
 
