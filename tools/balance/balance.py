@@ -54,7 +54,7 @@ CATEGORIES = [
 MESHES_PER_ITEM = 4  # sprites per item; later looks repaint them with a finer material
 MATERIALS = ["Basic", "Bronze", "Silver", "Gold", "Diamond"]
 
-MAP_NAMES = ["Hometown Studio", "Riverside Loft", "Downtown Penthouse", "Beach Villa", "Skyline Tower"]
+MAP_NAMES = ["Paris", "New York", "Tokyo", "London", "Dubai"]
 
 GAMEPLAY = [
     # field, percent steps (row 0 is always 0), style of the description value
