@@ -24,7 +24,7 @@ std::string Currency::DisplayAmount() const { return NumberWrapperExtension::ToH
 void Currency::SetCurrencyAmount(float newAmount) {
   amount = newAmount;
   changedSinceStored = true;
-  CurrencyManager::TransactionOf(currencyType).invoke(amount);
+  CurrencyManager::TransactionOf(currencyType).emit(amount);
 }
 
 void Currency::EarnCurrency(float amountToAdd) {

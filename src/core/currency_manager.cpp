@@ -8,7 +8,7 @@ namespace game {
 
 IC_REGISTER_COMPONENT(CurrencyManager);
 
-engine::Event<float>& CurrencyManager::TransactionOf(CurrencyType type) {
+CurrencyManager::Transaction& CurrencyManager::TransactionOf(CurrencyType type) {
   switch (type) {
     case CurrencyType::Like: return OnLikeTransaction;
     case CurrencyType::Dollar: return OnDollarTransaction;

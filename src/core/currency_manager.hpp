@@ -1,6 +1,6 @@
 #pragma once
-// Owns the four currencies, hands them out by type and announces every balance change on one
-// static notification per currency. Balances are stored on pause, focus change and quit (and,
+// Owns the four currencies, hands them out by type and holds one static notification per
+// currency, raised by the currency on every balance change and open to anyone to subscribe. Balances are stored on pause, focus change and quit (and,
 // on phones, while a system key is held), and also at the end of every frame in which one
 // changed, so a purchase and the dollars that paid for it always reach the save together.
 
@@ -8,7 +8,7 @@
 
 #include "core/currency.hpp"
 #include "platform/engine/component.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 
 namespace game {
 
@@ -16,11 +16,12 @@ class CurrencyManager : public engine::Component {
  public:
   CurrencyData currencyData;
 
-  static inline engine::Event<float> OnSubscriberTransaction;
-  static inline engine::Event<float> OnDollarTransaction;
-  static inline engine::Event<float> OnLikeTransaction;
-  static inline engine::Event<float> OnGoldTransaction;
-  static engine::Event<float>& TransactionOf(CurrencyType type);
+  using Transaction = engine::Signal<Currency, float>;
+  static inline Transaction OnSubscriberTransaction;
+  static inline Transaction OnDollarTransaction;
+  static inline Transaction OnLikeTransaction;
+  static inline Transaction OnGoldTransaction;
+  static Transaction& TransactionOf(CurrencyType type);
 
   Currency* GetCurrency(CurrencyType type);
   // Subscriber, dollars, likes, gold.

@@ -48,13 +48,8 @@ void SubscriberManager::awake() {
   // A stored index past the table (a save from a longer table) means every goal is claimed.
   currentGoal = std::clamp(world().save_store().get_int(subscriberProgressKey, 0), 0, GoalCount());
   SetupGoal();
-  sliderToken_ = CurrencyManager::OnSubscriberTransaction.add([this](float amount) { UpdateSlider(amount); });
+  sliderListener_ = CurrencyManager::OnSubscriberTransaction.subscribe([this](float amount) { UpdateSlider(amount); });
   if (auto* button = openRewardPanelButton.get()) button->onClick.add([this] { OpenRewardPanel(); });
-}
-
-void SubscriberManager::on_destroy() {
-  if (sliderToken_) CurrencyManager::OnSubscriberTransaction.remove(sliderToken_);
-  sliderToken_ = 0;
 }
 
 void SubscriberManager::SetupGoal() {

@@ -14,7 +14,7 @@
 #include "platform/content/fields.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/component.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/slider.hpp"
@@ -75,10 +75,9 @@ class SubscriberManager : public engine::Component {
 
  protected:
   void awake() override;
-  void on_destroy() override;
 
  private:
-  engine::Event<float>::Token sliderToken_ = 0;
+  engine::Connection sliderListener_;
 };
 
 class RewardPanel : public engine::Component {

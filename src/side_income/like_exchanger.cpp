@@ -31,12 +31,11 @@ void LikeExchanger::start() {
 }
 
 void LikeExchanger::on_enable() {
-  likeListener_ = CurrencyManager::OnLikeTransaction.add([this](float) { UpdateTextStats(); });
+  likeListener_ = CurrencyManager::OnLikeTransaction.subscribe([this](float) { UpdateTextStats(); });
 }
 
 void LikeExchanger::on_disable() {
-  CurrencyManager::OnLikeTransaction.remove(likeListener_);
-  likeListener_ = 0;
+  likeListener_.disconnect();
 }
 
 void LikeExchanger::Exchange() {

@@ -110,18 +110,11 @@ void UiManager::StartCutscenes() {
 }
 
 void UiManager::Initialize() {
-  subscriberToken_ = CurrencyManager::OnSubscriberTransaction.add([this](float v) { OnSubscriberTextTransaction(v); });
-  dollarToken_ = CurrencyManager::OnDollarTransaction.add([this](float v) { OnDollarTransaction(v); });
-  likeToken_ = CurrencyManager::OnLikeTransaction.add([this](float v) { OnLikesPointTransaction(v); });
-  goldToken_ = CurrencyManager::OnGoldTransaction.add([this](float v) { OnGoldTransaction(v); });
+  subscriberListener_ = CurrencyManager::OnSubscriberTransaction.subscribe([this](float v) { OnSubscriberTextTransaction(v); });
+  dollarListener_ = CurrencyManager::OnDollarTransaction.subscribe([this](float v) { OnDollarTransaction(v); });
+  likeListener_ = CurrencyManager::OnLikeTransaction.subscribe([this](float v) { OnLikesPointTransaction(v); });
+  goldListener_ = CurrencyManager::OnGoldTransaction.subscribe([this](float v) { OnGoldTransaction(v); });
   if (auto* currencies = GameManager::Instance().currencyManager.get()) currencies->SetupValues();
-}
-
-void UiManager::on_destroy() {
-  CurrencyManager::OnSubscriberTransaction.remove(subscriberToken_);
-  CurrencyManager::OnDollarTransaction.remove(dollarToken_);
-  CurrencyManager::OnLikeTransaction.remove(likeToken_);
-  CurrencyManager::OnGoldTransaction.remove(goldToken_);
 }
 
 void UiManager::update() {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/currency_manager.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/slider.hpp"
@@ -101,7 +101,6 @@ class UiManager : public engine::Component {
  protected:
   void awake() override;
   void update() override;
-  void on_destroy() override;
 
  private:
   engine::Routine CountUp(float amount, float startValue, engine::Ref<engine::Text> text, int index);
@@ -113,7 +112,7 @@ class UiManager : public engine::Component {
   // The language panel was opened by the first run, after the host choice.
   bool firstRunLanguage_ = false;
 
-  engine::Event<float>::Token subscriberToken_ = 0, dollarToken_ = 0, likeToken_ = 0, goldToken_ = 0;
+  engine::Connection subscriberListener_, dollarListener_, likeListener_, goldListener_;
 };
 
 // A panel the back key may close when it is the topmost one open: by its close button when it

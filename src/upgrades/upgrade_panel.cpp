@@ -68,12 +68,11 @@ void UpgradeUiItem::start() {
 
 void UpgradeUiItem::on_enable() {
   // The value the notification carries plays no part: each row tests its own price.
-  dollarToken_ = CurrencyManager::OnDollarTransaction.add([this](float) { OnMoneyTransaction(upgradePrice); });
+  dollarListener_ = CurrencyManager::OnDollarTransaction.subscribe([this](float) { OnMoneyTransaction(upgradePrice); });
 }
 
 void UpgradeUiItem::on_disable() {
-  CurrencyManager::OnDollarTransaction.remove(dollarToken_);
-  dollarToken_ = 0;
+  dollarListener_.disconnect();
 }
 
 void UpgradeUiItem::OnMoneyTransaction(float price) {

@@ -8,7 +8,7 @@
 
 #include "core/currency_manager.hpp"
 #include "platform/engine/animator.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/engine/tween.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
@@ -88,7 +88,7 @@ class UpgradeUiItem : public engine::Component {
 
  private:
   engine::Routine Purchase();
-  engine::Event<float>::Token dollarToken_ = 0;
+  engine::Connection dollarListener_;
   // The bar's fill towards a look change, while it runs: the next set-up stops it.
   engine::TweenHandle barFill_;
 };
