@@ -6,6 +6,7 @@
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
+#include "core/save_keys.hpp"
 #include "platform/engine/input_driver.hpp"
 #include "platform/services/log.hpp"
 #include "script.hpp"
@@ -17,10 +18,11 @@ void print_balances(GameRuntime& runtime, std::ostream& out) {
   using game::CurrencyType;
   game::CurrencyManager* manager = nullptr;
   if (auto* registry = game::GameManager::Existing()) manager = registry->currencyManager.get();
-  for (CurrencyType type : {CurrencyType::Like, CurrencyType::Dollar, CurrencyType::Subscriber, CurrencyType::Gold}) {
+  for (CurrencyType type : game::ValuesOf<game::kCurrencyTypes>) {
     const std::string name = game::CurrencyName(type);
     // Before a map has loaded there is no currency manager: report what the save holds.
-    const float amount = manager ? manager->GetCurrency(type)->amount : runtime.save_store().get_float(name + "Key", 0);
+    const float amount =
+        manager ? manager->GetCurrency(type)->amount : game::save_keys::CurrencyBalance(type).get(runtime.save_store());
     out << name << ' ' << game::format_general(amount) << '\n';
   }
 }

@@ -1,8 +1,8 @@
 #include "core/currency_manager.hpp"
 
+#include "core/save_keys.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
@@ -52,7 +52,7 @@ void CurrencyManager::StoreChangedBalances() {
   auto& store = world().save_store();
   for (Currency* c : Currencies())
     if (c->isLoaded && c->changedSinceStored) {
-      store.set_float(c->key(), c->amount);
+      save_keys::CurrencyBalance(c->currencyType).set(store, c->amount);
       c->changedSinceStored = false;
     }
 }

@@ -28,8 +28,6 @@ class CurrencyManager : public engine::Component {
   std::vector<Currency*> Currencies();
   // Announces every balance again: dollars, likes, subscriber, gold.
   void SetupValues();
-  void Initialize() { SetupValues(); }
-  void SetUpCurrencies() {}
   // Dollars, likes, gold, subscriber.
   void SaveCurrencies();
 

@@ -5,10 +5,10 @@
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
+#include "income/save_keys.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "ui/audio_manager.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -100,13 +100,13 @@ float IncomeManager::EarningInterval() const {
 float IncomeManager::FireBoostWait() const { return kFireBoostStepSeconds + Bonuses().fireBoostLonger(kFireBoostStepSeconds); }
 
 bool IncomeManager::HasVip() {
-  hasVip = world().save_store().get_bool("hasVip", false);
+  hasVip = save_keys::HasVip.get(world().save_store());
   return hasVip;
 }
 
 void IncomeManager::SetHasVip(bool value) {
   hasVip = value;
-  world().save_store().set_bool("hasVip", value);
+  save_keys::HasVip.set(world().save_store(), value);
 }
 
 void IncomeManager::EarnInSecond(float amount) {

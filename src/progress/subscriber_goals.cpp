@@ -10,7 +10,7 @@
 #include "platform/content/assets.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
-#include "platform/store/save_store.hpp"
+#include "progress/save_keys.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -46,7 +46,7 @@ bool SubscriberManager::GoalReached() const {
 
 void SubscriberManager::awake() {
   // A stored index past the table (a save from a longer table) means every goal is claimed.
-  currentGoal = std::clamp(world().save_store().get_int(subscriberProgressKey, 0), 0, GoalCount());
+  currentGoal = std::clamp(save_keys::SubscriberProgress.get(world().save_store()), 0, GoalCount());
   SetupGoal();
   sliderListener_ = CurrencyManager::OnSubscriberTransaction.subscribe([this](float amount) { UpdateSlider(amount); });
   if (auto* button = openRewardPanelButton.get()) button->onClick.add([this] { OpenRewardPanel(); });
@@ -77,7 +77,7 @@ void SubscriberManager::UpgradeGoal() {
   SetupGoal();
 }
 
-void SubscriberManager::SaveUpgrade() { world().save_store().set_int(subscriberProgressKey, currentGoal); }
+void SubscriberManager::SaveUpgrade() { save_keys::SubscriberProgress.set(world().save_store(), currentGoal); }
 
 void SubscriberManager::CantGetReward() {
   auto* button = openRewardPanelButton.get();

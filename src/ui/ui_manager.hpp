@@ -54,7 +54,6 @@ class UiManager : public engine::Component {
   engine::Ref<engine::GameObject> genderPanel;
 
   // The host the player chose (a Gender), kept across runs; missing until the first choice.
-  static constexpr const char* genderKey = "Gender";
 
   AudioManager* audioManager() const;
   std::shared_ptr<const UpgradeData> upgradeData() const;
@@ -175,7 +174,6 @@ class LanguageButton : public engine::Component {
   std::string languageCode;
   engine::Ref<engine::Button> button;
 
-  static constexpr const char* languageKey = "Language";
   // Applies the stored language, if it is one the game ships.
   static void ApplyStoredLanguage(engine::World& world);
 

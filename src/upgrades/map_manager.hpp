@@ -33,7 +33,6 @@ struct Map {
 
 class MapData : public engine::Asset {
  public:
-  static constexpr const char* mapDataKey = "LastUnlockedScene";
   std::vector<Map> maps;
   int minRemainUpgradeLevels = 10;
   int maxLevelInEachMap = 15;

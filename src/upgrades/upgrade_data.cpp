@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "core/game_manager.hpp"
+#include "core/save_keys.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 #include "services/iar_manager.hpp"
 #include "upgrades/map_manager.hpp"
+#include "upgrades/save_keys.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
@@ -17,21 +18,10 @@ IC_REGISTER_ASSET(UpgradeData);
 
 namespace {
 engine::SaveStore& Save() { return engine::World::current().save_store(); }
-int StoredLevel(const std::string& key) { return std::clamp(Save().get_int(key, 0), 0, ItemUpgrade::kHighestLevel); }
+int StoredLevel(const engine::SaveKey<int>& key) { return std::clamp(key.get(Save()), 0, ItemUpgrade::kHighestLevel); }
 }  // namespace
 
-const char* UpgradeTypeName(UpgradeType type) {
-  switch (type) {
-    case UpgradeType::skills: return "skills";
-    case UpgradeType::style: return "style";
-    case UpgradeType::equipments: return "equipments";
-    case UpgradeType::property: return "property";
-    case UpgradeType::dog: return "dog";
-  }
-  return "";
-}
-
-int CurrentMapNumber() { return Save().get_int(MapData::mapDataKey, 1); }
+int CurrentMapNumber() { return save_keys::LastUnlockedScene.get(Save()); }
 
 // --- UpgradeLevel ---------------------------------------------------------------------------------
 
@@ -46,19 +36,19 @@ void UpgradeLevel::RemoveNull() { std::erase_if(materials, [](const engine::Mate
 
 // --- ItemUpgrade ----------------------------------------------------------------------------------
 
-int ItemUpgrade::currentLevel() const { return StoredLevel(itemName); }
+int ItemUpgrade::currentLevel() const { return StoredLevel(save_keys::ItemLevel(itemName)); }
 
 void ItemUpgrade::set_currentLevel(int value) const {
-  Save().set_int(itemName, value);
-  if (value == 3 && (itemName == "Car" || itemName == "House") && !Save().get_bool("Review", false)) {
-    Save().set_bool("Review", true);
+  save_keys::ItemLevel(itemName).set(Save(), value);
+  if (value == 3 && (itemName == "Car" || itemName == "House") && !save_keys::ReviewAsked.get(Save())) {
+    save_keys::ReviewAsked.set(Save(), true);
     IARManager::Instance().AskForReview();
   }
 }
 
-std::string ItemUpgrade::LookKey() const { return itemName + "Look" + std::to_string(CurrentMapNumber()); }
-int ItemUpgrade::level() const { return StoredLevel(LookKey()); }
-void ItemUpgrade::set_level(int value) const { Save().set_int(LookKey(), value); }
+std::string ItemUpgrade::LookKey() const { return save_keys::ItemLook(itemName, CurrentMapNumber()).name(); }
+int ItemUpgrade::level() const { return StoredLevel(save_keys::ItemLook(itemName, CurrentMapNumber())); }
+void ItemUpgrade::set_level(int value) const { save_keys::ItemLook(itemName, CurrentMapNumber()).set(Save(), value); }
 
 const SharedUpgrade& ItemUpgrade::SharedUpgrade() const {
   static const ::game::SharedUpgrade none{};
@@ -127,14 +117,13 @@ int UpgradeContainer::AvailableUpgrades() const {
 // --- UpgradeData ----------------------------------------------------------------------------------
 
 const UpgradeContainer* UpgradeData::Container(UpgradeType type) const {
-  switch (type) {
-    case UpgradeType::skills: return &skillUpgrade;
-    case UpgradeType::style: return &styleUpgrade;
-    case UpgradeType::equipments: return &equipmentsUpgrade;
-    case UpgradeType::property: return &propertyUpgrade;
-    case UpgradeType::dog: return &dogUpgrade;
-  }
-  return nullptr;
+  const UpgradeTypeEntry* entry = FindEntry(kUpgradeTypeTable, type);
+  return entry ? &(this->*entry->container) : nullptr;
+}
+
+void UpgradeData::reflect(engine::Fields<UpgradeData>& f) {
+  for (const auto& entry : kUpgradeTypeTable) f.add(entry.field, entry.container);
+  f.add("sharedUpgrades", &UpgradeData::sharedUpgrades);
 }
 
 const SharedUpgrade& UpgradeData::Row(int level) const {

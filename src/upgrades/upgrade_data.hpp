@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/enum_table.hpp"
 #include "platform/content/asset.hpp"
 #include "platform/content/fields.hpp"
 
@@ -16,10 +17,9 @@ namespace game {
 
 class Currency;
 
+// The five item categories; their names and the catalogue's field of each are listed once, in
+// kUpgradeTypeTable below.
 enum class UpgradeType { skills = 0, style = 1, equipments = 2, property = 3, dog = 4 };
-inline constexpr UpgradeType kUpgradeTypes[] = {UpgradeType::skills, UpgradeType::style, UpgradeType::equipments,
-                                                UpgradeType::property, UpgradeType::dog};
-const char* UpgradeTypeName(UpgradeType type);
 
 struct SharedUpgrade {
   float normalIncome = 0;
@@ -135,12 +135,29 @@ class UpgradeData : public engine::Asset {
   // The table row for a stored level, with the same rule as ItemUpgrade::SharedUpgrade.
   const SharedUpgrade& Row(int currentLevel) const;
 
-  static void reflect(engine::Fields<UpgradeData>& f) {
-    f.add("skillUpgrade", &UpgradeData::skillUpgrade).add("styleUpgrade", &UpgradeData::styleUpgrade)
-        .add("equipmentsUpgrade", &UpgradeData::equipmentsUpgrade).add("propertyUpgrade", &UpgradeData::propertyUpgrade)
-        .add("dogUpgrade", &UpgradeData::dogUpgrade).add("sharedUpgrades", &UpgradeData::sharedUpgrades);
-  }
+  static void reflect(engine::Fields<UpgradeData>& f);
 };
+
+// The five categories in the order of their numbers: the name the content and the texts use,
+// and the catalogue's field that holds the category.
+struct UpgradeTypeEntry {
+  UpgradeType value;
+  const char* name;
+  const char* field;
+  UpgradeContainer UpgradeData::*container;
+};
+inline constexpr UpgradeTypeEntry kUpgradeTypeTable[] = {
+    {UpgradeType::skills, "skills", "skillUpgrade", &UpgradeData::skillUpgrade},
+    {UpgradeType::style, "style", "styleUpgrade", &UpgradeData::styleUpgrade},
+    {UpgradeType::equipments, "equipments", "equipmentsUpgrade", &UpgradeData::equipmentsUpgrade},
+    {UpgradeType::property, "property", "propertyUpgrade", &UpgradeData::propertyUpgrade},
+    {UpgradeType::dog, "dog", "dogUpgrade", &UpgradeData::dogUpgrade},
+};
+static_assert(ListsEachValueInOrder(kUpgradeTypeTable));
+inline constexpr auto kUpgradeTypes = ValuesOf<kUpgradeTypeTable>;
+
+// "" for a value outside the five.
+constexpr const char* UpgradeTypeName(UpgradeType type) { return NameIn(kUpgradeTypeTable, type); }
 
 // The map number: the stored "LastUnlockedScene", 1 on a new game.
 int CurrentMapNumber();
@@ -148,8 +165,4 @@ int CurrentMapNumber();
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::UpgradeType> {
-  static constexpr std::pair<const char*, int> names[] = {
-      {"skills", 0}, {"style", 1}, {"equipments", 2}, {"property", 3}, {"dog", 4}};
-  static constexpr std::size_t count = 5;
-};
+struct engine::EnumNames<game::UpgradeType> : game::EnumNamesFrom<game::kUpgradeTypeTable> {};

@@ -20,12 +20,6 @@ IC_REGISTER_COMPONENT(UpgradePanel);
 
 namespace {
 UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
-
-std::string CategoryName(UpgradeType type) {
-  for (const auto& [name, value] : engine::EnumNames<UpgradeType>::names)
-    if (value == static_cast<int>(type)) return name;
-  return {};
-}
 }  // namespace
 
 // --- ButtonAnimator ---------------------------------------------------------------------------------
@@ -172,7 +166,7 @@ void UpgradePanel::OpenPanel(const UpgradeContainer& container) {
   game_object().set_active(true);
   if (panelIcon) panelIcon->sprite = container.upgradeTypeIcon;
   // The panel is titled with its tile's own name.
-  if (panelNameText) panelNameText->text = Tr(world(), TermOf("category", CategoryName(container.upgradeType)));
+  if (panelNameText) panelNameText->text = Tr(world(), TermOf("category", UpgradeTypeName(container.upgradeType)));
   for (auto& row : upgradeUiItems)
     if (row) row->game_object().set_active(false);
   const int count = container.Count();
