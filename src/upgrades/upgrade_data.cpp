@@ -7,6 +7,7 @@
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
+#include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/save_keys.hpp"
@@ -75,6 +76,17 @@ float ItemUpgrade::UpgradePrice() const {
 bool ItemUpgrade::CanPurchase(int maxLevel) const {
   const Currency* dollars = dollar();
   return dollars && dollars->HasAmount(UpgradePrice()) && currentLevelDisplay() < maxLevel;
+}
+
+bool ItemUpgrade::Buy() const {
+  Currency* dollars = dollar();
+  if (!dollars || !CanPurchase(MapManager::Instance().maxLevel())) return false;
+  auto& analytics = AnalyticsHelper::Instance();
+  analytics.LogEventStart(itemName, currentLevel());
+  dollars->SpendCurrency(UpgradePrice());
+  Upgrade();
+  analytics.LogEventComplete(itemName, currentLevel());
+  return true;
 }
 
 void ItemUpgrade::Upgrade() const {

@@ -90,8 +90,13 @@ class ItemUpgrade {
   int remainingUpgrades() const;
   Currency* dollar() const;
   bool CanPurchase(int maxLevel) const;
-  // One purchase: the level, then the look level when the new display level is a look change.
-  // It neither checks nor charges the price. At kHighestLevel the counters stay where they are.
+  // The purchase of the next level, the one way dollars become a level: when the dollars cover
+  // the price and the item is below this map's cap, it is logged as started, the dollars are
+  // spent (their notification still sees the old level), the item levels up and the purchase
+  // is logged as complete. Otherwise nothing changes and it returns false.
+  bool Buy() const;
+  // The level, then the look level when the new display level is a look change, with no price
+  // asked. At kHighestLevel the counters stay where they are.
   void Upgrade() const;
   // The current look; null when the catalogue has no entry for it.
   const UpgradeLevel* GetUpgradeLevel(const std::string& name) const;

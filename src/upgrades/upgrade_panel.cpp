@@ -135,22 +135,17 @@ void UpgradeUiItem::UpgradeItem() {
 }
 
 engine::Routine UpgradeUiItem::Purchase() {
+  // Buy asks the price itself: the button's look may lag behind the balance.
   const ItemUpgrade* item = upgrade;
-  if (!item) co_return;
-  auto& analytics = AnalyticsHelper::Instance();
-  analytics.LogEventStart(item->itemName, item->currentLevel());
+  if (!item || !item->Buy()) co_return;
   isUpgrading = true;
-  if (auto* currencies = GameManager::Instance().currencyManager.get())
-    currencies->GetCurrency(CurrencyType::Dollar)->SpendCurrency(upgradePrice);
-  if (auto* manager = GameManager::Instance().upgradeManager.get()) manager->OnUpgrade(upgradeType, index);
-  analytics.LogEventComplete(item->itemName, item->currentLevel());
   co_await engine::wait_seconds(0.01f);
   OnMoneyTransaction(item->UpgradePrice());
   if (auto* hud = Hud()) hud->SetUpAmountTexts();
   co_await engine::wait_seconds(0.01f);
   if (auto* manager = GameManager::Instance().upgradeManager.get())
     if (auto* panel = manager->upgradePanel.get(); panel && panel->upgrade) panel->OpenPanel(*panel->upgrade);
-  analytics.LogEventComplete(item->itemName, item->currentLevel());
+  AnalyticsHelper::Instance().LogEventComplete(item->itemName, item->currentLevel());
   isUpgrading = false;
 }
 

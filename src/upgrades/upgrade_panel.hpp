@@ -2,7 +2,7 @@
 // Where the player buys item levels. The five category buttons on the HUD open one panel that
 // lists the chosen category's items as rows; a row shows the item, its level, the incomes of
 // its current level, its price and a bar that fills towards the next look change, and its
-// buy button spends the dollars and raises the level through the upgrade manager.
+// buy button buys the next level (ItemUpgrade::Buy), then refreshes the row and the panel.
 
 #include <vector>
 
