@@ -55,9 +55,6 @@ struct ActivationCost {
   std::string currencyName;
   CurrencyType currencyType = CurrencyType::Dollar;
   float currencyAmount = 0;
-  bool CanBePurchased(float currentCurrencyAmountToCheck, CurrencyType currencyTypeToCheck) const {
-    return currentCurrencyAmountToCheck >= currencyAmount && currencyTypeToCheck == currencyType;
-  }
   static void reflect(engine::Fields<ActivationCost>& f) {
     f.add("currencyName", &ActivationCost::currencyName).add("currencyType", &ActivationCost::currencyType)
         .add("currencyAmount", &ActivationCost::currencyAmount).non_negative();

@@ -109,11 +109,6 @@ void IncomeManager::SetHasVip(bool value) {
   save_keys::HasVip.set(world().save_store(), value);
 }
 
-void IncomeManager::EarnInSecond(float amount) {
-  if (auto* currencies = GameManager::Instance().currencyManager.get())
-    Earn(*currencies->GetCurrency(CurrencyType::Like), amount);
-}
-
 // --- IncomeManager: start and routines ------------------------------------------------------------
 
 void IncomeManager::start() {

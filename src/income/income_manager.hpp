@@ -88,7 +88,6 @@ class IncomeManager : public engine::Component {
   float currentIncome() const;
   float subscriberPerSecond() const;
   float tapFullTank() const;
-  bool HasEnoughCharge() const { return tapCurrentTank > 0.1f; }
   bool HasVip();
   void SetHasVip(bool value);
   // The seconds between two earning steps, with the gameplay bonus; fixed when earning starts.
@@ -96,8 +95,6 @@ class IncomeManager : public engine::Component {
   // One step of the fire boost's countdown, with the gameplay bonus.
   float FireBoostWait() const;
 
-  void GiveVip() { SetHasVip(true); }
-  void EarnInSecond(float amount);
   void EarningLoop();
 
   static void reflect(engine::Fields<IncomeManager>& f) {

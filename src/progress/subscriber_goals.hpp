@@ -46,7 +46,6 @@ class SubscriberManager : public engine::Component {
   float min = 0;
   float max = 0;
 
-
   // The goal in play: the one at currentGoal, or the last one once every goal is claimed.
   // Null only for an empty table.
   const SubscriberGoal* goal() const;

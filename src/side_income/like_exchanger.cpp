@@ -56,8 +56,4 @@ void LikeExchanger::UpdateTextStats() {
   likeText->text = shown;
 }
 
-void LikeExchanger::ActiveExchangeButton() {
-  if (exchangeButton) exchangeButton->game_object().set_active(true);
-}
-
 }  // namespace game

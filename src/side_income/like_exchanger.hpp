@@ -21,7 +21,6 @@ class LikeExchanger : public engine::Component {
 
   void Exchange();
   void UpdateTextStats();
-  void ActiveExchangeButton();
 
   static void reflect(engine::Fields<LikeExchanger>& f) {
     f.add("exchangeButton", &LikeExchanger::exchangeButton).add("dollarText", &LikeExchanger::dollarText)

@@ -43,7 +43,6 @@ class AudioManager : public engine::Component {
   bool isMusicOn = true;
   bool isVibrateOn = true;
 
-
   void ButtonSoundPlay();
   void EarnSoundPlay();
   void PigSoundPlay();

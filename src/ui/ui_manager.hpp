@@ -53,8 +53,6 @@ class UiManager : public engine::Component {
   // The host choice offered once, on the first run, before the language.
   engine::Ref<engine::GameObject> genderPanel;
 
-  // The host the player chose (a Gender), kept across runs; missing until the first choice.
-
   AudioManager* audioManager() const;
   std::shared_ptr<const UpgradeData> upgradeData() const;
   bool hasSettedLanguage() const;
@@ -149,7 +147,6 @@ class SettingSwitch : public engine::Component {
 
   // Shows the setting's current state; nothing without an audio manager.
   void Refresh();
-  bool shownOn() const { return shownOn_; }
 
   static void reflect(engine::Fields<SettingSwitch>& f) {
     f.add("setting", &SettingSwitch::setting).add("switchImage", &SettingSwitch::switchImage)

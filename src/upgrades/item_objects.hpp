@@ -15,8 +15,6 @@
 
 namespace game {
 
-struct Map;
-
 enum class UpgradeDisplayType { ScaleToZero = 0, ParticleBased = 1, ScaleToZeroY = 2, Animator = 3 };
 
 class AnimationController : public engine::Component {
@@ -59,7 +57,6 @@ class ItemObjects : public engine::Component {
   const ItemUpgrade* Item() const;
 
   void UpdateVisuals(const UpgradeContainer& newContainer);
-  void UpdateVisualsEditor(const UpgradeContainer& newContainer);
   void DoUpgradeStyle();
   void ScaleToZero();
   void ScaleToZeroY();
@@ -90,8 +87,6 @@ class MapItem : public engine::Component {
  public:
   engine::Ref<engine::MeshRenderer> meshRenderer;
   engine::Ref<engine::MeshFilter> meshFilter;
-
-  void SetUpLooks(const Map& map);
 
   static void reflect(engine::Fields<MapItem>&) {}
 

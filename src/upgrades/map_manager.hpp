@@ -39,7 +39,6 @@ class MapData : public engine::Asset {
 
   int currentMap() const;
   void set_currentMap(int value) const;
-  int currentMapManager() const { return currentMap() - 1; }
   int maxLevel() const { return currentMap() * maxLevelInEachMap; }
   // The cap of any map number, for checks and tools.
   int MaxLevelOfMap(int mapNumber) const { return mapNumber * maxLevelInEachMap; }

@@ -24,17 +24,6 @@ int StoredLevel(const engine::SaveKey<int>& key) { return std::clamp(key.get(Sav
 
 int CurrentMapNumber() { return save_keys::LastUnlockedScene.get(Save()); }
 
-// --- UpgradeLevel ---------------------------------------------------------------------------------
-
-std::vector<engine::MaterialRef> UpgradeLevel::GetNames() {
-  matNames.clear();
-  for (const auto& m : materials)
-    if (!m.empty()) matNames.push_back(m);
-  return matNames;
-}
-
-void UpgradeLevel::RemoveNull() { std::erase_if(materials, [](const engine::MaterialRef& m) { return m.empty(); }); }
-
 // --- ItemUpgrade ----------------------------------------------------------------------------------
 
 int ItemUpgrade::currentLevel() const { return StoredLevel(save_keys::ItemLevel(itemName)); }
@@ -47,7 +36,6 @@ void ItemUpgrade::set_currentLevel(int value) const {
   }
 }
 
-std::string ItemUpgrade::LookKey() const { return save_keys::ItemLook(itemName, CurrentMapNumber()).name(); }
 int ItemUpgrade::level() const { return StoredLevel(save_keys::ItemLook(itemName, CurrentMapNumber())); }
 void ItemUpgrade::set_level(int value) const { save_keys::ItemLook(itemName, CurrentMapNumber()).set(Save(), value); }
 
@@ -103,10 +91,6 @@ const UpgradeLevel* ItemUpgrade::GetUpgradeLevel(const std::string&) const {
   const int look = level();
   if (look < 0 || static_cast<std::size_t>(look) >= upgradeLevels.size()) return nullptr;
   return &upgradeLevels[static_cast<std::size_t>(look)];
-}
-
-void ItemUpgrade::GetNames() {
-  for (auto& look : upgradeLevels) look.GetNames();
 }
 
 // --- UpgradeContainer -----------------------------------------------------------------------------

@@ -48,11 +48,7 @@ struct SharedUpgrades {
 struct UpgradeLevel {
   engine::SpriteRef mesh;
   std::vector<engine::MaterialRef> materials;  // in the renderer's slot order; "" is an empty slot
-  std::vector<engine::MaterialRef> matNames;
-
-  // Authoring helpers for the catalogue file; the game never calls them.
-  std::vector<engine::MaterialRef> GetNames();
-  void RemoveNull();
+  std::vector<engine::MaterialRef> matNames;  // authored beside the materials; the game reads only those
 
   static void reflect(engine::Fields<UpgradeLevel>& f) {
     f.add("mesh", &UpgradeLevel::mesh).add("materials", &UpgradeLevel::materials).add("matNames", &UpgradeLevel::matNames).optional();
@@ -79,7 +75,6 @@ class ItemUpgrade {
   // The look level on the current map.
   int level() const;
   void set_level(int value) const;
-  std::string LookKey() const;
 
   // The progression row of the current level. A level past the end of the table (content that
   // was shortened under an old save) keeps the last row; an empty table gives a zero row.
@@ -100,7 +95,6 @@ class ItemUpgrade {
   void Upgrade() const;
   // The current look; null when the catalogue has no entry for it.
   const UpgradeLevel* GetUpgradeLevel(const std::string& name) const;
-  void GetNames();
 
   static void reflect(engine::Fields<ItemUpgrade>& f) {
     f.add("itemName", &ItemUpgrade::itemName).add("itemImage", &ItemUpgrade::itemImage)

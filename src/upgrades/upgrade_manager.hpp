@@ -43,7 +43,6 @@ class UpgradeManager : public engine::Component {
   const UpgradeData* upgradeData() const;
 
   void UpdateVisuals();
-  void UpdateVisualsEditor();
   bool ReachedChangeSkin(int level) const;
   int SliderCharge(int level) const;
   const CurrentIncomeHolder& GetIncomeHolder();

@@ -170,10 +170,6 @@ void UpgradePanel::OpenPanel(const UpgradeContainer& container) {
       row->SetUp(container.ItemUpgradeList[static_cast<std::size_t>(i)], i, container.upgradeType);
 }
 
-void UpgradePanel::UpdatePanel() {
-  if (upgrade) OpenPanel(*upgrade);
-}
-
 void UpgradePanel::ClosePanel() {
   PlayButtonSound();
   if (auto* hud = Hud()) hud->MapProgress();

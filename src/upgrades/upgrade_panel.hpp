@@ -102,7 +102,6 @@ class UpgradePanel : public engine::Component {
   const UpgradeContainer* upgrade = nullptr;
 
   void OpenPanel(const UpgradeContainer& container);
-  void UpdatePanel();
   void ClosePanel();
 
   static void reflect(engine::Fields<UpgradePanel>& f) {
