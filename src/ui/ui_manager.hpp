@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/currency_manager.hpp"
+#include "core/enum_table.hpp"
 #include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
@@ -134,6 +135,13 @@ class StoredLanguage : public engine::Component {
 
 // One of the player's settings in the settings panel, shown as a switch that reads on or off.
 enum class PlayerSetting { sound = 0, music = 1, vibration = 2 };
+struct PlayerSettingEntry {
+  PlayerSetting value;
+  const char* name;
+};
+inline constexpr PlayerSettingEntry kPlayerSettings[] = {
+    {PlayerSetting::sound, "sound"}, {PlayerSetting::music, "music"}, {PlayerSetting::vibration, "vibration"}};
+static_assert(ListsEachValueInOrder(kPlayerSettings));
 
 class SettingSwitch : public engine::Component {
  public:
@@ -185,7 +193,4 @@ class LanguageButton : public engine::Component {
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::PlayerSetting> {
-  static constexpr std::pair<const char*, int> names[] = {{"sound", 0}, {"music", 1}, {"vibration", 2}};
-  static constexpr std::size_t count = 3;
-};
+struct engine::EnumNames<game::PlayerSetting> : game::EnumNamesFrom<game::kPlayerSettings> {};

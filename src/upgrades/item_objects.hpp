@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/enum_table.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/component.hpp"
@@ -16,6 +17,17 @@
 namespace game {
 
 enum class UpgradeDisplayType { ScaleToZero = 0, ParticleBased = 1, ScaleToZeroY = 2, Animator = 3 };
+struct UpgradeDisplayTypeEntry {
+  UpgradeDisplayType value;
+  const char* name;
+};
+inline constexpr UpgradeDisplayTypeEntry kUpgradeDisplayTypes[] = {
+    {UpgradeDisplayType::ScaleToZero, "ScaleToZero"},
+    {UpgradeDisplayType::ParticleBased, "ParticleBased"},
+    {UpgradeDisplayType::ScaleToZeroY, "ScaleToZeroY"},
+    {UpgradeDisplayType::Animator, "Animator"},
+};
+static_assert(ListsEachValueInOrder(kUpgradeDisplayTypes));
 
 class AnimationController : public engine::Component {
  public:
@@ -97,8 +109,4 @@ class MapItem : public engine::Component {
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::UpgradeDisplayType> {
-  static constexpr std::pair<const char*, int> names[] = {
-      {"ScaleToZero", 0}, {"ParticleBased", 1}, {"ScaleToZeroY", 2}, {"Animator", 3}};
-  static constexpr std::size_t count = 4;
-};
+struct engine::EnumNames<game::UpgradeDisplayType> : game::EnumNamesFrom<game::kUpgradeDisplayTypes> {};
