@@ -16,12 +16,12 @@ IC_REGISTER_COMPONENT(GamepPlayUpgradesManager);
 // --- GamePlayUpgrade ------------------------------------------------------------------------------
 
 int GamePlayUpgrade::CurrentLevel() const {
-  return std::clamp(save_keys::GameplayUpgradeLevel(keyName).get(engine::World::current().save_store()), 0, kHighestLevel);
+  return std::clamp(levelKey.get(engine::World::current().save_store()), 0, kHighestLevel);
 }
 
-void GamePlayUpgrade::SetCurrentLevel(int value) const {
-  save_keys::GameplayUpgradeLevel(keyName).set(engine::World::current().save_store(), value);
-}
+void GamePlayUpgrade::SetCurrentLevel(int value) const { levelKey.set(engine::World::current().save_store(), value); }
+
+void GamePlayUpgrade::SetKeyName(const std::string& name) { levelKey = save_keys::GameplayUpgradeLevel(name); }
 
 const UpgradeStats& GamePlayUpgrade::CurrentStats() const {
   static const UpgradeStats none{};

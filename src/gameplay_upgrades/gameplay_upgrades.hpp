@@ -15,6 +15,7 @@
 #include "core/generic_singleton.hpp"
 #include "platform/content/asset.hpp"
 #include "platform/content/fields.hpp"
+#include "platform/store/keys.hpp"
 
 namespace game {
 
@@ -70,7 +71,8 @@ class GamePlayUpgrade {
   std::vector<UpgradeStats> upgradeStats;
   UpgradeCategorty upgradeCategorty = UpgradeCategorty::Beginner;
   engine::SpriteRef upgradeItemSprite;
-  std::string keyName;  // set by SetKeys when the manager starts; not authored
+  // The key the level is stored under, given by SetKeys from the upgrade table; not authored.
+  engine::SaveKey<int> levelKey{"", 0};
 
   // The highest stored level, far past any table: a damaged save's huge number reads as this,
   // so the shown level and the next purchase stay within the int range. A negative one reads as 0.
@@ -86,8 +88,8 @@ class GamePlayUpgrade {
   float CurrentPrice() const { return CurrentStats().price; }
   const std::string& currentDescriptionHelper() const { return CurrentStats().descriptionHelper; }
   float CurrentMultiplierValue() const { return CurrentStats().multiplier; }
-  const std::string& KeyName() const { return keyName; }
-  void SetKeyName(std::string name) { keyName = std::move(name); }
+  const std::string& KeyName() const { return levelKey.name(); }
+  void SetKeyName(const std::string& name);
   void UpgradeDone() const { SetCurrentLevel(std::min(CurrentLevel() + 1, kHighestLevel)); }
 
   static void reflect(engine::Fields<GamePlayUpgrade>& f) {
