@@ -7,7 +7,7 @@ PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test fuzz deps build-release build-test bench clean
+.PHONY: run test fuzz deps build-release build-test bench tidy tsan check-generated clean
 
 deps:
 	./scripts/install-deps.sh
@@ -35,6 +35,23 @@ bench: build-release
 	for b in build/release/bench/bench_*; do $$b; done
 	bash bench/headless.sh build/release/idle-channel
 	bash bench/window.sh build/release/idle-channel
+
+# The tests whose work runs off the frame thread (scene preparation, the store), under
+# ThreadSanitizer.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+# clang-tidy on the engine's core and the files recent commits touched (scripts/tidy.sh).
+tidy: build-test
+	./scripts/tidy.sh
+
+# The generated content (balance tables, sounds, sprites) is what its generators write today.
+check-generated:
+	python3 tools/balance/balance.py check
+	python3 tools/make_sounds.py --check
+	for m in items maps ui; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
 
 clean:
 	rm -rf build

@@ -1,7 +1,9 @@
 """Tiny SVG helpers shared by the sprite generators (flat shapes, nanosvg-safe)."""
+import atexit
 import math
 import os
 import re
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "content", "sprites"))
 
@@ -224,8 +226,29 @@ def svg(w, h, body, note, defs=""):
             f"<!-- {note} -->\n{d}{body}\n</svg>\n")
 
 
+# With --check nothing is written: each drawing is compared with the file that ships, and the
+# run fails naming every sprite that is out of date.
+CHECK = "--check" in sys.argv[1:]
+_STALE = []
+
+
+def _report_stale():
+    if _STALE:
+        for p in _STALE:
+            print(f"out of date: {os.path.relpath(p, ROOT)} (run: python3 " + os.path.relpath(sys.argv[0]) + ")", file=sys.stderr)
+        os._exit(1)
+
+
+atexit.register(_report_stale)
+
+
 def write(name, text):
     p = os.path.join(ROOT, name + ".svg")
+    if CHECK:
+        current = open(p).read() if os.path.exists(p) else None
+        if current != mark(text):
+            _STALE.append(p)
+        return p
     os.makedirs(os.path.dirname(p), exist_ok=True)
     if os.path.exists(p) and not _ours(p):
         raise SystemExit(f"refusing to overwrite {p}")
