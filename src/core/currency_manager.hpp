@@ -1,8 +1,9 @@
 #pragma once
 // Owns the four currencies, hands them out by type and holds one static notification per
-// currency, raised by the currency on every balance change and open to anyone to subscribe. Balances are stored on pause, focus change and quit (and,
-// on phones, while a system key is held), and also at the end of every frame in which one
-// changed, so a purchase and the dollars that paid for it always reach the save together.
+// currency, raised by the currency on every balance change and open to anyone to subscribe.
+// Balances are stored on pause, focus change and quit (and, on phones, while a system key is
+// held), and also at the end of every frame in which one changed, so a purchase and the
+// dollars that paid for it always reach the save together.
 
 #include <vector>
 

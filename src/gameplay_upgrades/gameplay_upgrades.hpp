@@ -38,22 +38,22 @@ static_assert(ListsEachValueInOrder(kUpgradeCategories));
 // the largest multiplier a level may have. Two keys begin with a blank; players' saves hold
 // them that way. "Cheaper items" takes its multiplier's share off each item price, so above 1
 // a purchase would pay the player.
-#define IC_GAMEPLAY_UPGRADES(X)                                                                         \
-  X(moneyEarnSpeed, " money Earn Speed", Beginner, kUnbounded)                                          \
-  X(tapIncomeMultiplier, "tap Income Multiplier", Beginner, kUnbounded)                                 \
-  X(biggerGifts, "bigger Gifts", Beginner, kUnbounded)                                                  \
-  X(biggerDonation, "bigger Donation", Beginner, kUnbounded)                                            \
-  X(fireBoostLonger, "fire Boost Longer", Intermediate, kUnbounded)                                     \
-  X(rewardHigherForSubscribers, " Higher Rewards For Subscribers", Intermediate, kUnbounded)            \
-  X(higherAdRevenue, "higher Ad Revenue", Intermediate, kUnbounded)                                     \
-  X(fasterEnergeyRestore, "faster Energey Restore", Intermediate, kUnbounded)                           \
-  X(higherEnergyCapsule, "higher Energy Capsule", Advanced, kUnbounded)                                 \
-  X(fasterSubsGained, "faster SubsGained", Advanced, kUnbounded)                                        \
-  X(higherTaskRewards, "higher Task Rewards", Advanced, kUnbounded)                                     \
-  X(higherEarningForFireBoost, "higher Earning For FireBoost", Advanced, kUnbounded)                    \
-  X(higherIncome, "higher Income", Expert, kUnbounded)                                                  \
-  X(tapIncomeBigger, "tap Income Bigger", Expert, kUnbounded)                                           \
-  X(cheaperItems, "cheaper Items", Expert, 1.0f)                                                        \
+#define IC_GAMEPLAY_UPGRADES(X)                                                              \
+  X(moneyEarnSpeed, " money Earn Speed", Beginner, kUnbounded)                               \
+  X(tapIncomeMultiplier, "tap Income Multiplier", Beginner, kUnbounded)                      \
+  X(biggerGifts, "bigger Gifts", Beginner, kUnbounded)                                       \
+  X(biggerDonation, "bigger Donation", Beginner, kUnbounded)                                 \
+  X(fireBoostLonger, "fire Boost Longer", Intermediate, kUnbounded)                          \
+  X(rewardHigherForSubscribers, " Higher Rewards For Subscribers", Intermediate, kUnbounded) \
+  X(higherAdRevenue, "higher Ad Revenue", Intermediate, kUnbounded)                          \
+  X(fasterEnergeyRestore, "faster Energey Restore", Intermediate, kUnbounded)                \
+  X(higherEnergyCapsule, "higher Energy Capsule", Advanced, kUnbounded)                      \
+  X(fasterSubsGained, "faster SubsGained", Advanced, kUnbounded)                             \
+  X(higherTaskRewards, "higher Task Rewards", Advanced, kUnbounded)                          \
+  X(higherEarningForFireBoost, "higher Earning For FireBoost", Advanced, kUnbounded)         \
+  X(higherIncome, "higher Income", Expert, kUnbounded)                                       \
+  X(tapIncomeBigger, "tap Income Bigger", Expert, kUnbounded)                                \
+  X(cheaperItems, "cheaper Items", Expert, 1.0f)                                             \
   X(moreSpaceInPiggyBank, "more Space In Piggy Bank", Expert, kUnbounded)
 
 struct UpgradeStats {

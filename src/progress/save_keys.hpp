@@ -12,7 +12,7 @@ namespace game::save_keys {
 inline const engine::SaveKey<int> SubscriberProgress{"subscriberProgressKey", 0};
 // A level record's level, under the key its content names.
 inline const engine::SaveKeyFamily<int, std::string> LevelRecord{"<authored saveKey>", 0,
-                                                                  [](std::string key) { return key; }};
+                                                                 [](std::string key) { return key; }};
 
 inline std::vector<engine::KeyInfo> ProgressKeys() { return {SubscriberProgress.info(), LevelRecord.info()}; }
 

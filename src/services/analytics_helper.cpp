@@ -40,7 +40,6 @@ void AnalyticsHelper::LogAdEventInterstitial(const std::string&, const std::stri
     p->ad(engine::AdAction::show, engine::AdType::interstitial, ServiceSettings::Get()->adNetworkName, placementID);
 }
 
-
 void AnalyticsHelper::LogEvent(engine::ProgressionStatus progressionStatus, const std::string& environment,
                                const std::string& stage) {
   if (auto* secondary = world().services().find<engine::SecondaryAnalyticsService>())

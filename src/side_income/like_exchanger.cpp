@@ -34,9 +34,7 @@ void LikeExchanger::on_enable() {
   likeListener_ = CurrencyManager::OnLikeTransaction.subscribe([this](float) { UpdateTextStats(); });
 }
 
-void LikeExchanger::on_disable() {
-  likeListener_.disconnect();
-}
+void LikeExchanger::on_disable() { likeListener_.disconnect(); }
 
 void LikeExchanger::Exchange() {
   if (auto* audio = GameManager::Instance().audioManager.get()) audio->EarnSoundPlay();

@@ -109,7 +109,8 @@ void UiManager::StartCutscenes() {
 }
 
 void UiManager::Initialize() {
-  subscriberListener_ = CurrencyManager::OnSubscriberTransaction.subscribe([this](float v) { OnSubscriberTextTransaction(v); });
+  subscriberListener_ =
+      CurrencyManager::OnSubscriberTransaction.subscribe([this](float v) { OnSubscriberTextTransaction(v); });
   dollarListener_ = CurrencyManager::OnDollarTransaction.subscribe([this](float v) { OnDollarTransaction(v); });
   likeListener_ = CurrencyManager::OnLikeTransaction.subscribe([this](float v) { OnLikesPointTransaction(v); });
   goldListener_ = CurrencyManager::OnGoldTransaction.subscribe([this](float v) { OnGoldTransaction(v); });

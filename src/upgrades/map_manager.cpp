@@ -19,7 +19,9 @@ IC_REGISTER_ASSET(MapData);
 IC_REGISTER_COMPONENT(MapManager);
 
 int MapData::currentMap() const { return save_keys::LastUnlockedScene.get(engine::World::current().save_store()); }
-void MapData::set_currentMap(int value) const { save_keys::LastUnlockedScene.set(engine::World::current().save_store(), value); }
+void MapData::set_currentMap(int value) const {
+  save_keys::LastUnlockedScene.set(engine::World::current().save_store(), value);
+}
 
 const MapData& MapManager::Data() const {
   static const MapData defaults;

@@ -48,7 +48,7 @@ struct SharedUpgrades {
 struct UpgradeLevel {
   engine::SpriteRef mesh;
   std::vector<engine::MaterialRef> materials;  // in the renderer's slot order; "" is an empty slot
-  std::vector<engine::MaterialRef> matNames;  // authored beside the materials; the game reads only those
+  std::vector<engine::MaterialRef> matNames;   // authored beside the materials; the game reads only those
 
   static void reflect(engine::Fields<UpgradeLevel>& f) {
     f.add("mesh", &UpgradeLevel::mesh).add("materials", &UpgradeLevel::materials).add("matNames", &UpgradeLevel::matNames).optional();

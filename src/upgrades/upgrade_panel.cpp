@@ -65,9 +65,7 @@ void UpgradeUiItem::on_enable() {
   dollarListener_ = CurrencyManager::OnDollarTransaction.subscribe([this](float) { OnMoneyTransaction(upgradePrice); });
 }
 
-void UpgradeUiItem::on_disable() {
-  dollarListener_.disconnect();
-}
+void UpgradeUiItem::on_disable() { dollarListener_.disconnect(); }
 
 void UpgradeUiItem::OnMoneyTransaction(float price) {
   auto* currencies = GameManager::Instance().currencyManager.get();

@@ -37,8 +37,9 @@ TEST(Currencies, LoadOnStartAnnouncesStoredOrAuthoredBalancesInOrder) {
   std::vector<std::string> order;
   std::vector<engine::Connection> listeners;
   for (auto type : {CurrencyType::Like, CurrencyType::Dollar, CurrencyType::Subscriber, CurrencyType::Gold})
-    listeners.push_back(CurrencyManager::TransactionOf(type).subscribe(
-        [&order, type](float v) { order.push_back(std::string(game::CurrencyName(type)) + "=" + game::format_general(v)); }));
+    listeners.push_back(CurrencyManager::TransactionOf(type).subscribe([&order, type](float v) {
+      order.push_back(std::string(game::CurrencyName(type)) + "=" + game::format_general(v));
+    }));
   h.load_scene(1);
   h.step();
   listeners.clear();

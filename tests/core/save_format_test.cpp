@@ -101,7 +101,8 @@ TEST(SaveFormat, NoTwoKeysOfOneStoreShareANameOnTheShippedContent) {
     expanded.insert(key.name);
     if (key.name == "<currency>Key") {
       for (const auto& currency : game::kCurrencyTypes)
-        claim(key.store, game::save_keys::CurrencyBalance(currency.value).name(), std::string(currency.name) + "'s balance");
+        claim(key.store, game::save_keys::CurrencyBalance(currency.value).name(),
+              std::string(currency.name) + "'s balance");
     } else if (key.name == "<item>" || key.name == "<item>Look<map>") {
       for (const auto& category : game::kUpgradeTypeTable)
         for (const auto& item : (maptest::Catalogue().*category.container).ItemUpgradeList) {

@@ -48,16 +48,24 @@ class SaveKey {
   T get(const SaveStore& store) const { return get_or(store, fallback_); }
   // For a key whose missing value is authored content rather than a fixed default.
   T get_or(const SaveStore& store, const T& missing) const {
-    if constexpr (std::is_same_v<T, bool>) return store.get_bool(name_, missing);
-    else if constexpr (std::is_same_v<T, int>) return store.get_int(name_, missing);
-    else if constexpr (std::is_same_v<T, float>) return store.get_float(name_, missing);
-    else return store.get_string(name_, missing);
+    if constexpr (std::is_same_v<T, bool>)
+      return store.get_bool(name_, missing);
+    else if constexpr (std::is_same_v<T, int>)
+      return store.get_int(name_, missing);
+    else if constexpr (std::is_same_v<T, float>)
+      return store.get_float(name_, missing);
+    else
+      return store.get_string(name_, missing);
   }
   void set(SaveStore& store, const T& value) const {
-    if constexpr (std::is_same_v<T, bool>) store.set_bool(name_, value);
-    else if constexpr (std::is_same_v<T, int>) store.set_int(name_, value);
-    else if constexpr (std::is_same_v<T, float>) store.set_float(name_, value);
-    else store.set_string(name_, value);
+    if constexpr (std::is_same_v<T, bool>)
+      store.set_bool(name_, value);
+    else if constexpr (std::is_same_v<T, int>)
+      store.set_int(name_, value);
+    else if constexpr (std::is_same_v<T, float>)
+      store.set_float(name_, value);
+    else
+      store.set_string(name_, value);
   }
   bool stored(const SaveStore& store) const { return store.has_key(name_); }
 
@@ -92,12 +100,16 @@ class SettingsKey {
   KeyInfo info() const { return {name_, KeyStore::settings, false}; }
 
   T get(const SettingsStore& store) const {
-    if constexpr (std::is_same_v<T, int>) return store.get_int(name_, fallback_);
-    else return store.get_string(name_, fallback_);
+    if constexpr (std::is_same_v<T, int>)
+      return store.get_int(name_, fallback_);
+    else
+      return store.get_string(name_, fallback_);
   }
   void set(SettingsStore& store, const T& value) const {
-    if constexpr (std::is_same_v<T, int>) store.set_int(name_, value);
-    else store.set_string(name_, value);
+    if constexpr (std::is_same_v<T, int>)
+      store.set_int(name_, value);
+    else
+      store.set_string(name_, value);
   }
   bool stored(const SettingsStore& store) const { return store.has_key(name_); }
 

@@ -17,8 +17,6 @@ void LocalizedText::on_enable() {
   refresh();
 }
 
-void LocalizedText::on_disable() {
-  languageListener_.disconnect();
-}
+void LocalizedText::on_disable() { languageListener_.disconnect(); }
 
 }  // namespace engine
