@@ -6,6 +6,7 @@
 
 #include "platform/content/content_check.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/web_requests.hpp"
 #include "platform/widgets/save_notice.hpp"
 
 namespace app {
@@ -46,6 +47,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
 
   engine_ = std::make_unique<engine::EngineRuntime>(
       engine::EngineOptions{options.save_dir, options.content_dir, options.deterministic});
+  if (options.web_clock) {
+    engine::WebRequestOptions web;
+    web.ca_file = options.web_clock_ca_file;
+    engine::provide_web_requests(world(), std::make_shared<engine::CurlWebRequests>(web));
+  }
   // Before any scene, so that it watches the stores from the first frame and outlives loads.
   engine::SaveNotice::install(world());
   world().scenes().load(0);

@@ -15,6 +15,10 @@ struct RuntimeOptions {
   std::filesystem::path content_dir;
   bool deterministic = false;  // headless: every run of a script repeats frame for frame
   bool log_to_stderr = true;
+  // Ask the web time services for the time away (the window); off, the device clock is used
+  // and nothing goes to the network (the headless runner).
+  bool web_clock = false;
+  std::string web_clock_ca_file;  // trusted roots for the web clock instead of the system's
 };
 
 std::filesystem::path default_save_dir();

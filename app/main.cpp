@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   float step = 1.0f / 60.0f;
   std::string check_dir;
   bool quiet = false;
+  std::string web_clock;
+  std::string web_clock_ca;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::DesktopOptions desktop;
 #endif
@@ -47,6 +49,12 @@ int main(int argc, char** argv) {
   auto* check = cli.add_option("--check-content", check_dir, "Validate a content folder (default: --content) and exit")
                     ->expected(0, 1);
   cli.add_flag("--quiet", quiet, "Keep the log out of standard error");
+  cli.add_option("--web-clock", web_clock,
+                 "on: ask the web time services how long you were away (the window's default); "
+                 "off: use the device clock and stay off the network (the headless default)")
+      ->check(CLI::IsMember({"on", "off"}));
+  cli.add_option("--web-clock-ca", web_clock_ca, "The web clock trusts the certificate authorities in this file")
+      ->check(CLI::ExistingFile);
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -71,6 +79,8 @@ int main(int argc, char** argv) {
     options.content_dir = content_dir;
     options.deterministic = headless;
     options.log_to_stderr = !quiet;
+    options.web_clock = web_clock.empty() ? !headless : web_clock == "on";
+    options.web_clock_ca_file = web_clock_ca;
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;

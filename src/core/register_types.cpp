@@ -8,6 +8,7 @@
 #include "core/scene_controller.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
+#include "offline/idle_income.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "progress/subscriber_goals.hpp"
@@ -41,6 +42,8 @@ void register_game_types() {
   components.add<SceneController>("SceneController");
   components.add<Battery>("Battery");
   components.add<IncomeManager>("IncomeManager");
+  components.add<IdleIncome>("IdleIncome");
+  components.add<IdleIncomePanel>("IdleIncomePanel");
   components.add<UpgradeManager>("UpgradeManager");
   components.add<UpgradePanel>("UpgradePanel");
   components.add<UpgradeButton>("UpgradeButton");

@@ -3,6 +3,7 @@
 #include "core/save_keys.hpp"
 #include "gameplay_upgrades/save_keys.hpp"
 #include "income/save_keys.hpp"
+#include "offline/save_keys.hpp"
 #include "progress/save_keys.hpp"
 #include "services/save_keys.hpp"
 #include "ui/save_keys.hpp"
@@ -12,7 +13,7 @@ namespace game {
 
 std::vector<engine::KeyInfo> SaveFormat() {
   std::vector<engine::KeyInfo> all;
-  for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::ProgressKeys(), save_keys::ServiceKeys(),
+  for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::OfflineKeys(), save_keys::ProgressKeys(), save_keys::ServiceKeys(),
                     save_keys::UiKeys(), save_keys::UpgradeKeys(), save_keys::GameplayUpgradeKeys()})
     all.insert(all.end(), keys.begin(), keys.end());
   return all;

@@ -38,6 +38,7 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"<currency>Key", KeyStore::save, true},
       {"SaveKey", KeyStore::save, false},
       {"hasVip", KeyStore::save, false},
+      {"lastRewardTime", KeyStore::settings, false},
       {"subscriberProgressKey", KeyStore::save, false},
       {"<authored saveKey>", KeyStore::save, true},
       {"Rated", KeyStore::settings, false},

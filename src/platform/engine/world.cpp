@@ -68,7 +68,8 @@ void World::step(float real_step, const InputState& input, const std::function<v
   // 2. starts  3. updates
   run_due_starts();
   run_updates();
-  // 4. routines, scheduled calls, tweens
+  // 4. routines (after the services have handed over what arrived), scheduled calls, tweens
+  run_service_pumps();
   resume_routines();
   run_scheduled_calls();
   advance_tweens();
@@ -418,6 +419,21 @@ void World::flush_stores() {
 AssetDatabase& World::assets() const {
   if (!assets_) throw std::logic_error("no asset database attached to the world");
   return *assets_;
+}
+
+void World::add_service_pump(std::weak_ptr<void> owner, std::function<void()> pump) {
+  service_pumps_.push_back({std::move(owner), std::move(pump)});
+}
+
+void World::run_service_pumps() {
+  std::erase_if(service_pumps_, [](const ServicePump& p) { return p.owner.expired(); });
+  for (std::size_t i = 0; i < service_pumps_.size(); ++i) {
+    auto owner = service_pumps_[i].owner.lock();
+    if (owner) {
+      auto pump = service_pumps_[i].pump;
+      pump();
+    }
+  }
 }
 
 void World::add_frame_end_hook(const Component& owner, std::function<void()> hook) {

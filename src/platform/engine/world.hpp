@@ -139,6 +139,9 @@ class World {
 
   // Analytics, ads, store, review…: see service_registry.hpp.
   ServiceRegistry& services() { return services_; }
+  // A service whose work finishes off the main thread (web requests) hands its results over
+  // through a pump: called every frame just before routines resume, while `owner` lives.
+  void add_service_pump(std::weak_ptr<void> owner, std::function<void()> pump);
 
   void set_assets(AssetDatabase* assets) { assets_ = assets; }
   AssetDatabase& assets() const;
@@ -236,6 +239,12 @@ class World {
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<FrameEndHook> frame_end_hooks_;
+  struct ServicePump {
+    std::weak_ptr<void> owner;
+    std::function<void()> pump;
+  };
+  std::vector<ServicePump> service_pumps_;
+  void run_service_pumps();
 
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TweenRunner> tweens_;
