@@ -97,6 +97,16 @@ class IncomeManager : public engine::Component {
   float FireBoostWait() const;
 
   void GiveVip() { SetHasVip(true); }
+
+  // PLACEHOLDER boost operations, so that the boosters build before the timed boosts land:
+  // empty until then. Drop this block when merging the real ones.
+  void ActivateUnlimitedTank(bool /*isFromAd*/, float /*durationOverride*/) {}
+  void ActivateCoffee() {}
+  void ActivatePizza() {}
+  void ActivateFireBooster() {}
+  void ActivateTimeLeap10Min() {}
+  void ActivateTimeLeap60Min() {}
+  void ActivateTimeLeap5Hours() {}
   void EarnInSecond(float amount);
   void EarningLoop();
 
