@@ -31,10 +31,14 @@ class BoosterUIItem : public engine::Component {
   void BuyItem();
 
   static void reflect(engine::Fields<BoosterUIItem>& f) {
-    f.add("discreptionText", &BoosterUIItem::discreptionText).add("boosterNameText", &BoosterUIItem::boosterNameText)
-        .add("boosterPriceText", &BoosterUIItem::boosterPriceText).add("timerText", &BoosterUIItem::timerText)
-        .add("boosterImage", &BoosterUIItem::boosterImage).add("buyItemButton", &BoosterUIItem::buyItemButton)
-        .add("useItemButton", &BoosterUIItem::useItemButton).add("boosterPanel", &BoosterUIItem::boosterPanel);
+    f.add("discreptionText", &BoosterUIItem::discreptionText)
+        .add("boosterNameText", &BoosterUIItem::boosterNameText)
+        .add("boosterPriceText", &BoosterUIItem::boosterPriceText)
+        .add("timerText", &BoosterUIItem::timerText)
+        .add("boosterImage", &BoosterUIItem::boosterImage)
+        .add("buyItemButton", &BoosterUIItem::buyItemButton)
+        .add("useItemButton", &BoosterUIItem::useItemButton)
+        .add("boosterPanel", &BoosterUIItem::boosterPanel);
   }
 
  protected:
@@ -55,7 +59,8 @@ class BoosterPanel : public engine::Component {
   void ClosePanel();
 
   static void reflect(engine::Fields<BoosterPanel>& f) {
-    f.add("boosterUiItems", &BoosterPanel::boosterUiItems).add("boosterPanel", &BoosterPanel::boosterPanel)
+    f.add("boosterUiItems", &BoosterPanel::boosterUiItems)
+        .add("boosterPanel", &BoosterPanel::boosterPanel)
         .add("openBoosterButton", &BoosterPanel::openBoosterButton)
         .add("closeBoosterButton", &BoosterPanel::closeBoosterButton)
         .add("gameplayUpgradeButtonImage", &BoosterPanel::gameplayUpgradeButtonImage)

@@ -44,9 +44,13 @@ class BoostersData {
   void GetItem() const;
 
   static void reflect(engine::Fields<BoostersData>& f) {
-    f.add("description", &BoostersData::description).add("sprite", &BoostersData::sprite)
-        .add("timer", &BoostersData::timer).non_negative().optional()
-        .add("itemPrice", &BoostersData::itemPrice).non_negative();
+    f.add("description", &BoostersData::description)
+        .add("sprite", &BoostersData::sprite)
+        .add("timer", &BoostersData::timer)
+        .non_negative()
+        .optional()
+        .add("itemPrice", &BoostersData::itemPrice)
+        .non_negative();
   }
 };
 

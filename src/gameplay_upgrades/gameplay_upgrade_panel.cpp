@@ -89,7 +89,9 @@ void GamePlayUpgradePanel::reflect(engine::Fields<GamePlayUpgradePanel>& f) {
       .add("grayButtonSprite", &GamePlayUpgradePanel::grayButtonSprite);
 }
 
-GamePlayUpgradeData& GamePlayUpgradePanel::gamePlayUpgradeData() const { return GamepPlayUpgradesManager::Instance().Data(); }
+GamePlayUpgradeData& GamePlayUpgradePanel::gamePlayUpgradeData() const {
+  return GamepPlayUpgradesManager::Instance().Data();
+}
 
 void GamePlayUpgradePanel::start() {
   if (openPanelButton) openPanelButton->onClick.add([this] { OpenPanel(); });

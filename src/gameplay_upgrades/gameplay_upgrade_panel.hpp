@@ -35,10 +35,12 @@ class GamePlayUpgradeUIItem : public engine::Component {
   bool AtMaxLevel() const;
 
   static void reflect(engine::Fields<GamePlayUpgradeUIItem>& f) {
-    f.add("slider", &GamePlayUpgradeUIItem::slider).add("upgradeImage", &GamePlayUpgradeUIItem::upgradeImage)
+    f.add("slider", &GamePlayUpgradeUIItem::slider)
+        .add("upgradeImage", &GamePlayUpgradeUIItem::upgradeImage)
         .add("upgradeButton", &GamePlayUpgradeUIItem::upgradeButton)
         .add("upgradePriceText", &GamePlayUpgradeUIItem::upgradePriceText)
-        .add("nameText", &GamePlayUpgradeUIItem::nameText).add("discription", &GamePlayUpgradeUIItem::discription)
+        .add("nameText", &GamePlayUpgradeUIItem::nameText)
+        .add("discription", &GamePlayUpgradeUIItem::discription)
         .add("gamePlayUpgradePanel", &GamePlayUpgradeUIItem::gamePlayUpgradePanel);
   }
 

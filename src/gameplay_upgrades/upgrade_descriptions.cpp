@@ -16,51 +16,75 @@ using D = GamePlayUpgradeData;
 
 std::string UpgradeDescriptionHelper::GetDescription(UpgradeCategorty category, int index) {
   switch (category) {
-    case UpgradeCategorty::Beginner: return GetDescriptionBeginner(index);
-    case UpgradeCategorty::Intermediate: return GetDescriptionIntermediate(index);
-    case UpgradeCategorty::Advanced: return GetDescriptionAdvanced(index);
-    case UpgradeCategorty::Expert: return GetDescriptionExpert(index);
+    case UpgradeCategorty::Beginner:
+      return GetDescriptionBeginner(index);
+    case UpgradeCategorty::Intermediate:
+      return GetDescriptionIntermediate(index);
+    case UpgradeCategorty::Advanced:
+      return GetDescriptionAdvanced(index);
+    case UpgradeCategorty::Expert:
+      return GetDescriptionExpert(index);
   }
   return {};
 }
 
 std::string UpgradeDescriptionHelper::GetDescriptionBeginner(int index) {
   switch (index) {
-    case 0: return MoneyEarnSpeedDescription();
-    case 1: return TapIncomeMultiplierDescription();
-    case 2: return BiggerGiftsDescription();
-    case 3: return BiggerDonationDescription();
-    default: return {};
+    case 0:
+      return MoneyEarnSpeedDescription();
+    case 1:
+      return TapIncomeMultiplierDescription();
+    case 2:
+      return BiggerGiftsDescription();
+    case 3:
+      return BiggerDonationDescription();
+    default:
+      return {};
   }
 }
 
 std::string UpgradeDescriptionHelper::GetDescriptionIntermediate(int index) {
   switch (index) {
-    case 4: return FireBoostLongerDescription();
-    case 5: return RewardHigherForSubscribersDescription();
-    case 6: return HigherAdRevenueDescription();
-    case 7: return FasterEnergyRestoreDescription();
-    default: return {};
+    case 4:
+      return FireBoostLongerDescription();
+    case 5:
+      return RewardHigherForSubscribersDescription();
+    case 6:
+      return HigherAdRevenueDescription();
+    case 7:
+      return FasterEnergyRestoreDescription();
+    default:
+      return {};
   }
 }
 
 std::string UpgradeDescriptionHelper::GetDescriptionAdvanced(int index) {
   switch (index) {
-    case 8: return HigherEnergyCapsuleDescription();
-    case 9: return FasterSubsGainedDescription();
-    case 10: return HigherTaskRewardsDescription();
-    case 11: return HigherEarningForFireBoostDescription();
-    default: return {};
+    case 8:
+      return HigherEnergyCapsuleDescription();
+    case 9:
+      return FasterSubsGainedDescription();
+    case 10:
+      return HigherTaskRewardsDescription();
+    case 11:
+      return HigherEarningForFireBoostDescription();
+    default:
+      return {};
   }
 }
 
 std::string UpgradeDescriptionHelper::GetDescriptionExpert(int index) {
   switch (index) {
-    case 12: return HigherIncomeDescription();
-    case 13: return TapIncomeBiggerDescription();
-    case 14: return CheaperItemsDescription();
-    case 15: return MoreSpaceInPiggyBankDescription();
-    default: return {};
+    case 12:
+      return HigherIncomeDescription();
+    case 13:
+      return TapIncomeBiggerDescription();
+    case 14:
+      return CheaperItemsDescription();
+    case 15:
+      return MoreSpaceInPiggyBankDescription();
+    default:
+      return {};
   }
 }
 

@@ -99,7 +99,8 @@ TEST(BoosterPanel, TheGoldOpensItWithEveryKindsNamePriceAndCount) {
   h.save().set_int("CoffeeKey", 3);
   h.click("Canvas/Hud/Gold");
   ASSERT_TRUE(h.object("Canvas/BoosterPanel").active_self());
-  const char* names[] = {"Energy Drink", "Coffee", "Pizza", "Fire Boost", "Small Time Leap", "Medium Time Leap", "Large Time Leap"};
+  const char* names[] = {"Energy Drink",    "Coffee",           "Pizza",          "Fire Boost",
+                         "Small Time Leap", "Medium Time Leap", "Large Time Leap"};
   const char* prices[] = {"3", "4", "4", "6", "3", "12", "45"};
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(names[i]);

@@ -68,8 +68,8 @@ TEST(UpgradeDescriptions, EachSentenceQuotesTheCurrentLevelsValueAndAWrongCatego
       ASSERT_FALSE(value.empty());
       const Sentence& s = kSentences[i];
       EXPECT_EQ(UpgradeDescriptionHelper::GetDescription(s.category, i), s.lead + value + s.closing);
-      for (UpgradeCategorty other : {UpgradeCategorty::Beginner, UpgradeCategorty::Intermediate, UpgradeCategorty::Advanced,
-                                     UpgradeCategorty::Expert})
+      for (UpgradeCategorty other : {UpgradeCategorty::Beginner, UpgradeCategorty::Intermediate,
+                                     UpgradeCategorty::Advanced, UpgradeCategorty::Expert})
         if (other != s.category) {
           EXPECT_EQ(UpgradeDescriptionHelper::GetDescription(other, i), "");
         }
@@ -96,7 +96,8 @@ TEST(GamePlayUpgradePanel, ANewGameShowsEveryRowAtLevelOneWithItsFirstPriceAndSe
     EXPECT_FLOAT_EQ(row.slider->max_value(), static_cast<float>(upgrade.upgradeStats.size()));
     EXPECT_FLOAT_EQ(row.slider->value(), 1);
     EXPECT_EQ(h.text(RowPath(i) + "/Buy/Price"), H(upgrade.upgradeStats[0].price));
-    EXPECT_EQ(h.text(RowPath(i) + "/Description"), kSentences[i].lead + upgrade.upgradeStats[0].descriptionHelper + kSentences[i].closing);
+    EXPECT_EQ(h.text(RowPath(i) + "/Description"),
+              kSentences[i].lead + upgrade.upgradeStats[0].descriptionHelper + kSentences[i].closing);
     EXPECT_EQ(row.upgradeImage->sprite, upgrade.upgradeItemSprite);
   }
   EXPECT_EQ(h.text(RowPath(0) + "/Name"), "Money Earn Speed") << "named from its key, without the blank";
@@ -114,7 +115,8 @@ TEST(GamePlayUpgradePanel, BuyingWithExactlyThePriceLeavesNoGoldAndMovesTheRowOn
   EXPECT_EQ(h.save().get_int("bigger Donation", 0), 1);
   EXPECT_FLOAT_EQ(h.component<game::GamePlayUpgradeUIItem>(row).slider->value(), 2);
   EXPECT_EQ(h.text(row + "/Buy/Price"), H(donation.upgradeStats[1].price));
-  EXPECT_EQ(h.text(row + "/Description"), "Viewer Donations are " + donation.upgradeStats[1].descriptionHelper + " Bigger");
+  EXPECT_EQ(h.text(row + "/Description"),
+            "Viewer Donations are " + donation.upgradeStats[1].descriptionHelper + " Bigger");
 }
 
 TEST(GamePlayUpgradePanel, TooLittleGoldBuysNothing) {
