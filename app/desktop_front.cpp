@@ -3,11 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
+#include <memory>
 
 #include "cli_checks.hpp"
 #include "game_runtime.hpp"
 #include "platform/desktop/desktop.hpp"
+#include "platform/engine/frame_driver.hpp"
 
 namespace app {
 
@@ -33,18 +34,13 @@ int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {
   if (!options.screenshot.empty()) desktop.screenshot = options.screenshot;
   if (options.after >= 0 && std::isfinite(options.after)) desktop.run_seconds = options.after;
   if (const char* stats = std::getenv("IDLE_CHANNEL_FRAME_STATS"); stats && *stats) desktop.frame_stats = stats;
-  engine::desktop::Hooks hooks;
-  hooks.fatal_error = [&runtime] { return runtime.load_error(); };
-  const int code = engine::desktop::run(runtime.world(), desktop, hooks);
-  // The window showed the notice while it was open; what the last commit on closing could not
-  // write is said here, and the exit status says it too.
-  for (const engine::WriteProblem* problem : {&runtime.save_store().write_problem(), &runtime.settings_store().write_problem()}) {
-    if (*problem) {
-      std::cerr << "error: progress is not being saved: " << problem->detail << '\n';
-      return code == 0 ? 1 : code;
-    }
-  }
-  return code;
+  std::unique_ptr<engine::Platform> window = engine::desktop::open_window(runtime.world(), desktop);
+  if (!window) return 1;
+  engine::FrameLoopOptions loop;
+  loop.fatal_error = [&runtime] { return runtime.load_error(); };
+  // The window shows a notice while progress cannot be written and plays on; only what the
+  // last commit on closing could not write fails the run.
+  return engine::run_frames(runtime.world(), *window, loop);
 }
 
 }  // namespace app

@@ -34,8 +34,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
   engine::log::info(std::string("--- Idle Channel ") + IDLE_CHANNEL_VERSION + " started " + stamp);
 
-  // Broken content stops the game before it starts rather than half-way through a scene.
-  const auto errors = engine::check_content(options.content_dir);
+  // Broken content stops the game before it starts rather than half-way through a scene. Only
+  // what a start needs is checked here; the scenes are checked by their loader as they load,
+  // and the full check (--check-content) is for whoever edits the content.
+  const auto errors = engine::check_content_at_start(options.content_dir);
   if (!errors.empty()) {
     std::string message = "the content in " + options.content_dir.string() + " is broken:";
     for (auto& e : errors) message += "\n  " + e;
@@ -47,6 +49,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   // Before any scene, so that it watches the stores from the first frame and outlives loads.
   engine::SaveNotice::install(world());
   world().scenes().load(0);
+  // The boot scene is the one scene every start builds: broken, it stops the start too.
+  if (!load_error().empty()) throw std::runtime_error(load_error());
 }
 
 GameRuntime::~GameRuntime() {

@@ -6,6 +6,7 @@
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
+#include "platform/engine/frame_driver.hpp"
 #include "platform/engine/input_driver.hpp"
 #include "platform/services/log.hpp"
 #include "script.hpp"
@@ -25,15 +26,92 @@ void print_balances(GameRuntime& runtime, std::ostream& out) {
   }
 }
 
-// Why the run's progress is not reaching the disk, or empty. A lock held by another program is
-// only worth failing on once the run is over and it still holds: until then the writes wait in
-// memory and go on a later frame.
-std::string not_saving(GameRuntime& runtime, bool count_busy) {
-  for (const engine::WriteProblem* problem : {&runtime.save_store().write_problem(), &runtime.settings_store().write_problem()}) {
-    if (*problem && (count_busy || problem->kind != engine::WriteProblem::Kind::busy)) return problem->detail;
+// The headless runner as a platform: its clock is the frame count times the fixed step, its
+// events are the script's commands, and a frame is shown to nobody. Slot n of the run covers
+// the clock from n steps to n + 1: its commands are due at its start, and a frame run in it
+// ends at its end, so each frame's step is exactly one step and a paused slot gives exactly
+// one step to real time.
+class ScriptedPlatform final : public engine::Platform {
+ public:
+  ScriptedPlatform(engine::World& world, const HeadlessOptions& options, std::vector<ScriptCommand> commands)
+      : world_(world),
+        step_(options.step),
+        slots_(static_cast<unsigned long long>(std::llround(options.seconds / options.step))),
+        commands_(std::move(commands)) {}
+
+  double clock() override { return static_cast<double>(slot_ + (in_frame_ ? 1 : 0)) * step_; }
+
+  void poll_events(engine::PlatformEvents& events) override {
+    if (slot_ >= slots_) {
+      events.quit_requested();  // the run's time is up
+      return;
+    }
+    const double now = static_cast<double>(slot_) * step_;
+    for (; next_ < commands_.size() && commands_[next_].time <= now + 1e-9;) {
+      const ScriptCommand& c = commands_[next_++];
+      if (!apply(c, events)) return;
+    }
   }
-  return {};
-}
+
+  // Paused, a slot passes without a frame.
+  void wait_while_hidden(engine::PlatformEvents& events) override {
+    ++slot_;
+    poll_events(events);
+  }
+
+  engine::InputState begin_frame() override {
+    in_frame_ = true;
+    return input_.next_frame();
+  }
+  void draw(engine::World&, const engine::FrameInfo&) override {}
+  void present(engine::World&, const engine::FrameInfo&, engine::PlatformEvents&) override {
+    in_frame_ = false;
+    ++slot_;
+  }
+
+ private:
+  // False when the command ends the run.
+  bool apply(const ScriptCommand& c, engine::PlatformEvents& events) {
+    const std::string where = "script line " + std::to_string(c.line);
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+      case K::down: input_.press(c.point); break;
+      case K::up:
+        if (c.has_point) input_.move(c.point);
+        input_.release();
+        break;
+      case K::move: input_.move(c.point); break;
+      case K::key: input_.key(c.key); break;
+      case K::pause: events.visibility_changed(false, where + ": pause"); break;
+      case K::resume: events.visibility_changed(true, where + ": resume"); break;
+      case K::focus: events.focus_changed(true); break;
+      case K::unfocus: events.focus_changed(false); break;
+      case K::quit: events.quit_requested(); return false;
+      case K::click: {
+        // A path that names nothing is a mistake in the script; a button that is hidden or
+        // covered right now is what a player would meet too, so the click just misses.
+        engine::GameObject* target = world_.find_by_path(c.path);
+        if (!target) {
+          events.failed(where + ": no object at " + c.path);
+          return false;
+        }
+        if (const std::string why = input_.click(world_, *target); !why.empty())
+          engine::log::info(where + ": the click missed: " + why);
+        break;
+      }
+    }
+    return true;
+  }
+
+  engine::World& world_;
+  const double step_;
+  const unsigned long long slots_;
+  std::vector<ScriptCommand> commands_;
+  std::size_t next_ = 0;
+  unsigned long long slot_ = 0;
+  bool in_frame_ = false;
+  engine::InputDriver input_;
+};
 
 }  // namespace
 
@@ -42,66 +120,11 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   if (options.script) commands = load_script(*options.script);
 
   engine::World& world = runtime.world();
-  engine::InputDriver input;
-  std::size_t next = 0;
-  const auto frames = static_cast<unsigned long long>(std::llround(options.seconds / options.step));
-  int exit_code = 0;
-  bool quit = false;
-
-  for (unsigned long long frame = 0; frame < frames && !quit; ++frame) {
-    const double clock = static_cast<double>(frame) * options.step;
-    for (; next < commands.size() && commands[next].time <= clock + 1e-9; ++next) {
-      const ScriptCommand& c = commands[next];
-      using K = ScriptCommand::Kind;
-      switch (c.kind) {
-        case K::down: input.press(c.point); break;
-        case K::up:
-          if (c.has_point) input.move(c.point);
-          input.release();
-          break;
-        case K::move: input.move(c.point); break;
-        case K::key: input.key(c.key); break;
-        case K::pause: world.set_paused(true); break;
-        case K::resume: world.set_paused(false); break;
-        case K::focus: world.set_focused(true); break;
-        case K::unfocus: world.set_focused(false); break;
-        case K::quit: quit = true; break;
-        case K::click: {
-          // A path that names nothing is a mistake in the script; a button that is hidden or
-          // covered right now is what a player would meet too, so the click just misses.
-          engine::GameObject* target = world.find_by_path(c.path);
-          if (!target) {
-            std::cerr << "script line " << c.line << ": no object at " << c.path << '\n';
-            engine::log::error("script line " + std::to_string(c.line) + ": no object at " + c.path);
-            exit_code = 1;
-            quit = true;
-          } else if (const std::string why = input.click(world, *target); !why.empty()) {
-            engine::log::info("script line " + std::to_string(c.line) + ": the click missed: " + why);
-          }
-          break;
-        }
-      }
-      if (quit) break;
-    }
-    if (quit) break;
-    if (world.paused()) {
-      world.advance_real_time(options.step);  // away from the game: the clock runs, frames don't
-      continue;
-    }
-    world.step(options.step, input.next_frame());
-    if (!runtime.load_error().empty()) {
-      std::cerr << "error: " << runtime.load_error() << '\n';
-      exit_code = 1;
-      break;
-    }
-    // Playing on would only pile up progress that cannot be kept.
-    if (const std::string why = not_saving(runtime, false); !why.empty()) break;
-  }
-  world.quit();
-  if (const std::string why = not_saving(runtime, true); !why.empty()) {
-    std::cerr << "error: progress is not being saved: " << why << '\n';
-    exit_code = 1;
-  }
+  ScriptedPlatform platform(world, options, std::move(commands));
+  engine::FrameLoopOptions loop;
+  loop.fatal_error = [&runtime] { return runtime.load_error(); };
+  loop.stop_when_not_saving = true;
+  const int exit_code = engine::run_frames(world, platform, loop);
   print_balances(runtime, out);
   const auto& scene = world.active_scene();
   out << "Scene " << scene.name << ' ' << scene.build_index << '\n';

@@ -159,7 +159,7 @@ void CheckArt(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::ve
   check.CheckScenes(scenes);
 }
 
-[[maybe_unused]] const bool registered = engine::add_content_check("art", CheckArt);
+[[maybe_unused]] const bool registered = engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
 
 }  // namespace
 }  // namespace game

@@ -35,6 +35,7 @@ class ContentCopy {
     write(relative, doc);
   }
   std::vector<std::string> errors() const { return engine::check_content(dir_.path()); }
+  std::vector<std::string> errors_at_start() const { return engine::check_content_at_start(dir_.path()); }
 
  private:
   test::TempDir dir_{"idle-channel-content"};
@@ -194,6 +195,61 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
     const auto errors = content.errors();
     EXPECT_EQ(errors.size(), 1u) << fault.what << Joined(errors);
     EXPECT_EQ(Count(errors, fault.expected), 1u) << fault.what << Joined(errors);
+  }
+}
+
+// A start checks only what it needs before its first frame: faults the game would play on with
+// stop it there, with the full check's own message; a missing picture (drawn as a placeholder)
+// and a broken or missing later scene (stopped by its loader, when the game loads it) are left
+// to others.
+TEST(ContentCheckAtStart, StopsOnWhatTheGameWouldPlayOnWithAndLeavesTheRestToTheFullCheck) {
+  EXPECT_TRUE(engine::check_content_at_start(IC_CONTENT_DIR).empty()) << Joined(engine::check_content_at_start(IC_CONTENT_DIR));
+
+  const std::vector<Fault> stopping = {
+      {"a data asset with a wrong field",
+       [](const ContentCopy& c) { c.edit("assets/MapData.json", [](Json& d) { d["maxLevelInEachMap"] = "many"; }); },
+       "MapData.json: maxLevelInEachMap: expected a whole number"},
+      {"goals that do not rise",
+       [](const ContentCopy& c) {
+         c.edit("assets/SubscriberGoals.json",
+                [](Json& d) { d["subscriberGoals"][3]["subscribeGoal"] = d["subscriberGoals"][2]["subscribeGoal"]; });
+       },
+       "SubscriberGoals.json: subscriberGoals[3].subscribeGoal: "},
+      {"a language short of a term",
+       [](const ContentCopy& c) { c.edit("i18n/es.json", [](Json& d) { d["terms"].erase("boot.title"); }); },
+       "es.json: terms: no text for \"boot.title\""},
+      {"a remote configuration that is not an object",
+       [](const ContentCopy& c) { c.write_text("services/remote_config.json", "[1, 2]"); },
+       "remote_config.json: expected an object of settings by key, found a list"},
+  };
+  for (const auto& fault : stopping) {
+    ContentCopy content;
+    fault.put(content);
+    const auto at_start = content.errors_at_start();
+    EXPECT_EQ(Count(at_start, fault.expected), 1u) << fault.what << Joined(at_start);
+    EXPECT_EQ(Count(content.errors(), fault.expected), 1u) << fault.what << " (the full check)";
+  }
+
+  const std::vector<Fault> left = {
+      {"a picture that does not ship",
+       [](const ContentCopy& c) {
+         c.edit("scenes/map2.json", [](Json& d) { d["patches"][0]["components"]["Image"]["sprite"] = "ui/no_such_picture"; });
+       },
+       "no_such_picture"},
+      {"a field of the wrong type in a later map",
+       [](const ContentCopy& c) {
+         c.edit("scenes/map3.json", [](Json& d) { d["patches"][0]["components"]["Image"]["glow"] = true; });
+       },
+       "map3.json"},
+      {"a build index naming a later scene that does not ship",
+       [](const ContentCopy& c) { c.edit("scenes/build_index.json", [](Json& d) { d["scenes"][5] = "map6"; }); },
+       "build_index.json: scenes[5]: no scene file "},
+  };
+  for (const auto& fault : left) {
+    ContentCopy content;
+    fault.put(content);
+    EXPECT_TRUE(content.errors_at_start().empty()) << fault.what << Joined(content.errors_at_start());
+    EXPECT_GE(Count(content.errors(), fault.expected), 1u) << fault.what << Joined(content.errors());
   }
 }
 

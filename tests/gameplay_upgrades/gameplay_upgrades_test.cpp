@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/number_format.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/store/save_store.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -132,6 +133,49 @@ TEST(GameplayUpgrades, EachBonusIsTheQuantityTimesItsLevelsFigureAsDescribed) {
       const float quoted = text.front() == 'x' ? std::strtof(text.c_str() + 1, nullptr) - 1
                                                : std::strtof(text.c_str(), nullptr) / 100;
       EXPECT_NEAR(quoted, row.multiplier, 1e-5f) << text;
+    }
+  }
+}
+
+// Gold is worth spending from the first minute: the purse a new game starts with buys the first
+// level of any upgrade, and a first level of an income upgrade changes the whole-number income
+// figure the player reads on the first map, passive and while holding a finger on the room.
+TEST(GameplayUpgrades, ANewPlayersGoldBuysAnyFirstLevelAndAnIncomeOneShowsOnTheFirstMap) {
+  struct Figures {
+    float passive, tap;
+  };
+  auto shown = [](const char* key) {
+    test::SceneHarness h;
+    if (key) h.save().set_int(key, 1);
+    LoadMap(h);
+    auto& income = maptest::Income();
+    const float passive = game::round_half_even(income.currentIncome());
+    h.press(maptest::kRoom);
+    h.step();
+    EXPECT_TRUE(income.isTapping);
+    return Figures{passive, game::round_half_even(income.currentIncome())};
+  };
+  {
+    test::SceneHarness h;
+    LoadMap(h);
+    const float gold = maptest::Money(game::CurrencyType::Gold).amount;
+    for (std::size_t i = 0; i < 16; ++i) {
+      const float price = Data().GetAllUpgradeLists()[i]->CurrentPrice();
+      EXPECT_GT(price, 0) << kKeys[i].first;
+      EXPECT_LE(price, gold) << kKeys[i].first;
+    }
+  }
+  const Figures base = shown(nullptr);
+  const struct {
+    const char* key;
+    bool passive_shows;
+  } cases[] = {{"tap Income Multiplier", false}, {"tap Income Bigger", false}, {"higher Income", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const Figures first = shown(c.key);
+    EXPECT_GT(first.tap, base.tap);
+    if (c.passive_shows) {
+      EXPECT_GT(first.passive, base.passive);
     }
   }
 }

@@ -16,8 +16,13 @@
 namespace engine {
 namespace {
 
-std::map<std::string, ContentCheck>& checks() {
-  static std::map<std::string, ContentCheck> list;
+struct GameCheck {
+  ContentCheck check;
+  CheckWhen when;
+};
+
+std::map<std::string, GameCheck>& checks() {
+  static std::map<std::string, GameCheck> list;
   return list;
 }
 
@@ -261,9 +266,11 @@ struct Checker {
   // A game check that stops with a content error names it like any fault. One that stops on
   // anything else has most likely tripped over broken content reported above, in a message
   // that names nothing; it is given only when there is no such fault to explain it.
-  void run_game_checks() {
+  void run_game_checks(bool at_start) {
     std::vector<std::string> stopped;
-    for (auto& [name, check] : checks()) {
+    for (auto& [name, entry] : checks()) {
+      if (at_start && entry.when != CheckWhen::every_start) continue;
+      const ContentCheck& check = entry.check;
       std::vector<std::string> found;
       try {
         check(assets, *scenes, found);
@@ -280,8 +287,8 @@ struct Checker {
 
 }  // namespace
 
-bool add_content_check(std::string name, ContentCheck check) {
-  checks()[std::move(name)] = std::move(check);
+bool add_content_check(std::string name, ContentCheck check, CheckWhen when) {
+  checks()[std::move(name)] = GameCheck{std::move(check), when};
   return true;
 }
 
@@ -299,7 +306,29 @@ std::vector<std::string> check_content(const std::filesystem::path& content_root
   checker.check_texts();
   checker.check_materials();
   checker.check_services();
-  checker.run_game_checks();
+  checker.run_game_checks(false);
+  return report.take();
+}
+
+std::vector<std::string> check_content_at_start(const std::filesystem::path& content_root) {
+  register_engine_components();
+  Report report;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content_root, ec)) {
+    report.add(content_root.string() + ": not a content folder");
+    return report.take();
+  }
+  Checker checker{content_root, report};
+  checker.check_assets();
+  try {
+    checker.scenes = std::make_unique<SceneFiles>(content_root, checker.assets);
+  } catch (const std::exception& e) {
+    report.add(e.what());
+    return report.take();
+  }
+  checker.check_texts();
+  checker.check_services();
+  checker.run_game_checks(true);
   return report.take();
 }
 

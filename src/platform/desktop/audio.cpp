@@ -40,8 +40,9 @@ AudioPlayer::AudioPlayer(std::filesystem::path audio_dir) : dir_(std::move(audio
     return;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The audio subsystem stays up, unused, until SDL itself shuts down: closing it here waits
+    // for the sound driver's device watcher (about 100 ms) while the player watches.
     log::info(std::string("no audio device (") + Mix_GetError() + "); the game runs silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   open_ = true;

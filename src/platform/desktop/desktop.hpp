@@ -9,13 +9,14 @@
 // Nothing here names SDL: the game and its command line include this header only.
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class World;
+class Platform;
 }
 
 namespace engine::desktop {
@@ -48,15 +49,12 @@ struct Options {
   std::optional<std::filesystem::path> frame_stats;
 };
 
-struct Hooks {
-  // Polled after every frame: a non-empty message stops the game (exit code 1), e.g. a scene
-  // whose content turned out to be broken.
-  std::function<std::string()> fatal_error;
-};
-
-// Opens the window and runs frames until the player closes it (or SIGINT/SIGTERM, or the game
-// quits). Returns the process exit code: 0 after a clean quit, 1 when no window could be opened
-// or the game stopped on an error.
-int run(World& world, const Options& options, const Hooks& hooks = {});
+// Opens the window as the frame loop's platform (see platform/engine/frame_driver.hpp): it feeds
+// the world the mouse, touch and keyboard, draws and plays each frame, reports focus, hiding
+// (minimised or unmapped) and the requests to quit (closing the window, Ctrl+Q, SIGINT,
+// SIGTERM, the end of `run_seconds`). Returns null, having said why on standard error, when no
+// window can be opened. Closing it (destroying the platform) stops the sound and writes the
+// frame statistics.
+std::unique_ptr<Platform> open_window(World& world, const Options& options);
 
 }  // namespace engine::desktop

@@ -43,7 +43,7 @@ FrameStats::Summary FrameStats::summary(std::size_t skip) const {
 
 std::string FrameStats::describe() const {
   const Summary all = summary(0), settled = summary(std::min<std::size_t>(frames_.size(), 10));
-  return std::to_string(all.frames) + " frames; first drawn " + fixed(first_frame_ms_) +
+  return std::to_string(all.frames) + " frames (" + std::to_string(drawn_) + " drawn); first drawn " + fixed(first_frame_ms_) +
          " ms after start; interval median " + fixed(all.median_interval_ms) + " ms, worst " +
          fixed(all.worst_interval_ms) + " ms; work median " + fixed(all.median_work_ms) + " ms, worst " +
          fixed(all.worst_work_ms) + " ms (after the first 10 frames: worst " + fixed(settled.worst_work_ms) +

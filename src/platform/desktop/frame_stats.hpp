@@ -1,7 +1,8 @@
 #pragma once
 // Per-frame timings for measuring the front end: the interval between frames, the time the
 // frame's own work took (events, the world's step, drawing, sound), and the present (which
-// waits for the display where vsync works).
+// waits for the display where vsync works). A frame that looks like the one before is not
+// drawn; its present time is 0.
 
 #include <filesystem>
 #include <string>
@@ -11,7 +12,11 @@ namespace engine::desktop {
 
 class FrameStats {
  public:
-  void record(double interval_ms, double work_ms, double present_ms) { frames_.push_back({interval_ms, work_ms, present_ms}); }
+  // `drawn`: the frame differed from the last one and was drawn and presented.
+  void record(double interval_ms, double work_ms, double present_ms, bool drawn = true) {
+    frames_.push_back({interval_ms, work_ms, present_ms});
+    if (drawn) ++drawn_;
+  }
   void set_first_frame_ms(double ms) { first_frame_ms_ = ms; }
 
   struct Summary {
@@ -32,6 +37,7 @@ class FrameStats {
   };
   std::vector<Frame> frames_;
   double first_frame_ms_ = 0;
+  std::size_t drawn_ = 0;
 };
 
 }  // namespace engine::desktop

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "platform/content/assets.hpp"
 #include "platform/desktop/audio.hpp"
@@ -13,6 +15,7 @@
 #include "platform/desktop/frame_stats.hpp"
 #include "platform/desktop/input_collector.hpp"
 #include "platform/desktop/scene_renderer.hpp"
+#include "platform/engine/frame_driver.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
@@ -45,6 +48,12 @@ struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool sdl = false;
+  Window() = default;
+  Window(Window&& other) noexcept
+      : window(std::exchange(other.window, nullptr)),
+        renderer(std::exchange(other.renderer, nullptr)),
+        sdl(std::exchange(other.sdl, false)) {}
+  Window& operator=(Window&&) = delete;
   ~Window() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -94,15 +103,37 @@ bool is_software_gl(const std::string& name) {
   return false;
 }
 
+// Whether the machine has a graphics device OpenGL could run on. Without one every OpenGL is
+// emulated, and creating a context only to learn that costs about 80 ms and 65 MB at start-up.
+bool has_graphics_device() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const char* device : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (std::filesystem::exists(device, ec)) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
 // Without a graphics card (a virtual display, a bare virtual machine) OpenGL is emulated on the
 // processor, and SDL's own software renderer, which copies still sprites as plain memory, does
-// the same work for a fraction of the time. SDL_RENDER_DRIVER still decides when it is set.
+// the same work for a fraction of the time. With a device, OpenGL may still turn out emulated
+// (a virtual display on a machine with a card), which is only known once it is created.
+// SDL_RENDER_DRIVER still decides when it is set.
 SDL_Renderer* create_renderer(SDL_Window* window) {
   const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  // Asked for by name, the software renderer would still present through OpenGL; it is chosen
-  // for not needing it.
-  if (chosen && SDL_strcasecmp(chosen, "software") == 0 && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  auto software = [window] {
+    // Asked for by name, the software renderer would still present through OpenGL; it is
+    // chosen for not needing it.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  };
+  if (chosen && SDL_strcasecmp(chosen, "software") == 0) return software();
+  if (!(chosen && *chosen) && !has_graphics_device()) {
+    log::info("no graphics device here: drawing with the software renderer");
+    return software();
+  }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer && !(chosen && *chosen)) {
     const std::string gl = gl_renderer_name(renderer);
@@ -113,7 +144,7 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
   }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) renderer = software();
   return renderer;
 }
 
@@ -155,7 +186,208 @@ std::optional<WindowSize> parse_window_size(std::string_view text, std::string* 
   return size;
 }
 
-int run(World& world, const Options& options, const Hooks& hooks) {
+namespace {
+
+// The window as the frame loop's platform. The frame loop decides what a frame is; this class
+// only knows SDL: its events, its clock, its drawing and its sound.
+class WindowPlatform final : public Platform {
+ public:
+  WindowPlatform(const Options& options, const std::filesystem::path& content, Window window)
+      : options_(options),
+        content_(content),
+        w_(std::move(window)),
+        scene_(w_.renderer, content),
+        frame_interval_(display_interval_seconds(w_.window)),
+        view_(current_view(w_.window, w_.renderer)),
+        start_(std::chrono::steady_clock::now()) {
+    // SDL's software renderer draws straight into the window's surface, which keeps its pixels
+    // from one frame to the next; other renderers' back buffers do not.
+    SDL_RendererInfo info{};
+    keeps_pixels_ = SDL_GetRendererInfo(w_.renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+  }
+
+  ~WindowPlatform() override {
+    if (audio_) audio_->stop_all();
+    log::info("desktop: " + stats_.describe());
+    if (options_.frame_stats && !stats_.write(*options_.frame_stats))
+      log::warning("cannot write the frame statistics to " + options_.frame_stats->string());
+  }
+
+  double clock() override { return seconds_since(start_); }
+
+  void poll_events(PlatformEvents& events) override {
+    // Where the present does not wait for the display (a virtual one, or vsync refused), wait
+    // here for the rest of the frame's interval: a game that redraws a still room 1000 times a
+    // second only heats the machine.
+    if (frame_started_) {
+      const double left_ms = (frame_interval_ - (clock() - frame_start_)) * 1000;
+      if (left_ms >= 1.5) SDL_Delay(static_cast<Uint32>(left_ms - 0.5));
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, events);
+    report_visibility(events);
+  }
+
+  void wait_while_hidden(PlatformEvents& events) override {
+    // Waking twice a second costs nothing and notices a quit even if no event would wake us.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 500)) {
+      handle(e, events);
+      while (SDL_PollEvent(&e)) handle(e, events);
+    }
+    report_visibility(events);
+  }
+
+  InputState begin_frame() override {
+    view_ = current_view(w_.window, w_.renderer);
+    return input_.next_frame();
+  }
+
+  void draw(World& world, const FrameInfo& frame) override {
+    const double draw_start = clock();
+    // A scene loaded during a frame comes up at its end: this frame draws the one active now.
+    drawn_scene_ = world.active_scene().name;
+    scene_.draw(world, view_, frame.clock);
+    draw_ms_ = (clock() - draw_start) * 1000;
+  }
+
+  void present(World& world, const FrameInfo& frame, PlatformEvents& events) override {
+    frame_start_ = frame.clock;
+    frame_started_ = true;
+    const double step_ms = (clock() - frame.clock) * 1000;
+    scene_.end_frame();
+
+    const bool time_is_up = options_.run_seconds && frame.clock >= *options_.run_seconds;
+    // A frame that looks like the last one is neither drawn nor presented; a screenshot reads
+    // the frame just drawn, so its frame is always drawn.
+    const bool shown = scene_.changed() || (time_is_up && options_.screenshot);
+    std::optional<PixelArea> area;
+    if (shown) area = scene_.render(keeps_pixels_);
+    if (time_is_up && options_.screenshot) {
+      if (save_screenshot(w_.renderer, *options_.screenshot)) log::info("screenshot written to " + options_.screenshot->string());
+      else events.failed("cannot write the screenshot " + options_.screenshot->string() + ": " + SDL_GetError());
+    }
+    const double work_ms = (clock() - frame.clock) * 1000;
+    // A frame the player can feel: say where the time went.
+    if (work_ms > 100 && !first_frame_pending_)
+      log::info("slow frame: " + std::to_string(static_cast<int>(work_ms)) + " ms, of which the world's step " +
+                std::to_string(static_cast<int>(step_ms - draw_ms_)) + " ms, drawing " +
+                std::to_string(static_cast<int>(draw_ms_)) + " ms");
+    if (shown) present_pixels(area);
+    stats_.record(frame.step * 1000, work_ms, (clock() - frame.clock) * 1000 - work_ms, shown);
+    // Said once per scene, once it is on screen, for whoever watches the log (the end-to-end
+    // tests wait for it).
+    if (drawn_scene_ != shown_scene_) {
+      shown_scene_ = drawn_scene_;
+      log::info("scene \"" + shown_scene_ + "\" is on screen");
+    }
+    if (first_frame_pending_) {
+      first_frame_pending_ = false;
+      stats_.set_first_frame_ms(ms_since(g_program_start));
+      log::info("first frame drawn " + std::to_string(static_cast<int>(ms_since(g_program_start))) + " ms after start");
+      // Opening the sound device can take a moment (and fails slowly where there is none);
+      // the player sees the first frame before it.
+      audio_.emplace(content_ / "audio");
+      if (paused_sound_) audio_->pause(true);
+    }
+    audio_->sync(world);
+    if (time_is_up) events.quit_requested();
+  }
+
+ private:
+  static double seconds_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+
+  void handle(const SDL_Event& e, PlatformEvents& events) {
+    switch (e.type) {
+      case SDL_QUIT: events.quit_requested(); return;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: scene_.invalidate(); return;
+      case SDL_WINDOWEVENT:
+        // Uncovered, resized, shown again: what the window holds may not be the last frame.
+        scene_.invalidate();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: events.focus_changed(true); return;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_.release_all();
+            events.focus_changed(false);
+            return;
+          case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; return;
+          case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; return;
+          case SDL_WINDOWEVENT_SHOWN: hidden_ = false; return;
+          // Window managers differ in what they say on the way back; any of these means the
+          // window can be seen again, and a game stuck paused would be worse than a frame
+          // drawn for nobody.
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_EXPOSED:
+            minimized_ = false;
+            hidden_ = false;
+            return;
+          case SDL_WINDOWEVENT_CLOSE: events.quit_requested(); return;
+          default: return;
+        }
+      case SDL_KEYDOWN:
+        // Ctrl+Q closes the game as closing the window does; on a phone there is no such key.
+        if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+          events.quit_requested();
+          return;
+        }
+        break;
+      default: break;
+    }
+    input_.handle(e, view_);
+  }
+
+  // Only the changed area goes to the window where the renderer draws straight into it.
+  void present_pixels(const std::optional<PixelArea>& area) {
+    if (!area) {
+      SDL_RenderPresent(w_.renderer);
+      return;
+    }
+    SDL_RenderFlush(w_.renderer);
+    const SDL_Rect rect{area->x, area->y, area->w, area->h};
+    SDL_Rect inside{};
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(w_.window, &w, &h);
+    const SDL_Rect window{0, 0, w, h};
+    if (SDL_IntersectRect(&rect, &window, &inside)) SDL_UpdateWindowSurfaceRects(w_.window, &inside, 1);
+  }
+
+  // Said once all the events of a poll are in: a window minimised and restored within one poll
+  // never left the player.
+  void report_visibility(PlatformEvents& events) {
+    const bool visible = !(minimized_ || hidden_);
+    if (visible == reported_visible_) return;
+    reported_visible_ = visible;
+    // Away from the game: the sound waits with it.
+    paused_sound_ = !visible;
+    if (audio_) audio_->pause(!visible);
+    events.visibility_changed(visible, visible ? "window back" : minimized_ ? "window minimised" : "window hidden");
+  }
+
+  const Options options_;
+  const std::filesystem::path content_;
+  Window w_;
+  SceneRenderer scene_;
+  std::optional<AudioPlayer> audio_;
+  InputCollector input_;
+  FrameStats stats_;
+  const double frame_interval_;
+  View view_;
+  const std::chrono::steady_clock::time_point start_;
+  bool minimized_ = false, hidden_ = false, reported_visible_ = true, paused_sound_ = false;
+  bool first_frame_pending_ = true;
+  bool keeps_pixels_ = false;
+  bool frame_started_ = false;
+  double frame_start_ = 0, draw_ms_ = 0;
+  std::string drawn_scene_, shown_scene_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   const std::filesystem::path content = options.content_dir.empty() ? world.assets().content_root() : options.content_dir;
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -165,27 +397,21 @@ int run(World& world, const Options& options, const Hooks& hooks) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
   Window w;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "error: cannot open a window: " << SDL_GetError() << " (run with --headless to play without one)\n";
-    log::error(std::string("cannot open a window: ") + SDL_GetError());
-    return 1;
-  }
+  auto fail = [](const std::string& what) -> std::unique_ptr<Platform> {
+    std::cerr << "error: " << what << '\n';
+    log::error(what);
+    return nullptr;
+  };
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("cannot open a window: ") + SDL_GetError() + " (run with --headless to play without one)");
   w.sdl = true;
   w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window.width,
                               options.window.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.window) {
-    std::cerr << "error: cannot open a window: " << SDL_GetError() << '\n';
-    log::error(std::string("cannot open a window: ") + SDL_GetError());
-    return 1;
-  }
+  if (!w.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w.window, kMinSide, kMinSide);
   set_icon(w.window, content / "sprites" / "ui" / "logo.svg");
   w.renderer = create_renderer(w.window);
-  if (!w.renderer) {
-    std::cerr << "error: cannot draw in the window: " << SDL_GetError() << '\n';
-    log::error(std::string("cannot draw in the window: ") + SDL_GetError());
-    return 1;
-  }
+  if (!w.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
   log::info(std::string("window ") + std::to_string(options.window.width) + "x" + std::to_string(options.window.height) +
@@ -194,166 +420,7 @@ int run(World& world, const Options& options, const Hooks& hooks) {
   // Text input stays on: a field that has just been clicked gets the keys typed in the same
   // instant, and the engine hands typed text to the focused field alone.
   SDL_StartTextInput();
-
-  int exit_code = 0;
-  {
-    SceneRenderer scene(w.renderer, content);
-    AudioPlayer audio(content / "audio");
-    InputCollector input;
-    FrameStats stats;
-    const double frame_interval = display_interval_seconds(w.window);
-
-    using clock = std::chrono::steady_clock;
-    const auto loop_start = clock::now();
-    auto last_frame = loop_start;
-    bool running = true;
-    bool minimized = false, hidden = false;
-    bool first_frame = true;
-    std::string shown_scene;
-    View view = current_view(w.window, w.renderer);
-
-    auto handle = [&](const SDL_Event& e) {
-      switch (e.type) {
-        case SDL_QUIT: running = false; return;
-        case SDL_WINDOWEVENT:
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: world.set_focused(true); return;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-              input.release_all();
-              world.set_focused(false);
-              return;
-            case SDL_WINDOWEVENT_MINIMIZED: minimized = true; return;
-            case SDL_WINDOWEVENT_HIDDEN: hidden = true; return;
-            case SDL_WINDOWEVENT_SHOWN: hidden = false; return;
-            // Window managers differ in what they say on the way back; any of these means the
-            // window can be seen again, and a game stuck paused would be worse than a frame
-            // drawn for nobody.
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_EXPOSED:
-              minimized = false;
-              hidden = false;
-              return;
-            case SDL_WINDOWEVENT_CLOSE: running = false; return;
-            default: return;
-          }
-        case SDL_KEYDOWN:
-          // Ctrl+Q closes the game as closing the window does; on a phone there is no such key.
-          if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
-            running = false;
-            return;
-          }
-          break;
-        default: break;
-      }
-      input.handle(e, view);
-    };
-
-    while (running) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) handle(e);
-      if (!running) break;
-
-      if (minimized || hidden) {
-        // Away from the game: no frames, the sound waits, and the world hears of it. Waking
-        // twice a second costs nothing and notices a quit even if no event would wake us.
-        world.set_paused(true);
-        audio.pause(true);
-        log::info(std::string("window ") + (minimized ? "minimised" : "hidden") + ": the game is paused");
-        auto mark = clock::now();
-        const auto away_since = mark;
-        while (running && (minimized || hidden)) {
-          if (SDL_WaitEventTimeout(&e, 500)) {
-            handle(e);
-            while (SDL_PollEvent(&e)) handle(e);
-          }
-          const auto now = clock::now();
-          world.advance_real_time(std::chrono::duration<double>(now - mark).count());
-          mark = now;
-        }
-        // Closed while away: the quit below is the last thing the game hears.
-        if (!running) break;
-        audio.pause(false);
-        world.set_paused(false);
-        log::info("window back after " + std::to_string(std::chrono::duration<double>(clock::now() - away_since).count()) +
-                  " s: the game goes on");
-        // The time away has been given to the world already; it is not the next frame's step.
-        last_frame = clock::now();
-        continue;
-      }
-
-      const auto frame_start = clock::now();
-      const double dt = std::chrono::duration<double>(frame_start - last_frame).count();
-      last_frame = frame_start;
-      view = current_view(w.window, w.renderer);
-      const double clock_seconds = std::chrono::duration<double>(frame_start - loop_start).count();
-
-      // A scene loaded during a frame comes up at its end: this frame draws the one active now.
-      const std::string drawn_scene = world.active_scene().name;
-      double draw_ms = 0;
-      world.step(static_cast<float>(dt), input.next_frame(), [&] {
-        const auto draw_start = clock::now();
-        scene.draw(world, view, clock_seconds);
-        draw_ms = ms_since(draw_start);
-      });
-      const double step_ms = ms_since(frame_start);
-      audio.sync(world);
-      scene.end_frame();
-
-      const bool time_is_up = options.run_seconds && clock_seconds >= *options.run_seconds;
-      if (time_is_up && options.screenshot) {
-        if (save_screenshot(w.renderer, *options.screenshot)) {
-          log::info("screenshot written to " + options.screenshot->string());
-        } else {
-          std::cerr << "error: cannot write the screenshot " << options.screenshot->string() << ": " << SDL_GetError() << '\n';
-          log::error("cannot write the screenshot " + options.screenshot->string() + ": " + SDL_GetError());
-          exit_code = 1;
-        }
-      }
-      const double work_ms = ms_since(frame_start);
-      // A frame the player can feel: say where the time went.
-      if (work_ms > 100 && !first_frame)
-        log::info("slow frame: " + std::to_string(static_cast<int>(work_ms)) + " ms, of which the world's step " +
-                  std::to_string(static_cast<int>(step_ms - draw_ms)) + " ms, drawing " +
-                  std::to_string(static_cast<int>(draw_ms)) + " ms");
-      SDL_RenderPresent(w.renderer);
-      stats.record(dt * 1000, work_ms, ms_since(frame_start) - work_ms);
-      // Said once per scene, once it is on screen, for whoever watches the log (the end-to-end
-      // tests wait for it).
-      if (drawn_scene != shown_scene) {
-        shown_scene = drawn_scene;
-        log::info("scene \"" + shown_scene + "\" is on screen");
-      }
-      if (first_frame) {
-        first_frame = false;
-        stats.set_first_frame_ms(ms_since(g_program_start));
-        log::info("first frame drawn " + std::to_string(static_cast<int>(ms_since(g_program_start))) + " ms after start");
-      }
-
-      if (time_is_up || world.quit_requested()) running = false;
-      if (hooks.fatal_error) {
-        if (const std::string message = hooks.fatal_error(); !message.empty()) {
-          std::cerr << "error: " << message << '\n';
-          exit_code = 1;
-          running = false;
-        }
-      }
-
-      // Where the present does not wait for the display (a virtual one, or vsync refused),
-      // wait here instead: a game that redraws a still room 1000 times a second only heats the
-      // machine.
-      const double spent = std::chrono::duration<double>(clock::now() - frame_start).count();
-      const double left_ms = (frame_interval - spent) * 1000;
-      if (running && left_ms >= 1.5) SDL_Delay(static_cast<Uint32>(left_ms - 0.5));
-    }
-
-    world.quit();
-    audio.stop_all();
-    log::info("desktop: " + stats.describe());
-    if (options.frame_stats && !stats.write(*options.frame_stats))
-      log::warning("cannot write the frame statistics to " + options.frame_stats->string());
-  }
-  return exit_code;
+  return std::make_unique<WindowPlatform>(options, content, std::move(w));
 }
 
 }  // namespace engine::desktop

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/engine/animator.hpp"
 #include "platform/engine/models.hpp"
@@ -76,12 +77,15 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path
              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
       materials_(MaterialTable::load(content_dir / "materials.json")) {}
 
+SceneRenderer::~SceneRenderer() = default;
+
 void SceneRenderer::fill_rect(Rect r, Color c) {
   if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-  const SDL_FRect rect{r.x, r.y, r.w, r.h};
-  SDL_RenderFillRectF(renderer_, &rect);
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::fill;
+  command.x = r.x, command.y = r.y, command.w = r.w, command.h = r.h;
+  command.r = byte(c.r), command.g = byte(c.g), command.b = byte(c.b), command.a = byte(c.a);
+  commands_.push_back(command);
 }
 
 void SceneRenderer::draw_placeholder(Rect r) {
@@ -113,19 +117,28 @@ void SceneRenderer::draw_sprite(const std::string& name, Rect logical, Color tin
     return;
   }
   ++stats_.sprites;
-  SDL_SetTextureColorMod(texture->texture, byte(tint.r), byte(tint.g), byte(tint.b));
-  SDL_SetTextureAlphaMod(texture->texture, byte(tint.a));
-  SDL_SetTextureBlendMode(texture->texture, texture->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const int src_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(texture->width) * fill)));
-  const SDL_Rect src{0, 0, src_w, texture->height};
-  if (std::fabs(out.w - static_cast<float>(texture->width)) < 1 && std::fabs(out.h - static_cast<float>(texture->height)) < 1) {
-    // Pixel for pixel, on whole pixels: as sharp as the rasteriser made it, and the cheapest copy.
-    const SDL_Rect dst{static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)), src_w, texture->height};
-    SDL_RenderCopy(renderer_, texture->texture, &src, &dst);
+  if (texture->flat) {
+    // One colour all over (a panel's dimmer): a filled rectangle draws the same pixels for a
+    // fraction of a scaled copy's cost.
+    fill_rect({out.x, out.y, out.w * fill, out.h}, multiply(tint, texture->colour));
     return;
   }
-  const SDL_FRect dst{out.x, out.y, out.w * fill, out.h};
-  SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
+  DrawCommand command;
+  command.texture = texture->texture;
+  command.r = byte(tint.r), command.g = byte(tint.g), command.b = byte(tint.b), command.a = byte(tint.a);
+  command.blend = !(texture->opaque && tint.a >= 1);
+  command.src_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(texture->width) * fill)));
+  command.src_h = texture->height;
+  if (std::fabs(out.w - static_cast<float>(texture->width)) < 1 && std::fabs(out.h - static_cast<float>(texture->height)) < 1) {
+    // Pixel for pixel, on whole pixels: as sharp as the rasteriser made it, and the cheapest copy.
+    command.kind = DrawCommand::Kind::copy_whole_pixels;
+    command.x = static_cast<float>(std::lround(out.x)), command.y = static_cast<float>(std::lround(out.y));
+    command.w = static_cast<float>(command.src_w), command.h = static_cast<float>(texture->height);
+  } else {
+    command.kind = DrawCommand::Kind::copy;
+    command.x = out.x, command.y = out.y, command.w = out.w * fill, command.h = out.h;
+  }
+  commands_.push_back(command);
 }
 
 TextLayout SceneRenderer::layout_text(const Text& text, const GameObject& object, const View& view) {
@@ -166,8 +179,6 @@ void SceneRenderer::draw_text(const Text& text, const GameObject& object) {
     y = std::round(y);
     if (text.color.a > 0) {
       ++stats_.texts;
-      SDL_SetTextureColorMod(t->texture, byte(text.color.r), byte(text.color.g), byte(text.color.b));
-      SDL_SetTextureAlphaMod(t->texture, byte(text.color.a));
       SDL_FRect dst{x, y, static_cast<float>(t->width), static_cast<float>(t->height)};
       SDL_Rect src{0, 0, t->width, t->height};
       if (text.singleLine && object.transform().has_rect) {
@@ -177,7 +188,16 @@ void SceneRenderer::draw_text(const Text& text, const GameObject& object) {
                static_cast<int>(std::lround(shown.w)), static_cast<int>(std::lround(shown.h))};
         dst = {shown.x, shown.y, shown.w, shown.h};
       }
-      if (src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
+      if (src.w > 0 && src.h > 0) {
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::copy;
+        command.texture = t->texture;
+        command.src_x = src.x, command.src_y = src.y, command.src_w = src.w, command.src_h = src.h;
+        command.x = dst.x, command.y = dst.y, command.w = dst.w, command.h = dst.h;
+        command.r = byte(text.color.r), command.g = byte(text.color.g), command.b = byte(text.color.b);
+        command.a = byte(text.color.a);
+        commands_.push_back(command);
+      }
     }
   }
   if (!caret) return;
@@ -222,8 +242,10 @@ void SceneRenderer::apply_clip() {
   const Rect c = clips_.back().clip;
   const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
   const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
-  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  SDL_RenderSetClipRect(renderer_, &rect);
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::clip;
+  command.src_x = x0, command.src_y = y0, command.src_w = std::max(0, x1 - x0), command.src_h = std::max(0, y1 - y0);
+  commands_.push_back(command);
 }
 
 void SceneRenderer::draw_object(GameObject& object) {
@@ -308,11 +330,11 @@ void SceneRenderer::draw(World& world, const View& view, double clock_seconds) {
   clips_.clear();
   applied_clip_owner_ = nullptr;
   clip_applied_ = false;
+  commands_.clear();
 
-  SDL_RenderSetClipRect(renderer_, nullptr);
   // Black under the screen, and the letterbox a shade off black so that the screen's edge shows.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  commands_.push_back({DrawCommand::Kind::unclip});
+  commands_.push_back({DrawCommand::Kind::clear});
   const Rect screen = view_.screen();
   const Color letterbox{0.03f, 0.035f, 0.07f, 1};
   fill_rect({0, 0, static_cast<float>(view_.output_w), screen.y}, letterbox);
@@ -333,7 +355,132 @@ void SceneRenderer::draw(World& world, const View& view, double clock_seconds) {
     draw_object(object);
     return true;
   });
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  commands_.push_back({DrawCommand::Kind::unclip});
+}
+
+namespace {
+
+SDL_Rect bounds_of(const DrawCommand& c) {
+  const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+  const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool draws(const DrawCommand& c) {
+  return c.kind == DrawCommand::Kind::fill || c.kind == DrawCommand::Kind::copy ||
+         c.kind == DrawCommand::Kind::copy_whole_pixels;
+}
+
+}  // namespace
+
+std::optional<PixelArea> SceneRenderer::changed_area() const {
+  if (stale_ || commands_.size() != shown_.size()) return std::nullopt;
+  SDL_Rect area{0, 0, 0, 0};
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const DrawCommand& now = commands_[i];
+    const DrawCommand& before = shown_[i];
+    if (now == before) continue;
+    if (now.kind != before.kind) return std::nullopt;
+    // What is drawn changes inside its rectangles of both frames; what a clip (a slider's
+    // fill) lets through changes inside both clips.
+    for (const DrawCommand* c : {&now, &before}) {
+      const SDL_Rect r = c->kind == DrawCommand::Kind::clip ? SDL_Rect{c->src_x, c->src_y, c->src_w, c->src_h}
+                         : draws(*c)                         ? bounds_of(*c)
+                                                             : SDL_Rect{0, 0, 0, 0};
+      if (SDL_RectEmpty(&r)) continue;
+      if (SDL_RectEmpty(&area)) area = r;
+      else SDL_UnionRect(&area, &r, &area);
+    }
+  }
+  if (SDL_RectEmpty(&area)) return PixelArea{};
+  // Scaled copies are filtered: their edges reach a pixel beyond their rectangle.
+  area = {area.x - 2, area.y - 2, area.w + 4, area.h + 4};
+  // A scaled copy cut by the area would be sampled a little differently from one drawn whole,
+  // so any the area touches is drawn whole; that may touch more.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const DrawCommand& c : commands_) {
+      if (c.kind != DrawCommand::Kind::copy) continue;
+      SDL_Rect r = bounds_of(c);
+      r = {r.x - 2, r.y - 2, r.w + 4, r.h + 4};
+      SDL_Rect both{};
+      if (!SDL_IntersectRect(&r, &area, &both) || SDL_RectEquals(&both, &r)) continue;
+      SDL_UnionRect(&area, &r, &area);
+      grew = true;
+    }
+  }
+  return PixelArea{area.x, area.y, area.w, area.h};
+}
+
+void SceneRenderer::render_commands(const PixelArea* changed) {
+  const SDL_Rect area_rect = changed ? SDL_Rect{changed->x, changed->y, changed->w, changed->h} : SDL_Rect{};
+  const SDL_Rect* area = changed ? &area_rect : nullptr;
+  auto set_clip = [&](const SDL_Rect* clip) {
+    if (!area) {
+      SDL_RenderSetClipRect(renderer_, clip);
+      return;
+    }
+    SDL_Rect both = *area;
+    if (clip && !SDL_IntersectRect(clip, area, &both)) both = {area->x, area->y, 0, 0};
+    // An empty clip would mean none at all to SDL: a rectangle off every output stands in.
+    if (SDL_RectEmpty(&both)) both = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &both);
+  };
+  for (const DrawCommand& c : commands_) {
+    if (area && draws(c)) {
+      const SDL_Rect r = bounds_of(c);
+      if (!SDL_HasIntersection(&r, area)) continue;
+    }
+    switch (c.kind) {
+      case DrawCommand::Kind::clear:
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (area) {
+          // Clearing ignores the clip: only the area is cleared.
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer_, area);
+        } else {
+          SDL_RenderClear(renderer_);
+        }
+        break;
+      case DrawCommand::Kind::clip: {
+        const SDL_Rect rect{c.src_x, c.src_y, c.src_w, c.src_h};
+        set_clip(&rect);
+        break;
+      }
+      case DrawCommand::Kind::unclip: set_clip(nullptr); break;
+      case DrawCommand::Kind::fill: {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_FRect rect{c.x, c.y, c.w, c.h};
+        SDL_RenderFillRectF(renderer_, &rect);
+        break;
+      }
+      case DrawCommand::Kind::copy:
+      case DrawCommand::Kind::copy_whole_pixels: {
+        SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(c.texture, c.a);
+        SDL_SetTextureBlendMode(c.texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_Rect src{c.src_x, c.src_y, c.src_w, c.src_h};
+        if (c.kind == DrawCommand::Kind::copy_whole_pixels) {
+          const SDL_Rect dst{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+          SDL_RenderCopy(renderer_, c.texture, &src, &dst);
+        } else {
+          const SDL_FRect dst{c.x, c.y, c.w, c.h};
+          SDL_RenderCopyF(renderer_, c.texture, &src, &dst);
+        }
+        break;
+      }
+    }
+  }
+  if (area) SDL_RenderSetClipRect(renderer_, nullptr);
+  shown_ = commands_;
+  stale_ = false;
+}
+
+std::optional<PixelArea> SceneRenderer::render(bool keeps_pixels) {
+  const std::optional<PixelArea> area = keeps_pixels ? changed_area() : std::nullopt;
+  render_commands(area ? &*area : nullptr);
+  return area;
 }
 
 void SceneRenderer::end_frame() {

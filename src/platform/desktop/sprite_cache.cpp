@@ -46,22 +46,42 @@ float leading_number(const std::string& text) {
   return end == text.c_str() || !std::isfinite(v) ? 0.0f : v;
 }
 
+struct Coverage {
+  bool opaque = false;
+  bool flat = false;
+  Color colour{};
+};
+
 // Room backgrounds cover the screen without a single see-through pixel; drawing them without
-// blending halves their cost on a software rasteriser.
-bool fully_opaque(SDL_Surface* surface) {
-  if (!surface->format->Amask) return true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  bool opaque = surface->format->BytesPerPixel == 4;
-  for (int y = 0; opaque && y < surface->h; ++y) {
+// blending halves their cost on a software rasteriser. A sprite of one colour all over (a
+// panel's dimmer) is a plain rectangle, cheaper still.
+Coverage coverage(SDL_Surface* surface) {
+  Coverage c;
+  if (surface->format->BytesPerPixel != 4 || surface->w <= 0 || surface->h <= 0) {
+    c.opaque = !surface->format->Amask;
+    return c;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return c;
+  const Uint32 amask = surface->format->Amask;
+  const Uint32 first = *static_cast<const Uint32*>(surface->pixels);
+  bool opaque = true, flat = true;
+  for (int y = 0; (opaque || flat) && y < surface->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x)
-      if ((row[x] & surface->format->Amask) != surface->format->Amask) {
-        opaque = false;
-        break;
-      }
+    for (int x = 0; x < surface->w; ++x) {
+      if (amask && (row[x] & amask) != amask) opaque = false;
+      if (row[x] != first) flat = false;
+      if (!opaque && !flat) break;
+    }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return opaque;
+  c.opaque = opaque;
+  c.flat = flat;
+  if (flat) {
+    Uint8 r = 0, g = 0, b = 0, a = 255;
+    SDL_GetRGBA(first, surface->format, &r, &g, &b, &a);
+    c.colour = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+  }
+  return c;
 }
 
 }  // namespace
@@ -143,7 +163,8 @@ const SpriteCache::Texture* SpriteCache::rasterise(const std::string& name, Spri
     return nullptr;
   }
   Entry e;
-  e.texture = {texture, surface->w, surface->h, fully_opaque(surface)};
+  const Coverage covered = coverage(surface);
+  e.texture = {texture, surface->w, surface->h, covered.opaque, covered.flat, covered.colour};
   e.last_used = frame_;
   SDL_FreeSurface(surface);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

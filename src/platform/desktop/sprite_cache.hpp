@@ -31,6 +31,8 @@ class SpriteCache {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;  // every pixel fully covered: may be drawn without blending
+    bool flat = false;    // every pixel the same colour, `colour`: a plain rectangle
+    Color colour{};
   };
   // The sprite rasterised for drawing at about `width` × `height` output pixels; null when the
   // sprite cannot be had.
