@@ -1,6 +1,7 @@
 #include "income/income_manager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
@@ -184,6 +185,151 @@ engine::Routine IncomeManager::IncomeDisplayRoutine() {
     }
     visualInCome = to;
   }
+}
+
+// --- IncomeManager: timed boosts ------------------------------------------------------------------
+
+void IncomeManager::ShowTimerBar(bool shown) {
+  if (auto* bar = timerSlider.get()) bar->game_object().set_active(shown);
+}
+
+void IncomeManager::SetTimerBar(float value) {
+  if (auto* bar = timerSlider.get()) bar->set_value(value);
+}
+
+void IncomeManager::ActivateUnlimitedTank(bool overrideTimer, float overrideTime) {
+  unlimitedTime += overrideTimer ? overrideTime : unlimitedTimer * 60;
+  if (auto* bar = timerSlider.get()) bar->set_max_value(unlimitedTime);
+  if (isTankUnlimitedOn) return;  // the running countdown simply lasts longer
+  SetTimerBar(unlimitedTime);
+  isTankUnlimitedOn = isTankUnlimited = true;
+  ShowTimerBar(true);
+  start_routine(UnlimitedTankCountdown());
+}
+
+engine::Routine IncomeManager::UnlimitedTankCountdown() {
+  while (unlimitedTime > 0) {
+    boostStepEnds_[static_cast<int>(TimedBoost::unlimitedTank)] = world().time().time + 1;
+    co_await engine::wait_seconds(1);
+    unlimitedTime -= 1;
+    SetTimerBar(unlimitedTime);
+  }
+  // The bar is shared with auto tap: whichever ends first hides it.
+  ShowTimerBar(false);
+  isTankUnlimitedOn = isTankUnlimited = false;
+}
+
+void IncomeManager::ActivateAutoTapBooster() {
+  autoTapTime += autoTapTimer;
+  if (auto* bar = timerSlider.get()) bar->set_max_value(autoTapTime);
+  if (autoTapAlreadyOn) return;
+  ShowTimerBar(true);
+  isAutoTapOn = true;
+  SetTimerBar(autoTapTime);
+  autoTapAlreadyOn = true;
+  start_routine(AutoTapCountdown());
+}
+
+engine::Routine IncomeManager::AutoTapCountdown() {
+  while (autoTapTime > 0) {
+    boostStepEnds_[static_cast<int>(TimedBoost::autoTap)] = world().time().time + 1;
+    co_await engine::wait_seconds(1);
+    autoTapTime -= 1;
+    SetTimerBar(autoTapTime);
+  }
+  isUsingCharge = false;  // the tank may refill again
+  autoTapAlreadyOn = false;
+  isAutoTapOn = false;
+  ShowTimerBar(false);
+}
+
+void IncomeManager::ActivatePizza() { ActivateMultiplierBoost(TimedBoost::pizza); }
+void IncomeManager::ActivateCoffee() { ActivateMultiplierBoost(TimedBoost::coffee); }
+void IncomeManager::ActivateFireBooster() { ActivateMultiplierBoost(TimedBoost::fire); }
+
+IncomeManager::MultiplierBoost IncomeManager::MultiplierFields(TimedBoost boost) {
+  switch (boost) {
+    case TimedBoost::coffee:
+      return {coffeeTime, coffeeTimer, isCoffeeAlreadyOn, isCoffeeMultiplierOn, coffeeMultiplier, kFoodMultiplier};
+    case TimedBoost::fire:
+      return {fireBoosterTime, fireBoosterTimer, isFireBoosterAlreadyOn, isFireBoosterMultiplierOn,
+              fireBoosterMultiplier, kFireMultiplier};
+    case TimedBoost::pizza:
+    case TimedBoost::unlimitedTank:
+    case TimedBoost::autoTap: break;
+  }
+  return {pizzaTime, pizzaTimer, isPizzaAlreadyOn, isPizzaMultiplierOn, pizzaMultiplier, kFoodMultiplier};
+}
+
+void IncomeManager::ActivateMultiplierBoost(TimedBoost boost) {
+  const MultiplierBoost b = MultiplierFields(boost);
+  b.stepsLeft += b.stepsPerUse;
+  if (b.alreadyOn) return;  // the running countdown simply lasts longer
+  b.alreadyOn = b.multiplierOn = true;
+  start_routine(MultiplierCountdown(boost));
+}
+
+engine::Routine IncomeManager::MultiplierCountdown(TimedBoost boost) {
+  // The fields of this manager, which outlives its routines.
+  const MultiplierBoost b = MultiplierFields(boost);
+  b.multiplier = b.boosted;
+  while (b.stepsLeft > 0) {
+    // The step is read afresh each time: a fire upgrade bought during the boost lengthens the
+    // steps still to come.
+    const float step = BoostStepSeconds(boost);
+    boostStepEnds_[static_cast<int>(boost)] = world().time().time + step;
+    co_await engine::wait_seconds(step);
+    b.stepsLeft -= 1;
+  }
+  b.alreadyOn = b.multiplierOn = false;
+  b.multiplier = 1;
+}
+
+void IncomeManager::TimeLeap(float seconds) {
+  // Passive income only, as the rate stands now: a running pizza counts, fire and tapping don't.
+  EarnInSecond(earningPerSecondNormal() * seconds);
+}
+
+float IncomeManager::BoostStepSeconds(TimedBoost boost) const {
+  switch (boost) {
+    case TimedBoost::pizza:
+    case TimedBoost::coffee: return 60;
+    case TimedBoost::fire: return FireBoostWait();
+    case TimedBoost::unlimitedTank:
+    case TimedBoost::autoTap: break;
+  }
+  return 1;
+}
+
+float IncomeManager::BoostStepsLeft(TimedBoost boost) const {
+  switch (boost) {
+    case TimedBoost::unlimitedTank: return unlimitedTime;
+    case TimedBoost::autoTap: return autoTapTime;
+    case TimedBoost::pizza: return pizzaTime;
+    case TimedBoost::coffee: return coffeeTime;
+    case TimedBoost::fire: return fireBoosterTime;
+  }
+  return 0;
+}
+
+bool IncomeManager::IsBoostRunning(TimedBoost boost) const {
+  switch (boost) {
+    case TimedBoost::unlimitedTank: return isTankUnlimitedOn;
+    case TimedBoost::autoTap: return autoTapAlreadyOn;
+    case TimedBoost::pizza: return isPizzaAlreadyOn;
+    case TimedBoost::coffee: return isCoffeeAlreadyOn;
+    case TimedBoost::fire: return isFireBoosterAlreadyOn;
+  }
+  return false;
+}
+
+float IncomeManager::BoostSecondsLeft(TimedBoost boost) const {
+  if (!IsBoostRunning(boost)) return 0;
+  // A countdown takes a unit off after each wait and goes on while any is left, so a fraction
+  // costs a whole wait; the unit being waited for now ends at its recorded time.
+  const float waitsAfterThis = std::max(0.0f, std::ceil(BoostStepsLeft(boost)) - 1);
+  const double thisWait = boostStepEnds_[static_cast<int>(boost)] - world().time().time;
+  return waitsAfterThis * BoostStepSeconds(boost) + static_cast<float>(std::max(0.0, thisWait));
 }
 
 // --- IncomeManager: the frame loop ----------------------------------------------------------------

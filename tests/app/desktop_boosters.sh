@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The boosters in the real window, on a virtual display: a returning player presses the gold on
 # the HUD, buys an energy drink, uses it, looks at the upgrades tab and closes it, Ctrl+Q. The
-# panels must show (the screen changes from the room), and the save must hold the drink used up
-# and the gold that paid for it.
+# panels must show (the screen changes from the room), the drink's boost must show on the HUD
+# (its countdown bar and badge), and the save must hold the drink used up and the gold that
+# paid for it.
 #
 #   bash tests/app/desktop_boosters.sh BUILD/idle-channel SOURCE_DIR
 set -euo pipefail
 BIN=$(realpath "$1")
 
 source "$(dirname "$0")/lib/virtual_display.sh"
-need_window_tools Xvfb xdotool import identify compare sqlite3
+need_window_tools Xvfb xdotool import identify compare convert sqlite3
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail() {
   echo "FAIL: $*"
@@ -61,6 +62,17 @@ wait_for_exit 15
 at_least "$(rmse "$WORK/room.png" "$WORK/boosters.png")" 0.05 || fail "the booster panel did not open"
 at_least "$(rmse "$WORK/boosters.png" "$WORK/upgrades.png")" 0.02 || fail "the upgrades tab did not open"
 at_least "$(rmse "$WORK/upgrades.png" "$WORK/closed.png")" 0.05 || fail "the panel did not close"
+# The HUD's boost row: the countdown bar under the income and the drink's badge at the left,
+# neither of which the room showed before.
+region() {  # region SHOT X Y W H (logical): the shot cut to that rect
+  convert "$WORK/$1.png" -crop "$(($4 * WIDTH / 1080))x$(($5 * HEIGHT / 1920))+$(($2 * WIDTH / 1080))+$(($3 * HEIGHT / 1920))" +repage "$WORK/$1-cut.png"
+}
+for area in "240 270 600 28" "20 390 150 60"; do
+  read -r x y w h <<<"$area"
+  region room "$x" "$y" "$w" "$h"
+  region closed "$x" "$y" "$w" "$h"
+  at_least "$(rmse "$WORK/room-cut.png" "$WORK/closed-cut.png")" 0.05 || fail "no boost on the HUD at $area after using the drink"
+done
 if grep -E 'sprite "(boosters|gameplay_upgrades)/[^"]*" .*placeholder' "$WORK/save/idle-channel.log"; then
   fail "booster or upgrade pictures are missing"
 fi

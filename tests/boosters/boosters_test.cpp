@@ -200,4 +200,40 @@ TEST(BoosterPanel, SpeaksSpanishWhileTheSaveKeysStayTheSame) {
   EXPECT_EQ(h.save().get_int("Energy DrinkKey", 0), 1);
 }
 
+// Each kind used from its row does what it is for on the real income manager: the four timed
+// ones start their boost, the three time leaps pay that many seconds of passive income at once.
+TEST(BoosterPanel, EveryKindUsedFromItsRowStartsItsBoostOrPaysItsTimeLeap) {
+  using game::TimedBoost;
+  struct Case {
+    int index;
+    TimedBoost boost;   // for the timed kinds
+    float leapSeconds;  // for the time leaps (0: a timed kind)
+  };
+  const Case cases[] = {{0, TimedBoost::unlimitedTank, 0},
+                        {1, TimedBoost::coffee, 0},
+                        {2, TimedBoost::pizza, 0},
+                        {3, TimedBoost::fire, 0},
+                        {4, {}, 600},
+                        {5, {}, 3600},
+                        {6, {}, 18000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kKeys[c.index]);
+    test::SceneHarness h;
+    LoadMap(h);
+    h.save().set_int(kKeys[c.index], 1);
+    h.click("Canvas/Hud/Gold");
+    auto& income = maptest::Income();
+    const float likes = maptest::Likes().amount;
+    const float leap = income.earningPerSecondNormal() * c.leapSeconds;
+    h.component<game::BoosterUIItem>(RowPath(c.index)).UseItem();
+    if (c.leapSeconds == 0) {
+      EXPECT_TRUE(income.IsBoostRunning(c.boost));
+    } else {
+      ASSERT_GT(leap, 0);
+      EXPECT_NEAR(maptest::Likes().amount - likes, leap, leap * 1e-4f);
+    }
+    EXPECT_EQ(h.save().get_int(kKeys[c.index], -1), 0);
+  }
+}
+
 }  // namespace

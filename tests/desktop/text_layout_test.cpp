@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "boosters/booster_panel.hpp"
+#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "upgrades/map_fixture.hpp"
-#include "boosters/booster_panel.hpp"
-#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "upgrades/map_manager.hpp"
 
 namespace {
@@ -140,6 +141,33 @@ TEST(TextLayout, TheBoosterAndGameplayUpgradePanelsFitTheirBoxesInEveryLanguage)
       }
       EXPECT_GT(checked, 30);
     }
+  }
+}
+
+// The running boosts' badges count down in a small box; a long stack of boosts still fits.
+TEST(TextLayout, TheBoostBadgesTimesFitTheirBoxesInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    auto& income = maptest::Income();
+    income.ActivateUnlimitedTank(true, 100 * 60);
+    income.ActivateAutoTapBooster();
+    for (int i = 0; i < 40; ++i) income.ActivatePizza();
+    income.ActivateCoffee();
+    income.ActivateFireBooster();
+    h.step();
+    for (const char* badge : {"UnlimitedTank", "AutoTap", "Pizza", "Coffee", "Fire"}) {
+      auto& time = h.component<engine::Text>(std::string("Canvas/Hud/Boosts/") + badge + "/Time");
+      ASSERT_TRUE(time.game_object().active_in_hierarchy()) << badge;
+      const Laid l = Lay(r, time);
+      EXPECT_LE(l.extent.width, l.layout.box.w) << badge << " \"" << time.text << "\"";
+      EXPECT_LE(l.extent.height, l.layout.box.h) << badge << " \"" << time.text << "\"";
+    }
+    EXPECT_EQ(h.text("Canvas/Hud/Boosts/Pizza/Time"), "120:00");
   }
 }
 

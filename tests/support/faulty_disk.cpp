@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace test {
 namespace {
@@ -11,6 +12,9 @@ namespace {
 std::atomic<int> g_write_fault{0};
 std::atomic<bool> g_refuse_write_access{false};
 std::atomic<bool> g_refuse_wal_write_access{false};
+std::atomic<long long> g_sync_delay_us{0};
+std::atomic<int> g_syncs{0};
+thread_local int t_syncs = 0;  // this thread's share of g_syncs
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_faulty{};
 
@@ -35,7 +39,14 @@ int file_truncate(sqlite3_file* f, sqlite3_int64 size) {
   if (const int fault = g_write_fault.load()) return fault;
   return methods(f).xTruncate(real(f), size);
 }
-int file_sync(sqlite3_file* f, int flags) { return methods(f).xSync(real(f), flags); }
+int file_sync(sqlite3_file* f, int flags) {
+  if (const long long delay = g_sync_delay_us.load()) {
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+  }
+  ++g_syncs;
+  ++t_syncs;
+  return methods(f).xSync(real(f), flags);
+}
 int file_size(sqlite3_file* f, sqlite3_int64* size) { return methods(f).xFileSize(real(f), size); }
 int file_lock(sqlite3_file* f, int level) { return methods(f).xLock(real(f), level); }
 int file_unlock(sqlite3_file* f, int level) { return methods(f).xUnlock(real(f), level); }
@@ -113,6 +124,8 @@ FaultyDisk::~FaultyDisk() {
   g_write_fault = 0;
   g_refuse_write_access = false;
   g_refuse_wal_write_access = false;
+  g_sync_delay_us = 0;
+  g_syncs = 0;
   sqlite3_vfs_register(g_real, 1);
   sqlite3_vfs_unregister(&g_faulty);
   g_real = nullptr;
@@ -121,5 +134,10 @@ FaultyDisk::~FaultyDisk() {
 void FaultyDisk::fail_writes(int sqlite_code) { g_write_fault = sqlite_code; }
 void FaultyDisk::refuse_write_access(bool refuse) { g_refuse_write_access = refuse; }
 void FaultyDisk::refuse_wal_write_access(bool refuse) { g_refuse_wal_write_access = refuse; }
+void FaultyDisk::delay_syncs(std::chrono::milliseconds delay) {
+  g_sync_delay_us = std::chrono::duration_cast<std::chrono::microseconds>(delay).count();
+}
+int FaultyDisk::syncs() const { return g_syncs.load(); }
+int FaultyDisk::syncs_on_this_thread() const { return t_syncs; }
 
 }  // namespace test

@@ -6,6 +6,8 @@
 //
 // One at a time; it must outlive every connection opened while it existed.
 
+#include <chrono>
+
 namespace test {
 
 class FaultyDisk {
@@ -23,6 +25,12 @@ class FaultyDisk {
   void refuse_write_access(bool refuse);
   // The same for write-ahead logs only: a -wal left behind by another user.
   void refuse_wal_write_access(bool refuse);
+  // Every sync to the disk takes this much longer, as on a slow or busy disk; 0 for none.
+  void delay_syncs(std::chrono::milliseconds delay);
+  // Syncs to the disk since the disk was made, on any thread.
+  int syncs() const;
+  // Syncs to the disk made by the calling thread, ever: compare two readings.
+  int syncs_on_this_thread() const;
 };
 
 }  // namespace test

@@ -267,6 +267,25 @@ def upgrades():
             "Upgrade: tap income multiplier")
 
 
+# ------------------------------------------------------------------ running boosts on the HUD
+def boosts():
+    W = "#ffffff"
+    infinity = "M21,45 C21,40 28,40 32,45 C36,50 43,50 43,45 C43,40 36,40 32,45 C28,50 21,50 21,45 Z"
+    out("ui/boost_tank", 64, 64, [disc(32, 31, 26, "#2bb3a3"), battery(31, 26, 30, 18, W, MINT, 1.0), bolt(30, 26, 7, W),
+                                  spath(infinity, W, 3.5)], "Boost badge: the unlimited tank")
+    out("ui/boost_autotap", 64, 64, [disc(32, 31, 26, BLUE), ripple(32, 20, 7), hand(32, 40, 19)], "Boost badge: auto tap")
+    out("ui/boost_pizza", 64, 64, [disc(32, 31, 26, "#ff6f3d"), poly([(16, 20), (48, 20), (32, 51)], GOLD),
+                                   poly([(32, 20), (48, 20), (32, 51)], "#000000", 0.08), rect(14, 14, 36, 10, 5, "#f2c29b"),
+                                   rect(14, 20, 36, 4, 2, WOOD, 0.5), circle(26, 29, 4, ACCENT_D), circle(38, 30, 3.5, ACCENT_D),
+                                   circle(32, 40, 3.5, ACCENT_D)],
+        "Boost badge: pizza")
+    out("ui/boost_coffee", 64, 64, [disc(32, 31, 26, WOOD_D), ring(41, 35, 5, W, 3.5), rect(19, 25, 21, 21, 6, W),
+                                    rect(19, 38, 21, 8, 4, "#000000", 0.1), ellipse(29.5, 27, 8, 2.5, WOOD),
+                                    spath("M25,20 Q22,16 25,12", W, 3, 0.8), spath("M33,20 Q30,16 33,12", W, 3, 0.8)],
+        "Boost badge: coffee")
+    out("ui/boost_fire", 64, 64, [disc(32, 31, 26, ACCENT), flame(32, 32, 18, GOLD, W)], "Boost badge: fire")
+
+
 if __name__ == "__main__":
-    chrome(); toggles(); categories(); upgrades()
+    chrome(); toggles(); categories(); upgrades(); boosts()
     print(len(OUT), "ui sprites")

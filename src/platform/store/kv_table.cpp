@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "platform/services/log.hpp"
 #include "platform/store/store_error.hpp"
+#include "platform/store/wal_checkpointer.hpp"
 
 namespace engine::store_detail {
 namespace {
@@ -467,8 +469,13 @@ struct Statements {
 struct KvTable::Impl {
   std::string label;
   fs::path file;  // empty when the table lives in memory
+  FrameSync frame_sync = FrameSync::normal;
   Db db;          // declared before the statements, so that they are finalised first
   Statements sql;
+  // Declared after the connection, so that its thread has stopped before the connection closes
+  // (the last one to close copies the log back and removes it). Null for a table in memory.
+  std::unique_ptr<WalCheckpointer> checkpointer;
+  bool unsynced = false;  // frames committed since the disk last synced them
 
   ValueMap values;
   // What commit() still has to write: a value, or nullopt for a deletion. One entry per key,
@@ -491,16 +498,31 @@ struct KvTable::Impl {
 
   // Journal and table setup on a fresh connection, then the statements every commit uses.
   static Statements prepare_for_use(sqlite3* h, const std::string& name, bool in_memory,
-                                    bool needs_schema) {
+                                    bool needs_schema, FrameSync sync) {
     if (!in_memory) {
-      // WAL makes a commit a single append, and FULL syncs it before COMMIT returns, so a frame
-      // that has been committed survives the process being killed and the machine losing power.
+      // WAL makes a commit a single append to the log, and the log a file of its own that a
+      // thread of the store's can copy back into the main file while play goes on.
       const std::string mode = query_text(h, "PRAGMA journal_mode=WAL");
       if (sqlite3_stricmp(mode.c_str(), "wal") != 0) {
         log::warning(name + ": cannot use write-ahead logging, journal mode is '" + mode + "'");
       }
     }
-    exec(h, "PRAGMA synchronous=FULL");
+    // The game's stores run at NORMAL; the choice was measured against FULL (bench_store). At
+    // FULL every frame's commit waits for the disk to sync it: most of a commit's time, a fifth
+    // of a headless run's, and on a slow or busy disk tens of milliseconds on every frame. At
+    // NORMAL a frame's commit goes to the operating system and the frame moves on. What that
+    // gives up is narrow. A committed frame still survives the game being killed or crashing,
+    // which is how an idle game is most often left (swiped away, ended by the system): the
+    // kernel holds the bytes. Only a power cut or a kernel crash can lose frames, and then only
+    // those since the last sync, never the file: a log frame that did not reach the disk whole
+    // fails its checksum and is dropped with everything after it. Syncs come often enough to
+    // keep that to seconds of play: every copy-back of the log (on the store's own thread, each
+    // thousand pages or so) and everything on pause, quit and focus loss, which is when a
+    // device is put away or switched off. Seconds lost to a power cut are a fair price for
+    // frames that never wait for the disk.
+    // FULL (a sync in every commit, and SQLite copying the log back inside the commit that
+    // fills it) stays as the option that choice is measured against.
+    exec(h, sync == FrameSync::full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     if (needs_schema) {
       exec(h,
            "BEGIN IMMEDIATE;"
@@ -539,14 +561,35 @@ struct KvTable::Impl {
     try {
       Db fresh = open_connection(file, SQLITE_OPEN_READWRITE);
       if (sqlite3_db_readonly(fresh.get(), "main") == 1) return false;
-      Statements statements = prepare_for_use(fresh.get(), name(), false, false);
+      Statements statements = prepare_for_use(fresh.get(), name(), false, false, frame_sync);
       sql = std::move(statements);  // the old statements go before their connection
       db = std::move(fresh);
+      if (checkpointer) checkpointer->watch(db.get());
       log::info(name() + ": the file takes writes again; reopened it for writing");
       return true;
     } catch (const DbError&) {
       return false;  // still refused; the next attempt may fare better
     }
+  }
+
+  // A table in memory has no log to copy back; one that syncs every commit leaves the copying
+  // to SQLite, inside the commit that fills the log.
+  void start_checkpointer() {
+    if (file.empty() || frame_sync == FrameSync::full) return;
+    checkpointer = std::make_unique<WalCheckpointer>(file, name());
+    checkpointer->watch(db.get());
+  }
+
+  // Pause and quit: every frame committed so far goes to the disk, not just to the system.
+  void sync_to_disk(const WalCheckpointer::Turn& turn) {
+    if (!unsynced || !checkpointer || read_only()) return;
+    if (!turn.owns_lock()) {
+      log::warning(name() + ": the background copy-back of the write-ahead log took longer than " +
+                   std::to_string(kLeavingBusyTimeoutMs) +
+                   " ms; the last frames are synced at the next pause, or on closing");
+      return;
+    }
+    if (checkpointer->sync_now(db.get())) unsynced = false;
   }
 
   void report(WriteProblem next) {
@@ -580,16 +623,19 @@ struct KvTable::Impl {
 namespace {
 
 // A fresh, empty store at `file`. Failing here leaves the game nowhere to keep its data.
-std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label) {
+std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label,
+                                           FrameSync sync) {
   auto impl = std::make_unique<KvTable::Impl>();
   impl->label = label;
   impl->file = file;
+  impl->frame_sync = sync;
   try {
     impl->db = open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), file.empty(), true);
+    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), file.empty(), true, sync);
   } catch (const DbError& e) {
     throw StoreError("cannot create the " + impl->name() + ": " + e.what());
   }
+  impl->start_checkpointer();
   return impl;
 }
 
@@ -603,10 +649,11 @@ bool is_corruption(const DbError& e) {
 // use; throws StoreError when it may well be fine but cannot be used right now, or was written
 // by a newer build.
 std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_view label,
-                                             std::string& reason) {
+                                             FrameSync sync, std::string& reason) {
   auto impl = std::make_unique<KvTable::Impl>();
   impl->label = label;
   impl->file = file;
+  impl->frame_sync = sync;
   // Anything that is not an SQLite file at all is turned away before SQLite sees it: with a
   // -wal beside it, SQLite would rebuild the -shm index before noticing the main file is junk.
   if (auto why = not_an_sqlite_file(file, impl->name())) {
@@ -637,8 +684,8 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
   impl->values = std::move(loaded.values);
   impl->hidden_rows = loaded.hidden_rows;
   try {
-    impl->sql =
-        KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema);
+    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false,
+                                               loaded.needs_schema, sync);
   } catch (const DbError& e) {
     // The file reads as ours, so it is not moved aside for failing to take a write.
     throw StoreError("cannot write to the " + impl->name() + ": " + e.what());
@@ -647,6 +694,7 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
   // SQLite quietly opens a file it may not write for reading only. The game can still be played
   // from it, but the player has to know that nothing of this session will be kept.
   if (impl->read_only()) impl->report_read_only();
+  impl->start_checkpointer();
   return impl;
 }
 
@@ -655,10 +703,11 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
 KvTable::KvTable(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KvTable::~KvTable() {
-  if (has_pending()) commit(Wait::bounded);
+  if (has_pending() || impl_->unsynced) commit(Wait::bounded);
 }
 
-std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label) {
+std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label,
+                                       FrameSync sync) {
   if (file.empty()) throw StoreError(std::string(label) + " store: no file given");
   std::error_code ec;
   if (file.has_parent_path()) {
@@ -684,7 +733,7 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
     std::string reason;
     std::unique_ptr<Impl> impl;
     try {
-      impl = open_existing(file, label, reason);
+      impl = open_existing(file, label, sync, reason);
     } catch (const StoreError&) {
       remove_ours();  // the file is left exactly as we found it
       throw;
@@ -696,11 +745,11 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
                "); moved it aside to " + quoted(aside) + " and started a fresh " +
                std::string(label) + " store");
   }
-  return std::unique_ptr<KvTable>(new KvTable(create_fresh(file, label)));
+  return std::unique_ptr<KvTable>(new KvTable(create_fresh(file, label, sync)));
 }
 
 std::unique_ptr<KvTable> KvTable::open_in_memory(std::string_view label) {
-  return std::unique_ptr<KvTable>(new KvTable(create_fresh({}, label)));
+  return std::unique_ptr<KvTable>(new KvTable(create_fresh({}, label, FrameSync::normal)));
 }
 
 const Value* KvTable::find(std::string_view key) const {
@@ -767,6 +816,21 @@ const WriteProblem& KvTable::write_problem() const { return impl_->problem; }
 
 bool KvTable::commit(Wait wait) {
   Impl& impl = *impl_;
+  // While the log is copied back, a frame's writes stay queued for the next frame: it never waits
+  // for the disk. Pause and quit wait a short while, then write anyway (SQLite's locks keep that
+  // safe; the log just cannot start over this time).
+  WalCheckpointer::Turn turn;
+  if (impl.checkpointer) {
+    turn = impl.checkpointer->take_turn(std::chrono::milliseconds(wait == Wait::bounded ? kLeavingBusyTimeoutMs : 0));
+    if (!turn.owns_lock() && wait == Wait::none) return !has_pending();
+  }
+  const bool landed = write_queue(wait);
+  if (wait == Wait::bounded) impl.sync_to_disk(turn);
+  return landed;
+}
+
+bool KvTable::write_queue(Wait wait) {
+  Impl& impl = *impl_;
   // A connection keeps the files as it opened them: one that met a read-only file (the save,
   // or a -wal left by another user) must be replaced to write again. Tried even with nothing
   // to write, since the player is told about the file until it takes writes.
@@ -798,6 +862,7 @@ bool KvTable::commit(Wait wait) {
   }
   sqlite3_busy_timeout(impl.db.get(), 0);
   if (impl.wipe_pending) impl.hidden_rows = false;
+  impl.unsynced = impl.frame_sync == FrameSync::normal && !impl.file.empty();
   impl.pending.clear();
   impl.wipe_pending = false;
   if (impl.problem) {

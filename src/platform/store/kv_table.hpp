@@ -28,10 +28,18 @@ struct RecordJson {
 // A float row holding NaN or an infinity is not a value at all: it reads as a missing key.
 using Value = std::variant<std::monostate, bool, int, float, std::string, RecordJson>;
 
+// How far a frame's commit goes before it returns (see save_store.hpp for why the game uses
+// `normal`). Either way the commit is one transaction in the write-ahead log.
+enum class FrameSync {
+  normal,  // written to the operating system: survives the process being killed
+  full,    // also synced to the disk: survives a power cut too, at the price of a disk wait
+};
+
 class KvTable {
  public:
   // `label` names the store in log lines and errors ("save", "settings").
-  static std::unique_ptr<KvTable> open(const std::filesystem::path& file, std::string_view label);
+  static std::unique_ptr<KvTable> open(const std::filesystem::path& file, std::string_view label,
+                                       FrameSync sync = FrameSync::normal);
   static std::unique_ptr<KvTable> open_in_memory(std::string_view label);
 
   // Commits whatever is still queued: the engine commits on quit, but a store dropped early
@@ -59,11 +67,13 @@ class KvTable {
   void erase_all();
 
   enum class Wait {
-    none,     // a frame's commit: a file locked by another program is retried on a later frame
+    none,     // a frame's commit: a file locked by another program, or the log being copied
+              // back, is retried on a later frame
     bounded,  // pause and quit: there may be no later frame, so wait a short while for the lock
   };
-  // True when everything queued is in the file (or nothing was queued). On failure the queue
-  // is kept whole for the next attempt and write_problem() says why.
+  // True when everything queued is in the file (or nothing was queued). Otherwise the queue is
+  // kept whole for the next attempt, and write_problem() says why; with no write problem, a
+  // frame's commit met the log being copied back into the file and left its writes to the next.
   bool commit(Wait wait = Wait::none);
   bool has_pending() const;
   // None while writes land; set by a failed commit, or at open when the file can only be read.
@@ -73,6 +83,7 @@ class KvTable {
 
  private:
   explicit KvTable(std::unique_ptr<Impl> impl);
+  bool write_queue(Wait wait);
   void report_type_mismatch(std::string_view key, const Value& held, std::size_t wanted) const;
   std::unique_ptr<Impl> impl_;
 };

@@ -3,7 +3,8 @@
 // records serialised as JSON). Reads come from memory; writes land in memory at once and reach
 // the file, all together in one transaction, at the next commit(). The engine commits at the
 // end of every frame and straight away on pause and quit, so a committed frame survives the
-// game being killed.
+// game being killed. A frame's commit is not synced to the disk (a power cut may cost the last
+// seconds of play); pause, quit and focus changes sync everything committed.
 //
 // A key holds one type at a time. Reading it as another type gives the caller's default (and
 // is logged once per key), as does reading a missing key. Keys are compared byte for byte:
@@ -68,11 +69,13 @@ class SaveStore {
 
   // Writes everything queued since the last commit in one transaction; nothing queued, no
   // transaction. Never waits: a file another program holds locked is tried again at the next
-  // commit. Returns false when the write did not land: the queue is then kept whole, and
-  // write_problem() says why (logged when it starts or changes) until a commit lands again.
+  // commit, and so are the writes of a frame that meets the store's own thread copying its log
+  // back into the file. Returns false when the write did not land: the queue is then kept whole.
+  // When that is a fault, write_problem() says why (logged when it starts or changes) until a
+  // commit lands again; with no problem, the writes simply go with the next frame's.
   bool commit();
   // As commit(), but for pause and quit, when there may be no next frame: waits a short while
-  // (half a second) for another program's lock.
+  // (half a second) for another program's lock, and syncs everything committed to the disk.
   bool flush();
   bool has_pending() const;
   const WriteProblem& write_problem() const;

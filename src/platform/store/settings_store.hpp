@@ -39,7 +39,7 @@ class SettingsStore {
   bool has_key(std::string_view key) const;
   void delete_key(std::string_view key);
 
-  // As SaveStore::commit and flush: false when the write failed and the queue was kept.
+  // As SaveStore::commit and flush: false when the write did not land and the queue was kept.
   bool commit();
   bool flush();
   bool has_pending() const;

@@ -798,6 +798,87 @@ TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucce
   }
 }
 
+// The disk fails while the store's own thread is copying the log back into the file. The copy
+// is tried again later without troubling the player; the frames report the failure as any other
+// and keep their writes; once the disk takes writes again everything lands and the log starts
+// over as before.
+TEST(StoreWriteFailure, ADiskThatFailsDuringACopyBackLosesNothing) {
+  using namespace std::chrono_literals;
+  using Clock = std::chrono::steady_clock;
+  struct Case {
+    const char* name;
+    int code;
+    WriteProblem::Kind kind;
+  };
+  const Case cases[] = {
+      {"disk full", SQLITE_FULL, WriteProblem::Kind::disk_full},
+      {"write error", SQLITE_IOERR_WRITE, WriteProblem::Kind::io_error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    const std::string wal = file.string() + "-wal";
+    FaultyDisk disk;
+    LogCapture log(dir.path() / "log.txt");
+    auto store = SaveStore::open(file);
+    int frame = 0;
+    auto play = [&] {
+      ++frame;
+      store->set_int("frame", frame);
+      store->set_string("record", std::string(600, static_cast<char>('a' + frame % 26)));
+      const bool landed = store->commit();
+      std::this_thread::sleep_for(1ms);
+      return landed;
+    };
+    constexpr std::uintmax_t kPage = 4096 + 24;  // a page in the log, with its frame header
+    auto log_size = [&] {
+      std::error_code ec;
+      return fs::file_size(wal, ec);
+    };
+    const auto give_up = Clock::now() + 60s;
+
+    // Slow syncs keep the copy-back busy long enough for the disk to fail under it. A frame
+    // that does not land, with no problem, shows the copy-back under way.
+    disk.delay_syncs(200ms);
+    while (log_size() < 1000 * kPage) ASSERT_TRUE(play()) << store->write_problem().detail;
+    while (play() && Clock::now() < give_up) {
+    }
+    ASSERT_FALSE(store->write_problem()) << store->write_problem().detail;
+    disk.fail_writes(c.code);
+    while (!store->write_problem() && Clock::now() < give_up) play();
+    ASSERT_EQ(store->write_problem().kind, c.kind) << store->write_problem().detail;
+    EXPECT_TRUE(store->has_pending());
+    EXPECT_EQ(store->get_int("frame", 0), frame) << "the game reads on from memory";
+
+    disk.fail_writes(0);
+    disk.delay_syncs(0ms);
+    while (!play() && Clock::now() < give_up) {
+    }
+    EXPECT_FALSE(store->write_problem()) << store->write_problem().detail;
+    // Twice the pages of a copy-back and more: a log that never started over again would have
+    // grown past three times that.
+    std::uintmax_t biggest_log = 0;
+    for (int more = 0; more < 1600 && Clock::now() < give_up; ++more) {
+      play();
+      ASSERT_FALSE(store->write_problem()) << store->write_problem().detail;
+      biggest_log = std::max(biggest_log, log_size());
+    }
+    EXPECT_LT(biggest_log, 3000 * kPage) << "the log grew without end";
+    store.reset();
+    EXPECT_EQ(SaveStore::open(file)->get_int("frame", 0), frame);
+
+    const std::string logged = log.text();
+    std::size_t errors = 0;
+    for (std::size_t at = logged.find("[error]"); at != std::string::npos;
+         at = logged.find("[error]", at + 1))
+      ++errors;
+    EXPECT_EQ(errors, 1u) << "one error for the whole failure:\n" << logged;
+    EXPECT_NE(logged.find("cannot copy the write-ahead log back"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("copied back into the file again"), std::string::npos) << logged;
+  }
+}
+
 // A file the operating system opens for reading only (the save itself, or a -wal left behind
 // by another user): the session can be played from it, but the player is told, and saving
 // resumes by itself once the file takes writes again.
@@ -958,7 +1039,9 @@ class Child {
   pid_t pid_;
 };
 
-// The child side of the kill test: one frame after another, each committed, then acknowledged.
+// The child side of the kill test: one frame after another, each acknowledged once its commit
+// has landed. A commit held back while the log is copied back (false with no write problem)
+// lands with the next frame's.
 [[noreturn]] void play_frames(const fs::path& file, int ack_fd) {
   try {
     auto store = SaveStore::open(file);
@@ -970,7 +1053,10 @@ class Child {
       store->set_int("a", v);
       store->set_int("b", v * 2);
       store->set_string("s", std::to_string(v));
-      if (!store->commit()) _exit(3);
+      if (!store->commit()) {
+        if (store->write_problem()) _exit(3);
+        continue;
+      }
       if (write(ack_fd, &n, sizeof n) != sizeof n) _exit(4);
     }
   } catch (...) {
@@ -1046,6 +1132,55 @@ TEST(StoreDurability, CommittedFramesSurviveSigkill) {
   }
   EXPECT_GT(previous_frame, 0);
   EXPECT_TRUE(files_starting_with(dir.path(), "save.db.corrupt").empty());
+}
+
+// A disk whose every sync takes a tenth of a second, as a worn memory card's may. The frames go
+// on committing without ever syncing, the log is still copied back into the file (on the
+// store's own thread) and starts over instead of growing without end, and leaving is what syncs.
+TEST(StoreDurability, AFrameNeverWaitsForASlowDisk) {
+  using namespace std::chrono_literals;
+  using Clock = std::chrono::steady_clock;
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  const std::string wal = file.string() + "-wal";
+  FaultyDisk disk;
+  auto store = SaveStore::open(file);
+  disk.delay_syncs(100ms);
+  const int syncs_at_start = disk.syncs();
+  const int frame_syncs_at_start = disk.syncs_on_this_thread();
+
+  constexpr int kFrames = 3000;
+  int landed = 0;
+  std::uintmax_t biggest_log = 0;
+  const auto give_up = Clock::now() + 60s;
+  while (landed < kFrames && Clock::now() < give_up) {
+    store->set_int("frame", landed + 1);
+    store->set_string("record", std::string(600, static_cast<char>('a' + landed % 26)));
+    // False with no problem: the log was being copied back, and the writes go with the next
+    // frame's.
+    if (store->commit()) ++landed;
+    ASSERT_FALSE(store->write_problem()) << store->write_problem().detail;
+    std::this_thread::sleep_for(1ms);  // the rest of the frame, if a short one
+    std::error_code ec;
+    biggest_log = std::max(biggest_log, fs::file_size(wal, ec));
+  }
+  EXPECT_EQ(landed, kFrames);
+  EXPECT_EQ(disk.syncs_on_this_thread() - frame_syncs_at_start, 0) << "a frame's commit waited for the disk";
+  EXPECT_GE(disk.syncs() - syncs_at_start, 2) << "the log was never copied back into the file";
+  // Some 2.5 pages a frame: a log never started over would have passed 7000 pages.
+  EXPECT_LT(biggest_log, 3000u * 4120u) << "the log grew without end";
+  store.reset();  // may well stop the store's thread in the middle of a copy-back
+  store = SaveStore::open(file);
+  EXPECT_EQ(store->get_int("frame", 0), kFrames);
+
+  // Leaving syncs the frames since the last copy-back.
+  store->set_int("frame", kFrames + 1);
+  ASSERT_TRUE(store->commit());
+  const int before_flush = disk.syncs_on_this_thread();
+  EXPECT_TRUE(store->flush());
+  EXPECT_GE(disk.syncs_on_this_thread() - before_flush, 2) << "the log and the file, each synced once";
+  store.reset();
+  EXPECT_EQ(SaveStore::open(file)->get_int("frame", 0), kFrames + 1);
 }
 
 // The child side of the failing-disk test. A file size limit makes the kernel refuse the writes,
