@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli_checks.hpp"
+#include "core/register_types.hpp"
 #include "game_runtime.hpp"
 #include "headless.hpp"
 #include "platform/content/content_check.hpp"
@@ -16,6 +17,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // Every class a content file may name is known before the first file is read, whichever way
+  // the program runs (content check, headless or desktop).
+  game::register_game_types();
   CLI::App cli{"Idle Channel: run a video channel, one like at a time."};
   cli.set_version_flag("--version", std::string("idle-channel ") + IDLE_CHANNEL_VERSION);
 

@@ -1,11 +1,15 @@
 // What the engine costs per object and per routine: the frame's dispatch of update() over
-// 10 000 objects against a plain loop calling the same update(), and one routine resume.
+// 10 000 objects against a plain loop calling the same update() (inlined by the compiler, and
+// as a real virtual call), one routine resume, and the pointer test the game makes every frame
+// a finger is held.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/widgets/graphic.hpp"
 #include "ratio_report.hpp"
 
 namespace {
@@ -63,6 +67,23 @@ void BM_RawUpdateLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RawUpdateLoop)->Unit(benchmark::kMicrosecond);
 
+// The loop above lets the compiler see that every element is a Mover: it checks the vtable once
+// per element and inlines the body, which the frame, compiled without knowing its components'
+// classes, never can. Here the call goes through a member pointer the optimiser cannot see
+// through, so each element costs one real virtual call, as in the frame.
+void BM_RawVirtualCallLoop(benchmark::State& state) {
+  engine::World world;
+  auto movers = Populate<Mover>(world, kObjects);
+  void (Mover::*update)() = &Mover::update;
+  benchmark::DoNotOptimize(update);
+  for (auto _ : state) {
+    for (auto* m : movers) (m->*update)();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_RawVirtualCallLoop)->Unit(benchmark::kMicrosecond);
+
 // A frame of 10 000 routines waiting for the next frame; the per-item time is one resume plus
 // its share of the frame's fixed cost.
 void BM_RoutineResume(benchmark::State& state) {
@@ -76,8 +97,34 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 
+// An interface of 40 panels of 25 images each, and the test "is the finger over the interface"
+// at a point that only the last panel covers, made once a frame while the finger is held.
+void BM_HeldPointerTest(benchmark::State& state) {
+  engine::World world;
+  for (int p = 0; p < 40; ++p) {
+    auto& panel = world.create_object("Panel" + std::to_string(p));
+    panel.transform().has_rect = true;
+    panel.transform().position = {static_cast<float>(p * 20), 0, 0};
+    panel.transform().size = {100, 100};
+    for (int i = 0; i < 25; ++i) {
+      auto& image = world.create_object("Image" + std::to_string(i), &panel);
+      image.transform().has_rect = true;
+      image.transform().position = {0, static_cast<float>(i * 4), 0};
+      image.transform().size = {10, 10};
+      image.add_component<engine::Image>();
+    }
+  }
+  world.step(kStep);
+  const engine::Vec2 point{39 * 20, 0};
+  for (auto _ : state) benchmark::DoNotOptimize(world.pointer_events().is_over_interface(world, point));
+}
+BENCHMARK(BM_HeldPointerTest)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::run_with_ratios(argc, argv, {{"BM_FrameDispatch", "BM_RawUpdateLoop", "dispatch of 10 000 objects vs raw loop"}});
+  return bench::run_with_ratios(
+      argc, argv,
+      {{"BM_FrameDispatch", "BM_RawUpdateLoop", "dispatch of 10 000 objects vs raw loop"},
+       {"BM_FrameDispatch", "BM_RawVirtualCallLoop", "dispatch of 10 000 objects vs raw virtual calls"}});
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_wrapper.hpp"
+#include "core/register_types.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/engine/world.hpp"
 #include "ratio_report.hpp"
@@ -64,6 +65,7 @@ BENCHMARK(BM_ToChars);
 }  // namespace
 
 int main(int argc, char** argv) {
+  game::register_game_types();
   return bench::run_with_ratios(argc, argv,
                                 {{"BM_ToHumanFriendly", "BM_Snprintf2f", "ToHumanFriendly vs snprintf(\"%.2f\")"},
                                  {"BM_ToHumanFriendly", "BM_ToChars", "ToHumanFriendly vs std::to_chars"}});

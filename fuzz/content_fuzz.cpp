@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "core/register_types.hpp"
 #include "platform/content/content_check.hpp"
 
 namespace {
@@ -35,6 +36,7 @@ void write(const fs::path& file, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  game::register_game_types();
   // The shipped content, with a build index of the one fuzzed scene (the map layout stays for
   // scenes that extend it). IDLE_CHANNEL_CONTENT overrides where the content comes from.
   const char* source = std::getenv("IDLE_CHANNEL_CONTENT");

@@ -1,12 +1,9 @@
 #include "core/currency_manager.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(CurrencyManager);
 
 engine::Event<float>& CurrencyManager::TransactionOf(CurrencyType type) {
   switch (type) {

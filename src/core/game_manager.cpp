@@ -1,11 +1,6 @@
 #include "core/game_manager.hpp"
 
-#include "platform/content/registry.hpp"
-
 namespace game {
-
-IC_REGISTER_COMPONENT(GameManager);
-IC_REGISTER_COMPONENT(GenderButton);
 
 void GameManager::start() {
   auto* currencies = currencyManager.get();

@@ -13,8 +13,6 @@
 
 namespace game {
 
-IC_REGISTER_ASSET(NumberWrapper);
-
 std::weak_ptr<const game::NumberWrapper> NumberWrapperExtension::cached_;
 
 namespace {

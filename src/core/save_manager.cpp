@@ -1,13 +1,10 @@
 #include "core/save_manager.hpp"
 
 #include "core/global_variables.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(SaveManager);
 
 void SaveManager::Save() {
   saveData = SaveData{};

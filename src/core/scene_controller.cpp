@@ -3,13 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/content/registry.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(SceneController);
 
 bool Approximately(float a, float b) {
   return std::fabs(b - a) <

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "core/game_checks.hpp"
 #include "platform/content/assets.hpp"
-#include "platform/content/content_check.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
 
 namespace game {
-
-IC_REGISTER_ASSET(GamePlayUpgradeData);
-IC_REGISTER_COMPONENT(GamepPlayUpgradesManager);
 
 // --- GamePlayUpgrade ------------------------------------------------------------------------------
 
@@ -152,7 +148,6 @@ float GamepPlayUpgradesManager::moreSpaceInPiggyBank(float a) { return Bonus(&D:
 
 // --- content check --------------------------------------------------------------------------------
 
-
 namespace game {
 namespace {
 
@@ -162,25 +157,25 @@ const char* CategoryName(UpgradeCategorty category) {
   return "?";
 }
 
+}  // namespace
+
 // Every upgrade needs a level table, and its category must be the one of the list that holds
 // it: the panel picks its description by both.
-const bool gameplay_checked = engine::add_content_check(
-    "gameplay upgrades", [](engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
-      for (const auto& data : assets.all_of_type<GamePlayUpgradeData>()) {
-        const std::string file = assets.file_of(data->asset_path()).string();
-        for (const auto& e : GamePlayUpgradeData::Table()) {
-          const GamePlayUpgrade& upgrade = (*data).*e.member;
-          const std::string at = file + ": " + e.field;
-          if (upgrade.upgradeStats.empty()) errors.push_back(at + ".upgradeStats: needs at least one level");
-          if (upgrade.upgradeCategorty != e.category)
-            errors.push_back(at + ".upgradeCategorty: is " + CategoryName(upgrade.upgradeCategorty) + ", but the upgrade is in the " +
-                             CategoryName(e.category) + " list");
-          for (std::size_t i = 0; i < upgrade.upgradeStats.size(); ++i)
-            if (!(upgrade.upgradeStats[i].price >= 0))
-              errors.push_back(at + ".upgradeStats[" + std::to_string(i) + "].price: must not be negative");
-        }
-      }
-    });
+void CheckGameplayUpgrades(engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
+  for (const auto& data : assets.all_of_type<GamePlayUpgradeData>()) {
+    const std::string file = assets.file_of(data->asset_path()).string();
+    for (const auto& e : GamePlayUpgradeData::Table()) {
+      const GamePlayUpgrade& upgrade = (*data).*e.member;
+      const std::string at = file + ": " + e.field;
+      if (upgrade.upgradeStats.empty()) errors.push_back(at + ".upgradeStats: needs at least one level");
+      if (upgrade.upgradeCategorty != e.category)
+        errors.push_back(at + ".upgradeCategorty: is " + CategoryName(upgrade.upgradeCategorty) +
+                         ", but the upgrade is in the " + CategoryName(e.category) + " list");
+      for (std::size_t i = 0; i < upgrade.upgradeStats.size(); ++i)
+        if (!(upgrade.upgradeStats[i].price >= 0))
+          errors.push_back(at + ".upgradeStats[" + std::to_string(i) + "].price: must not be negative");
+    }
+  }
+}
 
-}  // namespace
 }  // namespace game

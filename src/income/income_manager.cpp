@@ -6,7 +6,6 @@
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
@@ -15,9 +14,6 @@
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(Battery);
-IC_REGISTER_COMPONENT(IncomeManager);
 
 namespace {
 

@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/game_checks.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/content/assets.hpp"
-#include "platform/content/content_check.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/store/save_store.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_ASSET(SubscriberGoals);
-IC_REGISTER_COMPONENT(SubscriberManager);
-IC_REGISTER_COMPONENT(RewardPanel);
 
 namespace {
 Currency* SubscriberCurrency() {
@@ -141,29 +136,25 @@ void RewardPanel::DeactivePanel() {
 
 // --- content check --------------------------------------------------------------------------------
 
-
 namespace game {
-namespace {
 
 // Goals must rise: a threshold at or below the previous one would be reached the moment the
 // previous goal is claimed, and its bar would run backwards.
-const bool goals_checked = engine::add_content_check(
-    "subscriber goals", [](engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
-      for (const auto& goals : assets.all_of_type<SubscriberGoals>()) {
-        const std::string file = assets.file_of(goals->asset_path()).string() + ": subscriberGoals";
-        if (goals->subscriberGoals.empty()) errors.push_back(file + ": there must be at least one goal");
-        float previous = 0;
-        for (std::size_t i = 0; i < goals->subscriberGoals.size(); ++i) {
-          const auto& g = goals->subscriberGoals[i];
-          const std::string at = file + "[" + std::to_string(i) + "]";
-          if (!(g.subscribeGoal > previous))
-            errors.push_back(at + ".subscribeGoal: " + format_general(g.subscribeGoal) + " does not rise above " +
-                             format_general(previous));
-          if (!(g.goalReward >= 0)) errors.push_back(at + ".goalReward: must not be negative");
-          previous = g.subscribeGoal;
-        }
-      }
-    });
+void CheckSubscriberGoals(engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
+  for (const auto& goals : assets.all_of_type<SubscriberGoals>()) {
+    const std::string file = assets.file_of(goals->asset_path()).string() + ": subscriberGoals";
+    if (goals->subscriberGoals.empty()) errors.push_back(file + ": there must be at least one goal");
+    float previous = 0;
+    for (std::size_t i = 0; i < goals->subscriberGoals.size(); ++i) {
+      const auto& g = goals->subscriberGoals[i];
+      const std::string at = file + "[" + std::to_string(i) + "]";
+      if (!(g.subscribeGoal > previous))
+        errors.push_back(at + ".subscribeGoal: " + format_general(g.subscribeGoal) + " does not rise above " +
+                         format_general(previous));
+      if (!(g.goalReward >= 0)) errors.push_back(at + ".goalReward: must not be negative");
+      previous = g.subscribeGoal;
+    }
+  }
+}
 
-}  // namespace
 }  // namespace game

@@ -1,12 +1,8 @@
 #include "services/analytics_helper.hpp"
 
-#include "platform/content/registry.hpp"
 #include "services/service_settings.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(AnalyticsHelper);
-IC_REGISTER_COMPONENT(AnalyticsHandler);
 
 engine::AnalyticsService* AnalyticsHelper::primary() const { return world().services().find<engine::AnalyticsService>(); }
 

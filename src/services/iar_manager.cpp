@@ -1,12 +1,9 @@
 #include "services/iar_manager.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/services/review.hpp"
 #include "platform/store/settings_store.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(IARManager);
 
 bool IARManager::Rated() const { return world().settings_store().get_int(ratedKey, 0) == 1; }
 

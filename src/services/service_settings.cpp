@@ -6,8 +6,6 @@
 
 namespace game {
 
-IC_REGISTER_ASSET(ServiceSettings);
-
 std::shared_ptr<const ServiceSettings> ServiceSettings::Get() {
   try {
     if (auto settings = engine::World::current().assets().try_load<ServiceSettings>("ServiceSettings")) return settings;

@@ -2,12 +2,9 @@
 
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
-#include "platform/content/registry.hpp"
 #include "ui/audio_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(LikeExchanger);
 
 namespace {
 Currency* Likes() {

@@ -10,21 +10,19 @@
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/game_checks.hpp"
 #include "platform/content/assets.hpp"
-#include "platform/content/content_check.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/content/scene_files.hpp"
 #include "platform/engine/game_object.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 
 namespace game {
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 class ArtCheck {
@@ -49,20 +47,19 @@ class ArtCheck {
 
   void CheckScenes(engine::SceneFiles& scenes) {
     for (int i = 0; i < scenes.scene_count(); ++i) {
-      Json desc;
+      engine::JsonDocument desc;
       engine::World scratch;
       scratch.set_assets(&assets_);
       engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-      scratch.hold_awake(true);
+      engine::AwakeHold::for_whole_life(scratch);
       try {
         desc = scenes.resolved(i);
-        auto prepared = scenes.prepare(i);
-        scenes.instantiate(scratch, scene, prepared.get());
+        scenes.instantiate(scratch, scene, desc);
       } catch (const std::exception&) {
         continue;  // the scene check names the fault
       }
       const std::string file = scenes.scene_file(i).string();
-      const auto& objects = desc["objects"];
+      const engine::JsonView objects = desc.view().member("objects");
       for (std::size_t k = 0; k < scene.roots.size() && k < objects.size(); ++k)
         CheckObject(*scene.roots[k], objects[k], file);
     }
@@ -71,20 +68,19 @@ class ArtCheck {
  private:
   // The scene's objects were built from its description in order, so the description beside
   // each component says which file authored it (a map scene or the layout it extends).
-  void CheckObject(const engine::GameObject& object, const Json& desc, const std::string& scene_file) {
-    const Json components = desc.value("components", Json::array());
+  void CheckObject(const engine::GameObject& object, engine::JsonView desc, const std::string& scene_file) {
+    const engine::JsonView components = desc.member("components");
     const auto& attached = object.components();
     for (std::size_t k = 0; k < attached.size(); ++k) {
       const engine::Component& component = *attached[k];
       const auto* type = engine::ComponentRegistry::instance().find(typeid(component));
       if (!type) continue;
       std::string file = scene_file;
-      if (k < components.size() && components[k].is_object() && components[k].contains("__file") &&
-          components[k]["__file"].is_string())
-        file = components[k]["__file"].get<std::string>();
+      if (k < components.size() && components[k].member("__file").is_string())
+        file = components[k].member("__file").as_string();
       Walk(&component, *type->fields, file + ": " + object.path() + ": ", type->name);
     }
-    const Json children = desc.value("children", Json::array());
+    const engine::JsonView children = desc.member("children");
     const auto& built = object.children();
     for (std::size_t k = 0; k < built.size() && k < children.size(); ++k) CheckObject(*built[k], children[k], scene_file);
   }
@@ -128,11 +124,12 @@ class ArtCheck {
     if (!materials_loaded_) {
       materials_loaded_ = true;
       try {
-        const Json doc = engine::read_json_file(MaterialsFile());
-        if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object())
+        const engine::JsonDocument doc = engine::read_json_document(MaterialsFile());
+        const engine::JsonView table = doc.view().member("materials");
+        if (!table.is_object())
           throw engine::ContentError(MaterialsFile().string() + ": expected { \"materials\": { \"Name\": \"#rrggbb\", ... } }");
         materials_.emplace();
-        for (auto it = doc["materials"].begin(); it != doc["materials"].end(); ++it) materials_->insert(it.key());
+        table.for_each_member([this](const std::string& name, engine::JsonView) { materials_->insert(name); });
       } catch (const std::exception& e) {
         Report(e.what());
       }
@@ -153,13 +150,12 @@ class ArtCheck {
   bool materials_loaded_ = false;
 };
 
+}  // namespace
+
 void CheckArt(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
   ArtCheck check(assets, errors);
   check.CheckAssets();
   check.CheckScenes(scenes);
 }
 
-[[maybe_unused]] const bool registered = engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
-
-}  // namespace
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "core/game_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/vibrator.hpp"
@@ -14,9 +13,6 @@ namespace game {
 void PlayButtonSound() {
   if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
 }
-
-IC_REGISTER_COMPONENT(AudioManager);
-IC_REGISTER_COMPONENT(FXManager);
 
 void VibrationPulse(engine::World& world) {
   if (auto* vibrator = world.services().find<engine::Vibrator>()) vibrator->vibrate(kVibrationPulseMilliseconds);

@@ -7,7 +7,6 @@
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
 #include "income/income_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
@@ -19,12 +18,6 @@
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(UiManager);
-IC_REGISTER_COMPONENT(LanguageButton);
-IC_REGISTER_COMPONENT(BackClosable);
-IC_REGISTER_COMPONENT(StoredLanguage);
-IC_REGISTER_COMPONENT(SettingSwitch);
 
 namespace {
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {

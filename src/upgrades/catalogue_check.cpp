@@ -5,10 +5,11 @@
 
 #include <set>
 
+#include "core/game_checks.hpp"
 #include "core/game_manager.hpp"
 #include "platform/content/assets.hpp"
-#include "platform/content/content_check.hpp"
 #include "platform/content/scene_files.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -24,12 +25,13 @@ struct Catalogue {
   std::vector<std::string>& errors;
   engine::AssetDatabase& assets;
   std::string scene;     // the scene file
-  engine::Json resolved;  // its description, to name the file that wrote an object (the shared layout or the map)
+  // The scene's description, to name the file that wrote an object (the shared layout or the map).
+  engine::JsonDocument resolved;
 
   void Fail(const std::string& where, const std::string& problem) { errors.push_back(where + ": " + problem); }
   // "file: object path: Component.field" of a wiring fault.
   std::string At(const engine::GameObject& object, const std::string& component, const std::string& field = "") {
-    const std::string file = engine::SceneFiles::authored_in(resolved, object.path(), component, field);
+    const std::string file = engine::SceneFiles::authored_in(resolved.view(), object.path(), component, field);
     std::string out = (file.empty() ? scene : file) + ": " + object.path();
     if (!component.empty()) out += ": " + component + (field.empty() ? "" : "." + field);
     return out;
@@ -146,47 +148,47 @@ struct Catalogue {
   }
 };
 
-const bool registered = engine::add_content_check(
-    "item catalogue", [](engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
-      std::set<std::string> checked;
-      for (int i = 1; i < scenes.scene_count(); ++i) {
-        engine::World scratch;
-        scratch.set_assets(&assets);
-        engine::Json resolved;
-        try {
-          resolved = scenes.resolved(i);
-          engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-          scratch.hold_awake(true);
-          scenes.instantiate(scratch, scene, &resolved);
-        } catch (const std::exception&) {
-          continue;  // the scene check names the fault
-        }
-        Catalogue check{errors, assets, scenes.scene_file(i).string(), std::move(resolved)};
-        auto registries = scratch.find_all<GameManager>(true);
-        if (registries.empty() || !registries.front()->upgradeData) {
-          check.Fail(check.scene, "a map scene needs a GameManager with its upgradeData");
-          continue;
-        }
-        const UpgradeData& data = *registries.front()->upgradeData;
-        auto mapManagers = scratch.find_all<MapManager>(true);
-        if (mapManagers.empty() || !mapManagers.front()->mapData) {
-          check.Fail(check.scene, "a map scene needs a MapManager with its mapData");
-          continue;
-        }
-        const MapData& maps = *mapManagers.front()->mapData;
-        if (maps.maps.empty()) check.Fail(FileOf(assets, maps) + ": maps", "there must be at least one map");
-        if (maps.maxLevelInEachMap < 1) check.Fail(FileOf(assets, maps) + ": maxLevelInEachMap", "must be at least 1");
-        auto managers = scratch.find_all<UpgradeManager>(true);
-        if (managers.empty()) {
-          check.Fail(check.scene, "a map scene needs an UpgradeManager");
-          continue;
-        }
-        const std::string key = data.asset_path() + "|" + maps.asset_path() + "|" +
-                                std::to_string(managers.front()->reachChangeSkin);
-        if (checked.insert(key).second) check.CheckData(data, maps, managers.front()->reachChangeSkin);
-        check.CheckWiring(*managers.front(), data, maps);
-      }
-    });
-
 }  // namespace
+
+void CheckItemCatalogue(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
+  std::set<std::string> checked;
+  for (int i = 1; i < scenes.scene_count(); ++i) {
+    engine::World scratch;
+    scratch.set_assets(&assets);
+    engine::JsonDocument resolved;
+    try {
+      resolved = scenes.resolved(i);
+      engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
+      engine::AwakeHold::for_whole_life(scratch);
+      scenes.instantiate(scratch, scene, resolved);
+    } catch (const std::exception&) {
+      continue;  // the scene check names the fault
+    }
+    Catalogue check{errors, assets, scenes.scene_file(i).string(), std::move(resolved)};
+    auto registries = scratch.find_all<GameManager>(true);
+    if (registries.empty() || !registries.front()->upgradeData) {
+      check.Fail(check.scene, "a map scene needs a GameManager with its upgradeData");
+      continue;
+    }
+    const UpgradeData& data = *registries.front()->upgradeData;
+    auto mapManagers = scratch.find_all<MapManager>(true);
+    if (mapManagers.empty() || !mapManagers.front()->mapData) {
+      check.Fail(check.scene, "a map scene needs a MapManager with its mapData");
+      continue;
+    }
+    const MapData& maps = *mapManagers.front()->mapData;
+    if (maps.maps.empty()) check.Fail(FileOf(assets, maps) + ": maps", "there must be at least one map");
+    if (maps.maxLevelInEachMap < 1) check.Fail(FileOf(assets, maps) + ": maxLevelInEachMap", "must be at least 1");
+    auto managers = scratch.find_all<UpgradeManager>(true);
+    if (managers.empty()) {
+      check.Fail(check.scene, "a map scene needs an UpgradeManager");
+      continue;
+    }
+    const std::string key =
+        data.asset_path() + "|" + maps.asset_path() + "|" + std::to_string(managers.front()->reachChangeSkin);
+    if (checked.insert(key).second) check.CheckData(data, maps, managers.front()->reachChangeSkin);
+    check.CheckWiring(*managers.front(), data, maps);
+  }
+}
+
 }  // namespace game

@@ -1,17 +1,12 @@
 #include "upgrades/item_objects.hpp"
 
 #include "core/game_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/tween.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "upgrades/map_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(AnimationController);
-IC_REGISTER_COMPONENT(ItemObjects);
-IC_REGISTER_COMPONENT(MapItem);
 
 // --- AnimationController --------------------------------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "core/scene_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "services/analytics_helper.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/texts.hpp"
@@ -14,9 +13,6 @@
 #include "platform/store/save_store.hpp"
 
 namespace game {
-
-IC_REGISTER_ASSET(MapData);
-IC_REGISTER_COMPONENT(MapManager);
 
 int MapData::currentMap() const { return engine::World::current().save_store().get_int(mapDataKey, 1); }
 void MapData::set_currentMap(int value) const { engine::World::current().save_store().set_int(mapDataKey, value); }

@@ -4,7 +4,6 @@
 
 #include "core/game_manager.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
 #include "services/iar_manager.hpp"
@@ -12,8 +11,6 @@
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_ASSET(UpgradeData);
 
 namespace {
 engine::SaveStore& Save() { return engine::World::current().save_store(); }

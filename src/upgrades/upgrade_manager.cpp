@@ -1,13 +1,10 @@
 #include "upgrades/upgrade_manager.hpp"
 
 #include "core/game_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_panel.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(UpgradeManager);
 
 namespace {
 int ChangeSkinEvery() {

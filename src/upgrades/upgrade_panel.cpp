@@ -2,7 +2,6 @@
 
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/tween.hpp"
 #include "services/analytics_helper.hpp"
 #include "ui/audio_manager.hpp"
@@ -12,11 +11,6 @@
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(ButtonAnimator);
-IC_REGISTER_COMPONENT(UpgradeButton);
-IC_REGISTER_COMPONENT(UpgradeUiItem);
-IC_REGISTER_COMPONENT(UpgradePanel);
 
 namespace {
 UiManager* Hud() { return GameManager::Instance().uiManager.get(); }

@@ -8,6 +8,7 @@
 #include "core/game_manager.hpp"
 #include "core/save_manager.hpp"
 #include "core/scene_controller.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 #include "support/scene_harness.hpp"
@@ -57,21 +58,21 @@ TEST(Singletons, ADuplicateRemovesItsWholeObjectAndTheFirstStaysInCharge) {
 
 TEST(Singletons, AnInstanceFoundBeforeItsAwakeIsNotKeptAcrossLoads) {
   engine::World world;
-  world.hold_awake(true);
+  engine::AwakeHold hold(world);
   world.create_object("Asker").add_component<EarlyAsker>();
   auto& kept = world.create_object("Kept");
   kept.add_component<Solo>().dontDestroy = true;
-  world.hold_awake(false);
+  hold.release();
   EXPECT_EQ(&Solo::Instance().game_object(), &kept);
   EXPECT_FALSE(kept.keep_across_loads());
 }
 
 TEST(Singletons, AnInstanceThatWakesFirstIsKeptAcrossLoadsWhenAsked) {
   engine::World world;
-  world.hold_awake(true);
+  engine::AwakeHold hold(world);
   auto& kept = world.create_object("Kept");
   kept.add_component<Solo>().dontDestroy = true;
-  world.hold_awake(false);
+  hold.release();
   EXPECT_TRUE(kept.keep_across_loads());
 }
 

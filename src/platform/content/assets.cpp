@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/content/content_path.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/json_internal.hpp"
 #include "platform/content/registry.hpp"
 
 namespace engine {
@@ -83,7 +83,7 @@ std::shared_ptr<Asset> AssetDatabase::build(const std::string& path) {
   } done{loading_};
   auto asset = type->create();
   asset->asset_path_ = path;
-  read_fields(asset.get(), *type->fields, json, context, {"type"});
+  read_fields(asset.get(), *type->fields, view_of(json), context, {"type"});
   context.resolve_all([&](const std::string&) -> GameObject* {
     context.fail("a data asset cannot refer to scene objects");
   });

@@ -6,10 +6,11 @@
 
 #include "platform/content/assets.hpp"
 #include "platform/content/content_error.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/json_internal.hpp"
 #include "platform/content/materials_file.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/content/scene_files.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 
@@ -148,7 +149,7 @@ struct Checker {
     for (int i = 0; i < scenes->scene_count(); ++i) {
       Json scene;
       try {
-        scene = scenes->resolved(i);
+        scene = JsonAccess::json(scenes->resolved(i));
       } catch (const std::exception& e) {
         report.add(e.what());
         continue;
@@ -158,7 +159,7 @@ struct Checker {
       scratch.set_assets(&assets);
       try {
         Scene& built = scratch.create_scene(scenes->scene_name(i), i);
-        scratch.hold_awake(true);
+        AwakeHold::for_whole_life(scratch);
         scenes->instantiate(scratch, built, &scene);
       } catch (const std::exception& e) {
         report.add(e.what());
@@ -201,8 +202,8 @@ struct Checker {
         if (type_of(component) != "LocalizedText") return;
         auto term = component.find("term");
         if (term == component.end() || !term->is_string() || reference.count(term->get<std::string>())) return;
-        report.add(SceneFiles::authored_in(component, "term", file) + ": " + path + ": LocalizedText.term: no text for \"" +
-                   term->get<std::string>() + "\" in " + english);
+        report.add(SceneFiles::authored_in(view_of(component), "term", file) + ": " + path +
+                   ": LocalizedText.term: no text for \"" + term->get<std::string>() + "\" in " + english);
       });
     for (auto& [code, file] : code_file)
       for (auto& term : reference)
@@ -237,7 +238,7 @@ struct Checker {
       for_each_component(scene["objects"], "", [&, &file = scene_file](const Json& component, const std::string& path) {
         for (auto it = component.begin(); it != component.end(); ++it) {
           if (is_bookkeeping(it.key()) || it.key() == "type") continue;
-          const std::string where = SceneFiles::authored_in(component, it.key(), file) + ": " + path + ": ";
+          const std::string where = SceneFiles::authored_in(view_of(component), it.key(), file) + ": " + path + ": ";
           materials.scan(Json{{it.key(), it.value()}}, where, type_of(component));
         }
       });
@@ -287,9 +288,8 @@ struct Checker {
 
 }  // namespace
 
-bool add_content_check(std::string name, ContentCheck check, CheckWhen when) {
+void add_content_check(std::string name, ContentCheck check, CheckWhen when) {
   checks()[std::move(name)] = GameCheck{std::move(check), when};
-  return true;
 }
 
 std::vector<std::string> check_content(const std::filesystem::path& content_root) {

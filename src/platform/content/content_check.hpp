@@ -25,7 +25,8 @@ using ContentCheck = std::function<void(AssetDatabase& assets, SceneFiles& scene
 // wrong later without a word (a catalogue short of a reachable level); a fault the game shows
 // for what it is (a missing picture is drawn as a placeholder) is left to the full check.
 enum class CheckWhen { every_start, full_check_only };
-bool add_content_check(std::string name, ContentCheck check, CheckWhen when = CheckWhen::every_start);
+// Registers a check under its name (once: a second registration of the name replaces the first).
+void add_content_check(std::string name, ContentCheck check, CheckWhen when = CheckWhen::every_start);
 
 std::vector<std::string> check_content(const std::filesystem::path& content_root);
 

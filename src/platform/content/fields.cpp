@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/content/json_internal.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/game_object.hpp"
 
@@ -37,20 +38,6 @@ void LoadContext::resolve_all(const Resolver& resolver) {
   for (auto& fixup : fixups) fixup(resolver);
 }
 
-const char* json_kind(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "true/false";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
-  }
-}
-
 namespace {
 template <class F>
 std::string shortest_text(F value) {
@@ -71,7 +58,8 @@ std::string json_number_text(const Json& v) {
 }
 }  // namespace
 
-int read_int(const Json& v, LoadContext& c) {
+int read_int(JsonView view, LoadContext& c) {
+  const Json& v = JsonAccess::json(view);
   constexpr auto lowest = std::numeric_limits<int>::min();
   constexpr auto highest = std::numeric_limits<int>::max();
   const auto out_of_range = [&] {
@@ -97,7 +85,8 @@ int read_int(const Json& v, LoadContext& c) {
   c.fail(std::string("expected a whole number, found ") + json_kind(v));
 }
 
-double read_finite(const Json& v, double largest, LoadContext& c) {
+double read_finite(JsonView view, double largest, LoadContext& c) {
+  const Json& v = JsonAccess::json(view);
   if (!v.is_number()) c.fail(std::string("expected a number, found ") + json_kind(v));
   const double value = v.get<double>();
   if (!std::isfinite(value)) c.fail("expected a finite number");
@@ -106,7 +95,8 @@ double read_finite(const Json& v, double largest, LoadContext& c) {
   return value;
 }
 
-int read_enum(const Json& v, const std::pair<const char*, int>* names, std::size_t count, LoadContext& c) {
+int read_enum(JsonView view, const std::pair<const char*, int>* names, std::size_t count, LoadContext& c) {
+  const Json& v = JsonAccess::json(view);
   const auto choices = [&] {
     std::string out;
     for (std::size_t i = 0; i < count; ++i)
@@ -141,16 +131,18 @@ void check_number_range(double value, const NumberRange& range, LoadContext& c, 
   c.fail("must be from " + number_text(range.min) + " to " + number_text(range.max) + ", found " + found);
 }
 
-void read_floats(float* out, std::size_t count, const Json& v, LoadContext& c, const char* what) {
+void read_floats(float* out, std::size_t count, JsonView view, LoadContext& c, const char* what) {
+  const Json& v = JsonAccess::json(view);
   if (!v.is_array() || v.size() != count) c.fail(std::string("expected ") + what + ", found " + json_kind(v));
   for (std::size_t i = 0; i < count; ++i) {
     if (!v[i].is_number()) c.fail(std::string("expected ") + what + " of numbers");
     FieldScope scope(c, "[" + std::to_string(i) + "]");
-    out[i] = static_cast<float>(read_finite(v[i], std::numeric_limits<float>::max(), c));
+    out[i] = static_cast<float>(read_finite(view_of(v[i]), std::numeric_limits<float>::max(), c));
   }
 }
 
-void Codec<Color>::read(Color& out, const Json& v, LoadContext& c) {
+void Codec<Color>::read(Color& out, JsonView view, LoadContext& c) {
+  const Json& v = JsonAccess::json(view);
   if (v.is_string()) {
     const std::string text = v.get<std::string>();
     unsigned r = 0, g = 0, b = 0, a = 255;
@@ -161,14 +153,15 @@ void Codec<Color>::read(Color& out, const Json& v, LoadContext& c) {
     return;
   }
   if (v.is_array() && v.size() == 3) {
-    read_floats(&out.r, 3, v, c, "[r, g, b]");
+    read_floats(&out.r, 3, view, c, "[r, g, b]");
     out.a = 1;
     return;
   }
-  read_floats(&out.r, 4, v, c, "a colour \"#rrggbb\" or [r, g, b, a]");
+  read_floats(&out.r, 4, view, c, "a colour \"#rrggbb\" or [r, g, b, a]");
 }
 
-void defer_object_reference(LoadContext& c, const Json& v, std::function<void(GameObject*)> assign) {
+void defer_object_reference(LoadContext& c, JsonView view, std::function<void(GameObject*)> assign) {
+  const Json& v = JsonAccess::json(view);
   if (v.is_null()) {
     assign(nullptr);
     return;
@@ -199,7 +192,8 @@ Component* first_component_of(GameObject* object, const std::function<bool(Compo
   return nullptr;
 }
 
-std::shared_ptr<const Asset> load_asset_reference(LoadContext& c, const Json& v, const std::type_info& expected_type) {
+std::shared_ptr<const Asset> load_asset_reference(LoadContext& c, JsonView view, const std::type_info& expected_type) {
+  const Json& v = JsonAccess::json(view);
   if (v.is_null()) return nullptr;
   if (!v.is_string()) c.fail(std::string("expected a resource path, found ") + json_kind(v));
   if (!c.load_asset) c.fail("data assets cannot be referenced here");
@@ -212,8 +206,9 @@ std::shared_ptr<const Asset> load_asset_reference(LoadContext& c, const Json& v,
 
 std::string asset_path_of(const Asset* asset) { return asset ? asset->asset_path() : std::string{}; }
 
-void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json& object, LoadContext& c,
+void read_fields(void* target, const std::vector<FieldInfo>& fields, JsonView view, LoadContext& c,
                  const std::vector<std::string>& keys_to_skip) {
+  const Json& object = JsonAccess::json(view);
   if (!object.is_object()) c.fail(std::string("expected an object, found ") + json_kind(object));
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string& key = it.key();
@@ -223,7 +218,7 @@ void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json&
       FieldScope scope(c, key);
       c.fail("unknown field");
     }
-    field->read(*field, target, it.value(), c);
+    field->read(*field, target, view_of(it.value()), c);
   }
   for (const auto& field : fields)
     if (field.required && !object.contains(field.name)) {
@@ -240,10 +235,36 @@ void walk_content_refs(const void* target, const std::vector<FieldInfo>& fields,
   }
 }
 
-Json write_fields(const void* target, const std::vector<FieldInfo>& fields) {
-  Json out = Json::object();
-  for (auto& f : fields) out[f.name] = f.write(target);
-  return out;
+void write_fields(const void* target, const std::vector<FieldInfo>& fields, JsonOut out) {
+  out.make_object();
+  for (auto& f : fields) f.write(target, out.member(f.name));
+}
+
+void write_floats(const float* values, std::size_t count, JsonOut out) {
+  out.make_list();
+  for (std::size_t i = 0; i < count; ++i) out.append().set_number(values[i]);
+}
+
+void write_path(const std::string& path, JsonOut out) {
+  if (path.empty())
+    out.set_null();
+  else
+    out.set_text(path);
+}
+
+std::string write_record_text(const void* record, const std::vector<FieldInfo>& fields) {
+  Json out;
+  write_fields(record, fields, JsonAccess::out(out));
+  return out.dump();
+}
+
+void read_record_text(void* record, const std::vector<FieldInfo>& fields, const std::string& text,
+                      const std::string& what) {
+  LoadContext c;
+  c.file = what;
+  const Json parsed = Json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) c.fail("not valid JSON");
+  read_fields(record, fields, view_of(parsed), c);
 }
 
 }  // namespace engine

@@ -34,12 +34,11 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/asset.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/content_refs.hpp"
+#include "platform/content/json_value.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/math.hpp"
 #include "platform/engine/ref.hpp"
@@ -48,8 +47,6 @@ namespace engine {
 
 class LoadContext;
 class ContentRefWalk;
-
-using Json = nlohmann::json;
 
 // The values a number field accepts, both ends included.
 struct NumberRange {
@@ -63,8 +60,8 @@ struct FieldInfo {
   NumberRange range;
   // A rule over the whole value that a range cannot say; it reports through context.fail.
   std::function<void(const void* value, LoadContext& context)> rule;
-  std::function<void(const FieldInfo& self, void* target, const Json& value, LoadContext& context)> read;
-  std::function<Json(const void* target)> write;
+  std::function<void(const FieldInfo& self, void* target, JsonView value, LoadContext& context)> read;
+  std::function<void(const void* target, JsonOut out)> write;
   // Reports every sprite, sound and material the field's value names.
   std::function<void(const void* target, ContentRefWalk& walk)> walk_refs;
 };
@@ -106,7 +103,7 @@ struct FieldScope {
   ~FieldScope() { context.field_path.pop_back(); }
 };
 
-const char* json_kind(const Json& value);
+inline const char* json_kind(JsonView value) { return value.kind(); }
 // A number as an error message shows it: the shortest text that reads back as the same value.
 std::string number_text(double value);
 std::string number_text(float value);
@@ -133,80 +130,81 @@ struct Codec;
 
 template <>
 struct Codec<bool> {
-  static void read(bool& out, const Json& v, LoadContext& c) {
-    if (!v.is_boolean()) c.fail(std::string("expected true or false, found ") + json_kind(v));
-    out = v.get<bool>();
+  static void read(bool& out, JsonView v, LoadContext& c) {
+    if (!v.is_bool()) c.fail(std::string("expected true or false, found ") + json_kind(v));
+    out = v.as_bool();
   }
-  static Json write(const bool& v) { return v; }
+  static void write(const bool& v, JsonOut out) { out.set_bool(v); }
 };
 
 // A whole number an int holds; anything else (a fraction, 4294967299, 1e300) is an error,
 // checked before any conversion.
-int read_int(const Json& v, LoadContext& c);
+int read_int(JsonView v, LoadContext& c);
 // A finite number no larger in size than `largest`.
-double read_finite(const Json& v, double largest, LoadContext& c);
+double read_finite(JsonView v, double largest, LoadContext& c);
 
 template <>
 struct Codec<int> {
-  static void read(int& out, const Json& v, LoadContext& c) { out = read_int(v, c); }
-  static Json write(const int& v) { return v; }
+  static void read(int& out, JsonView v, LoadContext& c) { out = read_int(v, c); }
+  static void write(const int& v, JsonOut out) { out.set_int(v); }
 };
 
 template <class F>
   requires std::is_floating_point_v<F>
 struct Codec<F> {
-  static void read(F& out, const Json& v, LoadContext& c) {
+  static void read(F& out, JsonView v, LoadContext& c) {
     out = static_cast<F>(read_finite(v, static_cast<double>(std::numeric_limits<F>::max()), c));
   }
-  static Json write(const F& v) { return v; }
+  static void write(const F& v, JsonOut out) { out.set_number(static_cast<double>(v)); }
 };
 
 template <>
 struct Codec<std::string> {
-  static void read(std::string& out, const Json& v, LoadContext& c) {
+  static void read(std::string& out, JsonView v, LoadContext& c) {
     if (!v.is_string()) c.fail(std::string("expected a text, found ") + json_kind(v));
-    out = v.get<std::string>();
+    out = v.as_string();
   }
-  static Json write(const std::string& v) { return v; }
+  static void write(const std::string& v, JsonOut out) { out.set_text(v); }
 };
 
 template <ContentRefKind K>
 struct Codec<ContentRef<K>> {
-  static void read(ContentRef<K>& out, const Json& v, LoadContext& c) {
+  static void read(ContentRef<K>& out, JsonView v, LoadContext& c) {
     static constexpr const char* what[] = {"a sprite", "a sound", "a material"};
     if (!v.is_string())
       c.fail(std::string("expected a text naming ") + what[static_cast<int>(K)] + ", found " + json_kind(v));
-    const std::string name = v.get<std::string>();
+    const std::string name = v.as_string();
     // Pictures and sounds are files under their content folder; a name never leaves it.
     if (K != ContentRefKind::material && !name.empty() && !is_inside_path(name))
       c.fail("\"" + name + "\" leaves its content folder");
     out = name;
   }
-  static Json write(const ContentRef<K>& v) { return v.name(); }
+  static void write(const ContentRef<K>& v, JsonOut out) { out.set_text(v.name()); }
 };
 
-int read_enum(const Json& v, const std::pair<const char*, int>* names, std::size_t count, LoadContext& c);
+int read_enum(JsonView v, const std::pair<const char*, int>* names, std::size_t count, LoadContext& c);
 
 template <class E>
   requires std::is_enum_v<E>
 struct Codec<E> {
-  static void read(E& out, const Json& v, LoadContext& c) {
+  static void read(E& out, JsonView v, LoadContext& c) {
     static_assert(EnumNames<E>::count > 0, "an enum field needs the EnumNames table of its values");
     out = static_cast<E>(read_enum(v, EnumNames<E>::names, EnumNames<E>::count, c));
   }
-  static Json write(const E& v) { return static_cast<int>(v); }
+  static void write(const E& v, JsonOut out) { out.set_int(static_cast<int>(v)); }
 };
 
-void read_floats(float* out, std::size_t count, const Json& v, LoadContext& c, const char* what);
+void read_floats(float* out, std::size_t count, JsonView v, LoadContext& c, const char* what);
+void write_floats(const float* values, std::size_t count, JsonOut out);
 
 template <>
 struct Codec<Vec2> {
-  static void read(Vec2& out, const Json& v, LoadContext& c) { read_floats(&out.x, 2, v, c, "[x, y]"); }
-  static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
+  static void read(Vec2& out, JsonView v, LoadContext& c) { read_floats(&out.x, 2, v, c, "[x, y]"); }
+  static void write(const Vec2& v, JsonOut out) { write_floats(&v.x, 2, out); }
 };
 template <>
 struct Codec<Vec3> {
-  static void read(Vec3& out, const Json& v, LoadContext& c) {
+  static void read(Vec3& out, JsonView v, LoadContext& c) {
     if (v.is_array() && v.size() == 2) {
       read_floats(&out.x, 2, v, c, "[x, y] or [x, y, z]");
       out.z = 0;
@@ -214,17 +212,17 @@ struct Codec<Vec3> {
     }
     read_floats(&out.x, 3, v, c, "[x, y] or [x, y, z]");
   }
-  static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+  static void write(const Vec3& v, JsonOut out) { write_floats(&v.x, 3, out); }
 };
 template <>
 struct Codec<Color> {
-  static void read(Color& out, const Json& v, LoadContext& c);
-  static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+  static void read(Color& out, JsonView v, LoadContext& c);
+  static void write(const Color& v, JsonOut out) { write_floats(&v.r, 4, out); }
 };
 
 template <class V>
 struct Codec<std::vector<V>> {
-  static void read(std::vector<V>& out, const Json& v, LoadContext& c) {
+  static void read(std::vector<V>& out, JsonView v, LoadContext& c) {
     if (!v.is_array()) c.fail(std::string("expected a list, found ") + json_kind(v));
     out.clear();
     out.resize(v.size());  // sized once: deferred references point into the elements
@@ -233,23 +231,26 @@ struct Codec<std::vector<V>> {
       Codec<V>::read(out[i], v[i], c);
     }
   }
-  static Json write(const std::vector<V>& v) {
-    Json out = Json::array();
-    for (auto& e : v) out.push_back(Codec<V>::write(e));
-    return out;
+  static void write(const std::vector<V>& v, JsonOut out) {
+    out.make_list();
+    for (auto& e : v) Codec<V>::write(e, out.append());
   }
 };
 
 // Resolves a reference once the scene exists; defined with the object model.
-void defer_object_reference(LoadContext& c, const Json& v, std::function<void(GameObject*)> assign);
+void defer_object_reference(LoadContext& c, JsonView v, std::function<void(GameObject*)> assign);
 std::string object_path_of(const GameObject* object);
+// A reference as the files write it: its path, or null for none.
+void write_path(const std::string& path, JsonOut out);
 
 template <>
 struct Codec<Ref<GameObject>> {
-  static void read(Ref<GameObject>& out, const Json& v, LoadContext& c) {
+  static void read(Ref<GameObject>& out, JsonView v, LoadContext& c) {
     defer_object_reference(c, v, [&out](GameObject* o) { out = o; });
   }
-  static Json write(const Ref<GameObject>& v) { return v ? Json(object_path_of(v.get())) : Json(nullptr); }
+  static void write(const Ref<GameObject>& v, JsonOut out) {
+    write_path(v ? object_path_of(v.get()) : std::string(), out);
+  }
 };
 
 // A reference to a component: the first component of that type on the object at the path.
@@ -259,7 +260,7 @@ std::string object_path_of_component(const Component* component);
 template <class T>
   requires std::is_base_of_v<Component, T>
 struct Codec<Ref<T>> {
-  static void read(Ref<T>& out, const Json& v, LoadContext& c) {
+  static void read(Ref<T>& out, JsonView v, LoadContext& c) {
     std::string where = c.where();
     defer_object_reference(c, v, [&out, where](GameObject* o) {
       if (!o) {
@@ -272,19 +273,23 @@ struct Codec<Ref<T>> {
       out = dynamic_cast<T*>(component);
     });
   }
-  static Json write(const Ref<T>& v) { return v ? Json(object_path_of_component(v.get())) : Json(nullptr); }
+  static void write(const Ref<T>& v, JsonOut out) {
+    write_path(v ? object_path_of_component(v.get()) : std::string(), out);
+  }
 };
 
-std::shared_ptr<const Asset> load_asset_reference(LoadContext& c, const Json& v, const std::type_info& expected_type);
+std::shared_ptr<const Asset> load_asset_reference(LoadContext& c, JsonView v, const std::type_info& expected_type);
 std::string asset_path_of(const Asset* asset);
 
 template <class T>
   requires std::is_base_of_v<Asset, T>
 struct Codec<std::shared_ptr<const T>> {
-  static void read(std::shared_ptr<const T>& out, const Json& v, LoadContext& c) {
+  static void read(std::shared_ptr<const T>& out, JsonView v, LoadContext& c) {
     out = std::dynamic_pointer_cast<const T>(load_asset_reference(c, v, typeid(T)));
   }
-  static Json write(const std::shared_ptr<const T>& v) { return v ? Json(asset_path_of(v.get())) : Json(nullptr); }
+  static void write(const std::shared_ptr<const T>& v, JsonOut out) {
+    write_path(v ? asset_path_of(v.get()) : std::string(), out);
+  }
 };
 
 template <class T>
@@ -293,18 +298,18 @@ const std::vector<FieldInfo>& fields_of();
 // Fills `target` from a JSON object: every key must be a known field and every required field
 // must be there; "type" is skipped where the caller says so (components and assets carry their
 // type name in it).
-void read_fields(void* target, const std::vector<FieldInfo>& fields, const Json& object, LoadContext& c,
+void read_fields(void* target, const std::vector<FieldInfo>& fields, JsonView object, LoadContext& c,
                  const std::vector<std::string>& keys_to_skip = {});
-Json write_fields(const void* target, const std::vector<FieldInfo>& fields);
+void write_fields(const void* target, const std::vector<FieldInfo>& fields, JsonOut out);
 
 template <class T>
   requires Reflected<T>
 struct Codec<T> {
-  static void read(T& out, const Json& v, LoadContext& c) {
+  static void read(T& out, JsonView v, LoadContext& c) {
     if (!v.is_object()) c.fail(std::string("expected an object, found ") + json_kind(v));
     read_fields(&out, fields_of<T>(), v, c);
   }
-  static Json write(const T& v) { return write_fields(&v, fields_of<T>()); }
+  static void write(const T& v, JsonOut out) { write_fields(&v, fields_of<T>(), out); }
 };
 
 // --- ranges -------------------------------------------------------------------------------------
@@ -391,14 +396,16 @@ class Fields {
   FieldDeclaration<T, M> add(const char* name, M C::*member) {
     FieldInfo info;
     info.name = name;
-    info.read = [member](const FieldInfo& self, void* target, const Json& value, LoadContext& c) {
+    info.read = [member](const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
       FieldScope scope(c, self.name);
       M& field = static_cast<T*>(target)->*member;
       Codec<M>::read(field, value, c);
       if constexpr (RangedField<M>) check_range(field, self.range, c);
       if (self.rule) self.rule(&field, c);
     };
-    info.write = [member](const void* target) { return Codec<M>::write(static_cast<const T*>(target)->*member); };
+    info.write = [member](const void* target, JsonOut out) {
+      Codec<M>::write(static_cast<const T*>(target)->*member, out);
+    };
     info.walk_refs = [member](const void* target, ContentRefWalk& walk) {
       walk_value(static_cast<const T*>(target)->*member, walk);
     };
@@ -471,19 +478,19 @@ const std::vector<FieldInfo>& fields_of() {
 }
 
 // Records to and from JSON text, for the save store.
+std::string write_record_text(const void* record, const std::vector<FieldInfo>& fields);
+void read_record_text(void* record, const std::vector<FieldInfo>& fields, const std::string& text,
+                      const std::string& what);
+
 template <class T>
 std::string record_to_json(const T& record) {
-  return write_fields(&record, fields_of<T>()).dump();
+  return write_record_text(&record, fields_of<T>());
 }
 // Throws ContentError when the text is not a record of this shape.
 template <class T>
 T record_from_json(const std::string& text, const std::string& what) {
   T record{};
-  LoadContext c;
-  c.file = what;
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) c.fail("not valid JSON");
-  Codec<T>::read(record, parsed, c);
+  read_record_text(&record, fields_of<T>(), text, what);
   return record;
 }
 

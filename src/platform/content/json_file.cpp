@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/content/content_error.hpp"
+#include "platform/content/json_internal.hpp"
 
 namespace engine {
 namespace {
@@ -46,7 +47,7 @@ std::size_t too_deep_at(std::string_view text) {
 
 }  // namespace
 
-nlohmann::json parse_json_text(std::string_view text, const std::string& file_name) {
+Json parse_json_text(std::string_view text, const std::string& file_name) {
   if (const auto at = too_deep_at(text); at != std::string_view::npos)
     throw ContentError(file_name + ":" + line_and_column(text, at) + ": nested more than " +
                        std::to_string(kMaxJsonDepth) + " lists and objects deep");
@@ -58,7 +59,7 @@ nlohmann::json parse_json_text(std::string_view text, const std::string& file_na
   }
 }
 
-nlohmann::json read_json_file(const std::filesystem::path& file) {
+Json read_json_file(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw ContentError(file.string() + ": is a folder, not a file");
   std::ifstream in(file, std::ios::binary);
@@ -66,6 +67,14 @@ nlohmann::json read_json_file(const std::filesystem::path& file) {
   std::stringstream buffer;
   buffer << in.rdbuf();
   return parse_json_text(buffer.str(), file.string());
+}
+
+JsonDocument read_json_document(const std::filesystem::path& file) {
+  return JsonAccess::document(read_json_file(file));
+}
+
+JsonDocument parse_json_document(std::string_view text, const std::string& file_name) {
+  return JsonAccess::document(parse_json_text(text, file_name));
 }
 
 }  // namespace engine

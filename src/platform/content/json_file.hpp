@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/content/json_value.hpp"
 
 namespace engine {
 
 // Lists and objects inside one another; the shipped files nest about fifteen levels.
 inline constexpr int kMaxJsonDepth = 128;
 
-nlohmann::json read_json_file(const std::filesystem::path& file);
+JsonDocument read_json_document(const std::filesystem::path& file);
 // The same rules for text already in memory; `file_name` names it in messages.
-nlohmann::json parse_json_text(std::string_view text, const std::string& file_name);
+JsonDocument parse_json_document(std::string_view text, const std::string& file_name);
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/content/materials_file.hpp"
 
 #include "platform/content/fields.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/json_internal.hpp"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ std::map<std::string, Color> read_materials(const std::filesystem::path& file) {
   for (auto& [name, value] : doc["materials"].items()) {
     FieldScope scope(context, "materials." + name);
     if (name.empty()) context.fail("a material needs a name");
-    Codec<Color>::read(table[name], value, context);
+    Codec<Color>::read(table[name], view_of(value), context);
   }
   return table;
 }

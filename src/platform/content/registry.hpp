@@ -1,9 +1,10 @@
 #pragma once
-// The component and data-asset types that content may name. Game code registers each class
-// once, next to its definition:
+// The component and data-asset types that content may name, by the name a file gives in
+// "type". Each library registers its classes in one function, called before any content is
+// read (register_engine_components below; the game's register_game_types):
 //
-//   IC_REGISTER_COMPONENT(SceneController);
-//   IC_REGISTER_ASSET(NumberWrapper);
+//   engine::ComponentRegistry::instance().add<SceneController>("SceneController");
+//   engine::AssetRegistry::instance().add<NumberWrapper>("NumberWrapper");
 
 #include <functional>
 #include <map>
@@ -30,12 +31,14 @@ class TypeRegistry {
     const std::vector<FieldInfo>* fields;
   };
 
+  // Registering a name again keeps the first registration: a type's entry stays where the
+  // loaders found it.
   template <class T>
-  bool add(std::string name) {
+  void add(const std::string& name) {
+    if (by_name_.count(name)) return;
     auto type = std::make_unique<Type>(Type{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, &fields_of<T>()});
     by_index_[type->index] = type.get();
     by_name_[name] = std::move(type);
-    return true;
   }
   const Type* find(std::string_view name) const {
     auto it = by_name_.find(std::string(name));
@@ -48,11 +51,6 @@ class TypeRegistry {
   std::string_view name_of(const Base& object) const {
     const Type* t = find(typeid(object));
     return t ? std::string_view(t->name) : std::string_view("(unregistered)");
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (auto& [name, _] : by_name_) out.push_back(name);
-    return out;
   }
 
  private:
@@ -70,13 +68,8 @@ class AssetRegistry : public TypeRegistry<Asset> {
   static AssetRegistry& instance();
 };
 
-// Registers the engine's own components (images, texts, buttons, models…); idempotent. The
-// world and the content loaders call it, since a static library would drop self-registration.
+// Registers the engine's own components (images, texts, buttons, models…); calling it again does
+// nothing. The world and the content loaders call it themselves.
 void register_engine_components();
 
 }  // namespace engine
-
-#define IC_REGISTER_COMPONENT(T) \
-  [[maybe_unused]] static const bool ic_registered_##T = ::engine::ComponentRegistry::instance().add<T>(#T)
-#define IC_REGISTER_ASSET(T) \
-  [[maybe_unused]] static const bool ic_registered_##T = ::engine::AssetRegistry::instance().add<T>(#T)

@@ -4,8 +4,9 @@
 
 #include "platform/content/assets.hpp"
 #include "platform/content/content_path.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/json_internal.hpp"
 #include "platform/content/registry.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 
 namespace engine {
@@ -192,19 +193,19 @@ struct Builder {
       context.file = file_of_key(desc, "active", scene_file);
       FieldScope scope(context, "active");
       bool active = true;
-      Codec<bool>::read(active, desc["active"], context);
+      Codec<bool>::read(active, view_of(desc["active"]), context);
       object.set_active(active);
     }
     auto& t = object.transform();
     if (desc.contains("position")) {
       context.file = file_of_key(desc, "position", scene_file);
       FieldScope scope(context, "position");
-      Codec<Vec3>::read(t.position, desc["position"], context);
+      Codec<Vec3>::read(t.position, view_of(desc["position"]), context);
     }
     if (desc.contains("scale")) {
       context.file = file_of_key(desc, "scale", scene_file);
       FieldScope scope(context, "scale");
-      Codec<Vec3>::read(t.scale, desc["scale"], context);
+      Codec<Vec3>::read(t.scale, view_of(desc["scale"]), context);
       if (desc["scale"].size() == 2) t.scale.z = 1;
     }
     if (desc.contains("rect")) {
@@ -217,7 +218,7 @@ struct Builder {
         t.size = parent ? parent->transform().size : Vec2{0, 0};
       } else {
         float values[4];
-        read_floats(values, 4, rect, context, "[x, y, width, height] or \"fill\"");
+        read_floats(values, 4, view_of(rect), context, "[x, y, width, height] or \"fill\"");
         t.position = {values[0], values[1], t.position.z};
         t.size = {values[2], values[3]};
       }
@@ -274,18 +275,18 @@ struct Builder {
       context.file = file_of_key(desc, "enabled", component_file);
       FieldScope enabled_scope(context, "enabled");
       bool enabled = true;
-      Codec<bool>::read(enabled, desc["enabled"], context);
+      Codec<bool>::read(enabled, view_of(desc["enabled"]), context);
       component->set_enabled(enabled);
     }
     std::vector<FieldInfo> fields = *type->fields;
     for (auto& field : fields)
-      field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file),
-                    component_file](const FieldInfo& self, void* target, const Json& value, LoadContext& c) {
+      field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file), component_file](
+                       const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
         c.file = file;
         read(self, target, value, c);
         c.file = component_file;
       };
-    read_fields(component.get(), fields, desc, context, skipped);
+    read_fields(component.get(), fields, view_of(desc), context, skipped);
     object.attach(std::move(component));
     context.file = object_file;
   }
@@ -328,7 +329,7 @@ std::filesystem::path SceneFiles::named_file(const std::string& name, LoadContex
   return file;
 }
 
-Json SceneFiles::resolve_file(const std::filesystem::path& file, int depth) const {
+void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, JsonOut out) const {
   LoadContext c;
   c.file = file.string();
   Json desc = read_json_file(file);
@@ -339,7 +340,9 @@ Json SceneFiles::resolve_file(const std::filesystem::path& file, int depth) cons
     if (!desc["extends"].is_string()) c.fail("expected the name of a scene file");
     if (depth >= 8) c.fail("\"extends\" goes more than 8 scenes deep (a cycle?)");
     const auto base = named_file(desc["extends"].get<std::string>(), c);
-    objects = resolve_file(base, depth + 1)["objects"];
+    Json base_desc;
+    resolve_file(base, depth + 1, JsonAccess::out(base_desc));
+    objects = std::move(base_desc["objects"]);
   }
   if (desc.contains("patches")) {
     const Json& patches = desc["patches"];
@@ -357,15 +360,18 @@ Json SceneFiles::resolve_file(const std::filesystem::path& file, int depth) cons
       objects.push_back(std::move(object));
     }
   }
-  return Json{{"objects", std::move(objects)}, {"file", file.string()}};
+  JsonAccess::json(out) = Json{{"objects", std::move(objects)}, {"file", file.string()}};
 }
 
-std::string SceneFiles::authored_in(const Json& desc, const std::string& key, const std::string& scene_file) {
-  return file_of_key(desc, key, scene_file);
+std::string SceneFiles::authored_in(JsonView desc, const std::string& key, const std::string& scene_file) {
+  if (!desc) return scene_file;
+  return file_of_key(JsonAccess::json(desc), key, scene_file);
 }
 
-std::string SceneFiles::authored_in(const Json& resolved, const std::string& object_path,
+std::string SceneFiles::authored_in(JsonView resolved_view, const std::string& object_path,
                                     const std::string& component_type, const std::string& field) {
+  if (!resolved_view) return std::string();
+  const Json& resolved = JsonAccess::json(resolved_view);
   const std::string scene_file = resolved.is_object() && resolved.contains("file") && resolved["file"].is_string()
                                      ? resolved["file"].get<std::string>()
                                      : std::string();
@@ -381,17 +387,23 @@ std::string SceneFiles::authored_in(const Json& resolved, const std::string& obj
   return object_file;
 }
 
-Json SceneFiles::resolved(int build_index) const {
+JsonDocument SceneFiles::resolved(int build_index) const {
   if (build_index < 0 || build_index >= scene_count())
     throw ContentError("no scene with build index " + std::to_string(build_index));
   LoadContext index;
   index.file = index_file().string();
   FieldScope scope(index, "scenes[" + std::to_string(build_index) + "]");
-  return resolve_file(named_file(names_[static_cast<std::size_t>(build_index)], index), 0);
+  Json desc;
+  resolve_file(named_file(names_[static_cast<std::size_t>(build_index)], index), 0, JsonAccess::out(desc));
+  return JsonAccess::document(std::move(desc));
 }
 
 std::shared_ptr<const void> SceneFiles::prepare(int build_index) const {
-  return std::make_shared<const Json>(resolved(build_index));
+  return JsonAccess::share(resolved(build_index));
+}
+
+void SceneFiles::instantiate(World& world, Scene& scene, const JsonDocument& resolved) const {
+  instantiate(world, scene, &JsonAccess::json(resolved));
 }
 
 void SceneFiles::instantiate(World& world, Scene& scene, const void* prepared) const {
@@ -400,11 +412,8 @@ void SceneFiles::instantiate(World& world, Scene& scene, const void* prepared) c
   builder.context.file = builder.scene_file;
   builder.context.load_asset = [this](const std::string& path, const std::type_info& type) { return assets_.load(path, type); };
   world.set_active_scene(scene.id);  // root objects go into this scene
-  world.hold_awake(true);
-  struct Release {
-    World& w;
-    ~Release() { w.hold_awake(false); }
-  };
+  // Every field is filled and every reference resolved before the first awake of the scene.
+  AwakeHold hold(world);
   try {
     for (auto& object : desc["objects"]) builder.build(object, nullptr, "");
     const int scene_id = scene.id;
@@ -415,10 +424,9 @@ void SceneFiles::instantiate(World& world, Scene& scene, const void* prepared) c
   } catch (...) {
     // Broken content: take the half-built scene down before anything of it wakes.
     for (auto* root : std::vector<GameObject*>(scene.roots)) root->destroy();
-    world.hold_awake(false);
+    hold.release();
     throw;
   }
-  Release release{world};
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/content/fields.hpp"
+#include "platform/content/json_value.hpp"
 #include "platform/engine/scene_manager.hpp"
 
 namespace engine {
@@ -42,14 +43,16 @@ class SceneFiles final : public SceneSource {
   // The whole scene description after "extends" and patches, for checks and tools. Each
   // object and component carries "__file", the file that authored it, and "__patched", the
   // file of each key a patch changed, so that checks name the right file.
-  Json resolved(int build_index) const;
+  JsonDocument resolved(int build_index) const;
+  // Builds a scene from its resolved description (as instantiate does from prepare's).
+  void instantiate(World& world, Scene& scene, const JsonDocument& resolved) const;
   // The file that authored `key` of an object or component of a resolved scene.
-  static std::string authored_in(const Json& desc, const std::string& key, const std::string& scene_file);
+  static std::string authored_in(JsonView desc, const std::string& key, const std::string& scene_file);
   // The file that authored a field of the first `component_type` on the object at
   // `object_path` of a resolved scene (the object itself with an empty type); the scene's own
   // file when there is no such object.
-  static std::string authored_in(const Json& resolved, const std::string& object_path,
-                                 const std::string& component_type, const std::string& field);
+  static std::string authored_in(JsonView resolved, const std::string& object_path, const std::string& component_type,
+                                 const std::string& field);
 
   // A scene name stays inside the scenes folder: not empty, not absolute, no "..".
   static bool is_scene_name(const std::string& name);
@@ -57,7 +60,8 @@ class SceneFiles final : public SceneSource {
   std::filesystem::path index_file() const { return scenes_folder() / "build_index.json"; }
 
  private:
-  Json resolve_file(const std::filesystem::path& file, int depth) const;
+  // Writes the description of `file` after its "extends" and patches to `out`.
+  void resolve_file(const std::filesystem::path& file, int depth, JsonOut out) const;
   // The file of a scene named by `referrer` (the build index or an "extends"), which a fault
   // of the name is reported against.
   std::filesystem::path named_file(const std::string& name, LoadContext& referrer) const;

@@ -33,7 +33,9 @@ class Component : public Lifetime {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not destroyed.
-  bool is_active_and_enabled() const;
+  bool is_active_and_enabled() const {
+    return enabled_ && !is_destroyed() && object_ && object_->active_in_hierarchy();
+  }
 
   // Runs the body to its first wait and returns. The routine ends with the object (on
   // deactivation, at its next wait) or when stopped.
@@ -63,8 +65,6 @@ class Component : public Lifetime {
   virtual void late_update() {}
   virtual void on_disable() {}
   virtual void on_destroy() {}
-
- public:
   // Application messages: the world delivers them to components of active objects.
   virtual void on_application_pause(bool /*paused*/) {}
   virtual void on_application_focus(bool /*focused*/) {}
@@ -73,13 +73,26 @@ class Component : public Lifetime {
  private:
   friend class World;
   friend class GameObject;
+  friend class RoutineRunner;
 
-  GameObject* object_ = nullptr;
-  unsigned long long order_ = 0;  // creation order: the update order
+  // Whether this component's class replaces the given (empty) hook of this base class: the frame
+  // only visits the components that have an update or late_update of their own.
+  bool overrides(void (Component::*hook)()) const;
+  // The per-frame test for update and late_update: started, enabled, active, not destroyed.
+  bool takes_frame_hooks() const { return started_ && enabled_ && !is_destroyed() && on_active_object_; }
+
+  // The flags first: they share the cache line of the vtable pointer (and the base's destroyed
+  // mark), which the frame's test and call read anyway.
+  // The object's active_in_hierarchy, copied here so that the frame's test reads one place.
+  bool on_active_object_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran without a matching on_disable
+  GameObject* object_ = nullptr;
+  unsigned routines_owned_ = 0;  // unfinished routines started here
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t frame_slots_[3] = {kNotListed, kNotListed, kNotListed};  // see World::FrameList
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/component.hpp"
+#include "platform/engine/routine_runner.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
@@ -19,18 +20,20 @@ std::string GameObject::path() const {
   return out;
 }
 
-bool GameObject::active_in_hierarchy() const {
-  for (auto* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void GameObject::refresh_active_in_hierarchy() {
+  active_in_hierarchy_ = active_ && (!parent_ || parent_->active_in_hierarchy_);
+  for (auto& c : components_) c->on_active_object_ = active_in_hierarchy_;
+  for (auto* child : children_) child->refresh_active_in_hierarchy();
 }
 
 void GameObject::set_active(bool active) {
   if (active_ == active) return;
-  const bool was = active_in_hierarchy();
+  const bool was = active_in_hierarchy_;
   active_ = active;
-  const bool now = active_in_hierarchy();
-  if (was != now) set_active_in_hierarchy_recursive(now);
+  world_->note_hierarchy_changed();
+  // The whole subtree reads its new state before the first on_enable or on_disable runs.
+  refresh_active_in_hierarchy();
+  if (was != active_in_hierarchy_) set_active_in_hierarchy_recursive(active_in_hierarchy_);
 }
 
 void GameObject::set_active_in_hierarchy_recursive(bool now_active) {
@@ -47,7 +50,7 @@ void GameObject::set_active_in_hierarchy_recursive(bool now_active) {
           log::error("on_disable of " + std::string(c->type_name()) + " on " + path() + " failed: " + e.what());
         }
       }
-    world_->cancel_routines_of_object(*this);
+    world_->stop_routines_on(*this);
   }
   for (std::size_t i = 0; i < children_.size(); ++i) {
     auto* child = children_[i];
@@ -59,7 +62,8 @@ void GameObject::set_parent(GameObject* parent) {
   if (parent == parent_ || parent == this) return;
   for (auto* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
-  const bool was = active_in_hierarchy();
+  const bool was = active_in_hierarchy_;
+  world_->note_hierarchy_changed();
   if (parent_) {
     std::erase(parent_->children_, this);
   } else if (auto* scene = world_->find_scene(scene_id_)) {
@@ -72,8 +76,14 @@ void GameObject::set_parent(GameObject* parent) {
   } else if (auto* scene = world_->find_scene(scene_id_)) {
     scene->roots.push_back(this);
   }
-  const bool now = active_in_hierarchy();
-  if (was != now) set_active_in_hierarchy_recursive(now);
+  refresh_active_in_hierarchy();
+  if (was != active_in_hierarchy_) set_active_in_hierarchy_recursive(active_in_hierarchy_);
+}
+
+void GameObject::set_hidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  world_->note_hierarchy_changed();
 }
 
 void GameObject::set_sibling_index(std::size_t index) {
@@ -81,6 +91,7 @@ void GameObject::set_sibling_index(std::size_t index) {
   if (parent_) siblings = &parent_->children_;
   else if (auto* scene = world_->find_scene(scene_id_)) siblings = &scene->roots;
   if (!siblings) return;
+  world_->note_hierarchy_changed();  // sibling order is draw order, and the topmost hit is the last drawn
   std::erase(*siblings, this);
   index = std::min(index, siblings->size());
   siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), this);
@@ -135,6 +146,7 @@ Rect GameObject::world_rect() const {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  c.on_active_object_ = active_in_hierarchy_;
   components_.push_back(std::move(component));
   world_->register_component(c);
   return c;
@@ -143,7 +155,10 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::destroy() {
   if (is_destroyed()) return;
   mark_destroyed();
-  for (auto& c : components_) c->mark_destroyed();
+  for (auto& c : components_) {
+    c->mark_destroyed();
+    world_->routines_->stop_all_of(*c);
+  }
   for (auto* child : children_) child->destroy();
   world_->request_destroy(*this);
 }

@@ -37,7 +37,9 @@ class GameObject final : public Lifetime {
   std::string path() const;
 
   bool active_self() const { return active_; }
-  bool active_in_hierarchy() const;
+  // It and all its ancestors are active. Kept up to date by set_active and set_parent, because
+  // the frame asks it of every component.
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   // Runs awake/on_enable or on_disable on every object whose active-in-hierarchy state changes.
   void set_active(bool active);
 
@@ -82,18 +84,24 @@ class GameObject final : public Lifetime {
   // Hidden, never-saved objects (made on demand by single-instance lookups) are not found by
   // lookups and survive scene loads.
   bool hidden() const { return hidden_; }
-  void set_hidden(bool hidden) { hidden_ = hidden; }
+  void set_hidden(bool hidden);
 
  private:
   friend class World;
+  friend class RoutineRunner;
+  // Recomputes the cached flag of this object and its descendants from their parents.
+  void refresh_active_in_hierarchy();
+  // The lifecycle calls of a subtree whose active-in-hierarchy state changed (flags already set).
   void set_active_in_hierarchy_recursive(bool now_active);
 
   World* world_;
   std::string name_;
   int scene_id_;
   bool active_ = true;
+  bool active_in_hierarchy_ = true;
   bool hidden_ = false;
   bool keep_across_loads_ = false;
+  bool removed_ = false;  // out of the hierarchy, waiting to be freed
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_;

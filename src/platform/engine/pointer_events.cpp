@@ -18,18 +18,32 @@ std::vector<I*> interfaces_of(const GameObject& object) {
 
 }  // namespace
 
-std::vector<GameObject*> PointerEvents::raycast(World& world, Vec2 point) const {
-  std::vector<GameObject*> hits;
+const std::vector<PointerEvents::Candidate>& PointerEvents::candidates(World& world) const {
+  if (candidates_world_ == &world && candidates_version_ == world.hierarchy_version()) return candidates_;
+  candidates_.clear();
   world.visit_active([&](GameObject& object) {
-    if (object.transform().has_rect && object.world_rect().contains(point)) {
-      for (auto* target : interfaces_of<RaycastTarget>(object))
-        if (target->is_raycast_target()) {
-          hits.push_back(&object);
-          break;
-        }
-    }
+    auto targets = interfaces_of<RaycastTarget>(object);
+    if (!targets.empty()) candidates_.push_back({&object, std::move(targets)});
     return true;
   });
+  candidates_world_ = &world;
+  candidates_version_ = world.hierarchy_version();
+  return candidates_;
+}
+
+std::vector<GameObject*> PointerEvents::raycast(World& world, Vec2 point) const {
+  std::vector<GameObject*> hits;
+  // Rects move (tweens, layout) and raycast flags flip without touching the hierarchy: both are
+  // read at every test.
+  for (const Candidate& candidate : candidates(world)) {
+    GameObject& object = *candidate.object;
+    if (!object.transform().has_rect || !object.world_rect().contains(point)) continue;
+    for (auto* target : candidate.targets)
+      if (target->is_raycast_target()) {
+        hits.push_back(&object);
+        break;
+      }
+  }
   std::reverse(hits.begin(), hits.end());
   return hits;
 }

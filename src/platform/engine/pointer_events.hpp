@@ -45,7 +45,9 @@ class KeyboardHandler {
 
 class PointerEvents {
  public:
-  // Every raycast target under the point, topmost (last drawn) first.
+  // Every raycast target under the point, topmost (last drawn) first. The game asks this every
+  // frame the finger is held, so the walk over the scene that finds the objects able to take a
+  // hit is kept until the hierarchy changes; their rects and raycast flags are read fresh.
   std::vector<GameObject*> raycast(World& world, Vec2 screen_point) const;
   bool is_over_interface(World& world, Vec2 screen_point) const { return !raycast(world, screen_point).empty(); }
 
@@ -59,7 +61,17 @@ class PointerEvents {
   KeyboardHandler* focused() const;
 
  private:
+  // An active object with enabled raycast-target components, in walk order.
+  struct Candidate {
+    GameObject* object;
+    std::vector<RaycastTarget*> targets;
+  };
+  const std::vector<Candidate>& candidates(World& world) const;
   GameObject* handler_object(World& world, Vec2 point) const;
+
+  mutable std::vector<Candidate> candidates_;
+  mutable const World* candidates_world_ = nullptr;
+  mutable unsigned long long candidates_version_ = 0;
   Ref<GameObject> pressed_;
   Ref<Component> focused_;
 };

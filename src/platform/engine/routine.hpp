@@ -20,12 +20,15 @@ namespace engine {
 
 class AsyncOperation;
 
+// What a suspended routine waits for. The predicate and the operation belong to the awaiter,
+// which lives in the routine's frame until the routine resumes, so recording a wait copies
+// nothing and allocates nothing.
 struct Wait {
   enum class Kind { none, game_seconds, real_seconds, next_frame, end_of_frame, predicate, operation };
   Kind kind = Kind::none;
-  double due = 0;                        // game or real time to reach
-  std::function<bool()> predicate;       // for Kind::predicate
-  std::shared_ptr<AsyncOperation> operation;  // for Kind::operation
+  double due = 0;                                    // game or real time to reach
+  const std::function<bool()>* predicate = nullptr;  // for Kind::predicate
+  AsyncOperation* operation = nullptr;               // for Kind::operation
 };
 
 class Routine {
@@ -69,30 +72,45 @@ double current_game_time();
 double current_real_time();
 
 struct WaitAwaiter {
-  Wait wait;
+  Wait::Kind kind;
+  double due = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle handle) { handle.promise().wait = std::move(wait); }
+  void await_suspend(Routine::Handle handle) const noexcept { handle.promise().wait = Wait{kind, due, nullptr, nullptr}; }
+  void await_resume() const noexcept {}
+};
+
+struct PredicateAwaiter {
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle handle) const noexcept {
+    handle.promise().wait = Wait{Wait::Kind::predicate, 0, &predicate, nullptr};
+  }
+  void await_resume() const noexcept {}
+};
+
+struct OperationAwaiter {
+  std::shared_ptr<AsyncOperation> operation;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle handle) const noexcept {
+    handle.promise().wait = Wait{Wait::Kind::operation, 0, nullptr, operation.get()};
+  }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 // Resumes in the first frame whose game time has advanced `seconds` past now (never the same frame).
 inline detail::WaitAwaiter wait_seconds(float seconds) {
-  return {Wait{Wait::Kind::game_seconds, detail::current_game_time() + seconds, {}, {}}};
+  return {Wait::Kind::game_seconds, detail::current_game_time() + seconds};
 }
 // The same against real time, which goes on while the game time is scaled or paused.
 inline detail::WaitAwaiter wait_real_seconds(float seconds) {
-  return {Wait{Wait::Kind::real_seconds, detail::current_real_time() + seconds, {}, {}}};
+  return {Wait::Kind::real_seconds, detail::current_real_time() + seconds};
 }
-inline detail::WaitAwaiter next_frame() { return {Wait{Wait::Kind::next_frame, 0, {}, {}}}; }
+inline detail::WaitAwaiter next_frame() { return {Wait::Kind::next_frame}; }
 // Resumes after this frame's late update (and drawing), before its destroys and commit.
-inline detail::WaitAwaiter end_of_frame() { return {Wait{Wait::Kind::end_of_frame, 0, {}, {}}}; }
+inline detail::WaitAwaiter end_of_frame() { return {Wait::Kind::end_of_frame}; }
 // Tested every frame in step 4, from the next frame on.
-inline detail::WaitAwaiter wait_until(std::function<bool()> predicate) {
-  return {Wait{Wait::Kind::predicate, 0, std::move(predicate), {}}};
-}
-inline detail::WaitAwaiter wait_for(std::shared_ptr<AsyncOperation> operation) {
-  return {Wait{Wait::Kind::operation, 0, {}, std::move(operation)}};
-}
+inline detail::PredicateAwaiter wait_until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline detail::OperationAwaiter wait_for(std::shared_ptr<AsyncOperation> operation) { return {std::move(operation)}; }
 
 }  // namespace engine

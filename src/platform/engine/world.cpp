@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/content/assets.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/engine/pointer_events.hpp"
+#include "platform/engine/routine_runner.hpp"
 #include "platform/engine/scene_manager.hpp"
+#include "platform/engine/scheduler.hpp"
 #include "platform/engine/tween.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
@@ -15,34 +18,12 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 namespace detail {
 double current_game_time() { return World::current().time().time; }
 double current_real_time() { return World::current().time().real_time; }
 }  // namespace detail
-
-struct World::RoutineEntry {
-  RoutineId id = 0;
-  Routine::Handle handle;
-  Component* owner = nullptr;
-  std::weak_ptr<const void> owner_life;
-  unsigned long long last_resume = 0;  // frame * 8 + phase of the last resume
-  bool cancelled = false;
-  bool running = false;
-  bool finished = false;
-};
-
-struct World::ScheduledCall {
-  Component* owner = nullptr;
-  std::weak_ptr<const void> owner_life;
-  std::string name;
-  double due = 0;
-  float interval = -1;
-  std::function<void()> fn;
-  bool cancelled = false;
-};
 
 struct World::FrameEndHook {
   const Component* owner;
@@ -51,7 +32,9 @@ struct World::FrameEndHook {
 };
 
 World::World()
-    : scenes_((register_engine_components(), std::make_unique<SceneManager>(*this))),
+    : routines_(std::make_unique<RoutineRunner>(time_)),
+      scheduler_(std::make_unique<Scheduler>(time_)),
+      scenes_((register_engine_components(), std::make_unique<SceneManager>(*this))),
       tweens_(std::make_unique<TweenRunner>()),
       pointer_events_(std::make_unique<PointerEvents>()) {
   previous_current_ = g_current;
@@ -67,9 +50,6 @@ World::~World() {
   for (auto& object : objects_)
     if (!object->is_destroyed()) object->destroy();
   flush_destroys();
-  for (auto& entry : routines_)
-    if (entry->handle) entry->handle.destroy();
-  routines_.clear();
   if (g_current == this) g_current = previous_current_;
 }
 
@@ -82,6 +62,30 @@ bool World::has_current() { return g_current != nullptr; }
 // --- the frame --------------------------------------------------------------------------------
 
 void World::step(float real_step, const InputState& input, const std::function<void()>& draw) {
+  begin_frame(real_step);
+  // 1. input
+  sample_input(input);
+  // 2. starts  3. updates
+  run_due_starts();
+  run_updates();
+  // 4. routines, scheduled calls, tweens
+  resume_routines();
+  run_scheduled_calls();
+  advance_tweens();
+  // 5. late update, drawing
+  run_late_updates();
+  if (draw) draw();
+  // 6. end-of-frame waits
+  resume_end_of_frame_routines();
+  // 7. destroys, scene activation, frame-end hooks, commit
+  flush_destroys();
+  activate_loaded_scene();
+  run_frame_end_hooks();
+  commit_stores();
+  finish_frame();
+}
+
+void World::begin_frame(float real_step) {
   if (real_step < 0) real_step = 0;
   in_frame_ = true;
   ++time_.frame_count;
@@ -89,27 +93,104 @@ void World::step(float real_step, const InputState& input, const std::function<v
   time_.real_time += real_step;
   time_.delta_time = paused_ ? 0.0f : std::min(real_step, time_.maximum_delta_time) * time_.time_scale;
   time_.time += time_.delta_time;
+}
 
-  // 1. input
+void World::sample_input(const InputState& input) {
   input_ = input;
   scenes_->tick();
   pointer_events_->process(*this, input_);
-  // 2. starts  3. updates
-  run_due_starts();
-  run_updates(false);
-  // 4. routines, scheduled calls, tweens
-  resume_routines(false);
-  run_scheduled_calls();
-  tweens_->advance(time_.delta_time);
-  // 5. late update, drawing
-  run_updates(true);
-  if (draw) draw();
-  // 6. end-of-frame waits
-  resume_routines(true);
-  // 7. destroys, scene activation, frame-end hooks, commit
-  flush_destroys();
+}
+
+void World::report_failure(const Component* component, const char* hook_name, const std::exception& error) {
+  const std::string where = component ? std::string(component->type_name()) + " on " + component->game_object().path()
+                                      : std::string("a removed component");
+  log::error(std::string(hook_name) + " of " + where + " failed: " + error.what());
+}
+
+template <class Hook>
+void World::call_safely(Component& component, const char* hook_name, Hook&& hook) {
+  try {
+    hook();
+  } catch (const std::exception& e) {
+    report_failure(&component, hook_name, e);
+  }
+}
+
+namespace {
+constexpr std::size_t kPrefetchAhead = 8;
+
+// The first two cache lines of a component: its flags and vtable pointer, and the first fields
+// of the derived class, which its hook most likely reads.
+inline void prefetch_component(const Component* component) {
+  if (!component) return;
+  const char* bytes = reinterpret_cast<const char*>(component);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+}
+}  // namespace
+
+template <class Hook>
+void World::dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook) {
+  // One try for the whole pass rather than one per call: a failure is reported for the
+  // component at the failing index and the pass resumes after it. Components added meanwhile
+  // wait for the next frame (they have not started yet).
+  const std::size_t count = list.size();
+  std::size_t i = 0;
+  while (i < count) {
+    try {
+      for (; i < count; ++i) {
+        // Components sit wherever the allocator put them, and a call through the vtable keeps
+        // the processor from running ahead to the next ones: fetch a few components ahead so
+        // that their flags and fields are in the cache when their turn comes.
+        if (i + kPrefetchAhead < count) prefetch_component(list[i + kPrefetchAhead]);
+        Component* c = list[i];
+        if (c && c->takes_frame_hooks()) hook(*c);
+      }
+    } catch (const std::exception& e) {
+      report_failure(list[i], hook_name, e);  // nullptr if the hook had its component removed
+      ++i;
+    }
+  }
+}
+
+void World::run_due_starts() {
+  // Components on hidden objects or disabled wait here for as long as they stay so; the list is
+  // only read again once something could have made one of them due.
+  if (!starts_may_be_due_) return;
+  starts_may_be_due_ = false;
+  // Index loop: a start may add components, which start in this pass when they can.
+  auto& unstarted = frame_lists_[kUnstarted];
+  for (std::size_t i = 0; i < unstarted.size(); ++i) {
+    Component* c = unstarted[i];
+    if (!c || c->started_ || !c->awoken_ || !c->is_active_and_enabled()) continue;
+    c->started_ = true;
+    call_safely(*c, "start", [c] { c->start(); });
+  }
+  compact(kUnstarted);
+}
+
+void World::run_updates() {
+  dispatch(frame_lists_[kUpdaters], "update", [](Component& c) { c.update(); });
+}
+
+void World::resume_routines() { routines_->resume_due(); }
+
+void World::run_scheduled_calls() { scheduler_->run_due(); }
+
+void World::advance_tweens() { tweens_->advance(time_.delta_time); }
+
+void World::run_late_updates() {
+  dispatch(frame_lists_[kLateUpdaters], "late_update", [](Component& c) { c.late_update(); });
+}
+
+void World::resume_end_of_frame_routines() { routines_->resume_end_of_frame(); }
+
+void World::activate_loaded_scene() {
   scenes_->activate_ready();
   flush_destroys();
+}
+
+void World::run_frame_end_hooks() {
   const std::size_t hooks = frame_end_hooks_.size();
   for (std::size_t i = 0; i < hooks; ++i) {
     auto& h = frame_end_hooks_[i];
@@ -119,38 +200,15 @@ void World::step(float real_step, const InputState& input, const std::function<v
     }
   }
   std::erase_if(frame_end_hooks_, [](const FrameEndHook& h) { return h.owner_life.expired(); });
-  commit_stores();
-  // Removed components left holes in the update list; close them while nothing iterates it.
-  std::erase(components_, nullptr);
+}
+
+void World::finish_frame() {
+  // Removed components left holes in the frame's lists; close them while nothing iterates them.
+  if (list_holes_) {
+    for (int list = 0; list < kFrameListCount; ++list) compact(static_cast<FrameList>(list));
+    list_holes_ = false;
+  }
   in_frame_ = false;
-}
-
-void World::call_safely(Component& component, const char* hook, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    log::error(std::string(hook) + " of " + std::string(component.type_name()) + " on " +
-               component.game_object().path() + " failed: " + e.what());
-  }
-}
-
-void World::run_due_starts() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->is_active_and_enabled()) continue;
-    c->started_ = true;
-    call_safely(*c, "start", [c] { c->start(); });
-  }
-}
-
-void World::run_updates(bool late) {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->is_active_and_enabled()) continue;
-    if (late) call_safely(*c, "late_update", [c] { c->late_update(); });
-    else call_safely(*c, "update", [c] { c->update(); });
-  }
 }
 
 // --- application messages ---------------------------------------------------------------------
@@ -194,9 +252,11 @@ GameObject& World::create_object(std::string name, GameObject* parent) {
   const int scene = parent ? parent->scene_id() : active_scene_id_;
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), scene));
   GameObject& object = *objects_.back();
+  note_hierarchy_changed();
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
+    object.refresh_active_in_hierarchy();
   } else if (auto* s = find_scene(scene)) {
     s->roots.push_back(&object);
   }
@@ -214,6 +274,7 @@ void World::keep_across_loads(GameObject& object) {
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
   if (root->scene_id_ == kept_scene_id_ || root->hidden_) return;
+  note_hierarchy_changed();  // the kept scene is walked last
   if (auto* s = find_scene(root->scene_id_)) std::erase(s->roots, root);
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
@@ -232,6 +293,7 @@ Scene& World::create_scene(std::string name, int build_index) {
   scene->name = std::move(name);
   scene->build_index = build_index;
   scenes_list_.push_back(std::move(scene));
+  note_hierarchy_changed();
   return *scenes_list_.back();
 }
 
@@ -261,6 +323,7 @@ void World::unload_scene(int id) {
   for (auto* root : std::vector<GameObject*>(scene->roots)) root->destroy();
   flush_destroys();
   std::erase_if(scenes_list_, [id](const std::unique_ptr<Scene>& s) { return s->id == id; });
+  note_hierarchy_changed();
   if (active_scene_id_ == id) active_scene_id_ = create_scene("Untitled", -1).id;
 }
 
@@ -364,8 +427,11 @@ void World::add_frame_end_hook(const Component& owner, std::function<void()> hoo
 // --- lifecycle --------------------------------------------------------------------------------
 
 void World::register_component(Component& component) {
-  component.order_ = next_component_order_++;
-  components_.push_back(&component);
+  note_hierarchy_changed();
+  starts_may_be_due_ = true;
+  enlist(component, kUnstarted);
+  if (component.overrides(&Component::update)) enlist(component, kUpdaters);
+  if (component.overrides(&Component::late_update)) enlist(component, kLateUpdaters);
   GameObject& object = component.game_object();
   if (awake_hold_ > 0) {
     if (std::find(pending_awake_.begin(), pending_awake_.end(), &object) == pending_awake_.end())
@@ -384,6 +450,7 @@ void World::register_component(Component& component) {
 }
 
 void World::awake_and_enable(GameObject& object) {
+  starts_may_be_due_ = true;
   // Index loop: an awake may add components to its own object.
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
@@ -400,6 +467,7 @@ void World::awake_and_enable(GameObject& object) {
 }
 
 void World::on_object_activated(GameObject& object) {
+  starts_may_be_due_ = true;
   if (awake_hold_ > 0) {
     if (std::find(pending_awake_.begin(), pending_awake_.end(), &object) == pending_awake_.end())
       pending_awake_.push_back(&object);
@@ -408,12 +476,50 @@ void World::on_object_activated(GameObject& object) {
   awake_and_enable(object);
 }
 
-void World::request_destroy(GameObject&) { destroys_pending_ = true; }
-void World::request_destroy(Component&) { destroys_pending_ = true; }
+void World::request_destroy(GameObject&) {
+  destroys_pending_ = true;
+  note_hierarchy_changed();
+}
+void World::request_destroy(Component&) {
+  destroys_pending_ = true;
+  note_hierarchy_changed();
+}
+
+void World::enlist(Component& component, FrameList list) {
+  static_assert(std::extent_v<decltype(Component::frame_slots_)> == kFrameListCount,
+                "every component keeps one slot per frame list");
+  component.frame_slots_[list] = frame_lists_[list].size();
+  frame_lists_[list].push_back(&component);
+}
+
+void World::unlist(Component& component) {
+  for (int list = 0; list < kFrameListCount; ++list) {
+    std::size_t& slot = component.frame_slots_[list];
+    if (slot == Component::kNotListed) continue;
+    frame_lists_[list][slot] = nullptr;
+    slot = Component::kNotListed;
+    list_holes_ = true;
+  }
+}
+
+void World::compact(FrameList list) {
+  // Started components leave the unstarted list here too.
+  auto& items = frame_lists_[list];
+  std::size_t kept = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    if (list == kUnstarted && c->started_) {
+      c->frame_slots_[list] = Component::kNotListed;
+      continue;
+    }
+    c->frame_slots_[list] = kept;
+    items[kept++] = c;
+  }
+  items.resize(kept);
+}
 
 void World::remove_object(GameObject& object) {
   for (auto* child : std::vector<GameObject*>(object.children_)) remove_object(*child);
-  cancel_routines_of_object(object);
   for (auto& c : object.components_) {
     if (c->enable_called_) {
       c->enable_called_ = false;
@@ -421,17 +527,12 @@ void World::remove_object(GameObject& object) {
     }
     if (c->awoken_) call_safely(*c, "on_destroy", [&] { c->on_destroy(); });
   }
-  for (auto& entry : routines_)
-    if (!entry->running && !entry->finished && !entry->owner_life.expired() && &entry->owner->game_object() == &object) {
-      entry->handle.destroy();
-      entry->handle = {};
-      entry->finished = true;
-    }
   if (object.parent_) std::erase(object.parent_->children_, &object);
   else if (auto* s = find_scene(object.scene_id_)) std::erase(s->roots, &object);
   object.parent_ = nullptr;
-  for (auto& c : object.components_) std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
+  for (auto& c : object.components_) unlist(*c);
+  object.removed_ = true;  // freed by flush_destroys, all at once
+  note_hierarchy_changed();
 }
 
 void World::flush_destroys() {
@@ -441,10 +542,14 @@ void World::flush_destroys() {
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
       if (o->is_destroyed() && (!o->parent_ || !o->parent_->is_destroyed())) doomed.push_back(o.get());
-    for (auto* o : doomed) remove_object(*o);
-    // Single components on living objects.
-    for (auto& o : objects_) {
-      auto& list = o->components_;
+    for (auto* o : doomed)
+      if (!o->removed_) remove_object(*o);
+    // Their routines end in one pass over the routines, while the owners still exist.
+    if (!doomed.empty()) routines_->end_all_on_removed_objects();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+    // Single components on living objects. Index loop: an on_destroy may create objects.
+    for (std::size_t k = 0; k < objects_.size(); ++k) {
+      auto& list = objects_[k]->components_;
       for (std::size_t i = 0; i < list.size();) {
         Component* c = list[i].get();
         if (!c->is_destroyed()) {
@@ -456,15 +561,10 @@ void World::flush_destroys() {
           call_safely(*c, "on_disable", [c] { c->on_disable(); });
         }
         if (c->awoken_) call_safely(*c, "on_destroy", [c] { c->on_destroy(); });
-        stop_routines_of(*c);
-        for (auto& entry : routines_)
-          if (entry->owner == c && entry->handle && !entry->running) {
-            entry->handle.destroy();
-            entry->handle = {};
-            entry->finished = true;
-          }
-        std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+        routines_->end_all_of(*c);
+        unlist(*c);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        note_hierarchy_changed();
       }
     }
   }
@@ -473,139 +573,11 @@ void World::flush_destroys() {
 // --- routines ---------------------------------------------------------------------------------
 
 RoutineId World::start_routine(Component& owner, Routine routine) {
-  auto handle = routine.release();
-  if (!handle) return 0;
-  if (!owner.game_object().active_in_hierarchy() || owner.is_destroyed()) {
-    log::warning("A routine could not start: " + owner.game_object().path() + " is inactive");
-    handle.destroy();
-    return 0;
-  }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->id = next_routine_id_++;
-  entry->handle = handle;
-  entry->owner = &owner;
-  entry->owner_life = owner.life_token();
-  // A routine started during a frame resumes for the first time in a later phase or frame.
-  entry->last_resume = time_.frame_count * 8 + (in_frame_ ? 4 : 0);
-  RoutineEntry* raw = entry.get();
-  routines_.push_back(std::move(entry));
-  resume_entry(*raw);
-  return raw->id;
+  return routines_->start(owner, std::move(routine), in_frame_);
 }
 
-void World::resume_entry(RoutineEntry& e) {
-  e.running = true;
-  e.handle.resume();
-  e.running = false;
-  if (e.handle.promise().error) {
-    try {
-      std::rethrow_exception(e.handle.promise().error);
-    } catch (const std::exception& ex) {
-      const std::string where = e.owner_life.expired() ? std::string("a removed object") : e.owner->game_object().path();
-      log::error("A routine on " + where + " failed: " + ex.what());
-    }
-    e.cancelled = true;
-  }
-  if (e.handle.done() || e.cancelled) {
-    e.handle.destroy();
-    e.handle = {};
-    e.finished = true;
-  }
-}
+void World::stop_routines_on(const GameObject& object) { routines_->stop_all_on(object); }
 
-void World::stop_routine(RoutineId id) {
-  for (auto& e : routines_)
-    if (e->id == id) e->cancelled = true;
-}
-
-void World::stop_routines_of(const Component& owner) {
-  for (auto& e : routines_)
-    if (e->owner == &owner) e->cancelled = true;
-}
-
-void World::cancel_routines_of_object(const GameObject& object) {
-  for (auto& e : routines_)
-    if (!e->finished && !e->owner_life.expired() && &e->owner->game_object() == &object) e->cancelled = true;
-}
-
-std::size_t World::running_routine_count() const {
-  std::size_t n = 0;
-  for (auto& e : routines_) n += !e->finished && !e->cancelled;
-  return n;
-}
-
-void World::resume_routines(bool end_of_frame) {
-  const unsigned long long phase = time_.frame_count * 8 + (end_of_frame ? 6 : 4);
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry* e = routines_[i].get();
-    if (e->finished || e->running) continue;
-    if (e->cancelled || e->owner_life.expired() || e->owner->is_destroyed()) {
-      e->handle.destroy();
-      e->handle = {};
-      e->finished = true;
-      continue;
-    }
-    // Not twice in one phase, and never in the phase (or the frame, for step 4) it started in.
-    if (end_of_frame ? e->last_resume >= phase : e->last_resume >= time_.frame_count * 8) continue;
-    auto& wait = e->handle.promise().wait;
-    bool ready = false;
-    switch (wait.kind) {
-      case Wait::Kind::end_of_frame: ready = end_of_frame; break;
-      case Wait::Kind::none:
-      case Wait::Kind::next_frame: ready = !end_of_frame; break;
-      case Wait::Kind::game_seconds: ready = !end_of_frame && time_.time + kTimeEpsilon >= wait.due; break;
-      case Wait::Kind::real_seconds: ready = !end_of_frame && time_.real_time + kTimeEpsilon >= wait.due; break;
-      case Wait::Kind::predicate: ready = !end_of_frame && (!wait.predicate || wait.predicate()); break;
-      case Wait::Kind::operation: ready = !end_of_frame && (!wait.operation || wait.operation->is_done()); break;
-    }
-    if (!ready) continue;
-    e->last_resume = phase;
-    wait = Wait{};
-    resume_entry(*e);
-  }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; });
-}
-
-// --- scheduled calls --------------------------------------------------------------------------
-
-void World::schedule(Component& owner, std::string name, float delay, float interval, std::function<void()> fn) {
-  auto call = std::make_unique<ScheduledCall>();
-  call->owner = &owner;
-  call->owner_life = owner.life_token();
-  call->name = std::move(name);
-  call->due = time_.time + std::max(delay, 0.0f);
-  call->interval = interval;
-  call->fn = std::move(fn);
-  scheduled_.push_back(std::move(call));
-}
-
-void World::cancel_scheduled(const Component& owner, std::string_view name, bool all) {
-  for (auto& c : scheduled_)
-    if (c->owner == &owner && (all || c->name == name)) c->cancelled = true;
-}
-
-bool World::is_scheduled(const Component& owner, std::string_view name) const {
-  for (auto& c : scheduled_)
-    if (c->owner == &owner && !c->cancelled && !c->owner_life.expired() && c->name == name) return true;
-  return false;
-}
-
-void World::run_scheduled_calls() {
-  const std::size_t count = scheduled_.size();  // calls scheduled now wait for a later frame
-  for (std::size_t i = 0; i < count; ++i) {
-    ScheduledCall* c = scheduled_[i].get();
-    if (c->cancelled) continue;
-    if (c->owner_life.expired() || c->owner->is_destroyed()) {
-      c->cancelled = true;
-      continue;
-    }
-    if (time_.time + kTimeEpsilon < c->due) continue;
-    if (c->interval > 0) c->due += c->interval;
-    else c->cancelled = true;
-    auto fn = c->fn;
-    call_safely(*c->owner, "scheduled call", fn);
-  }
-  std::erase_if(scheduled_, [](const std::unique_ptr<ScheduledCall>& c) { return c->cancelled; });
-}
+std::size_t World::running_routine_count() const { return routines_->running_count(); }
 
 }  // namespace engine

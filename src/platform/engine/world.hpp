@@ -11,7 +11,10 @@
 //   5. late_update; the front end draws
 //   6. end-of-frame waits resume
 //   7. pending destroys; a finished scene load activates; frame-end hooks; the stores commit
+// Each step is a private function of its own (see step()); routines, scheduled calls and tweens
+// are run by RoutineRunner, Scheduler and TweenRunner, which the world owns.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +36,10 @@ class SceneManager;
 class TweenRunner;
 class PointerEvents;
 class AssetDatabase;
+class RoutineRunner;
+class Scheduler;
+
+using RoutineId = unsigned long long;
 
 struct Scene {
   int id = 0;
@@ -118,10 +125,6 @@ class World {
   void visit(bool include_inactive, const std::function<bool(GameObject&)>& visitor);
   void visit_active(const std::function<bool(GameObject&)>& visitor) { visit(false, visitor); }
 
-  // While held, components added to objects are not awoken until release; the scene loader
-  // holds it so that every field is filled before the first awake.
-  void hold_awake(bool hold);
-
   SceneManager& scenes() { return *scenes_; }
   TweenRunner& tweens() { return *tweens_; }
   PointerEvents& pointer_events() { return *pointer_events_; }
@@ -143,39 +146,67 @@ class World {
   // Called in step 7, after destroys and before the commit, while the owner lives.
   void add_frame_end_hook(const Component& owner, std::function<void()> hook);
 
-  // --- used by components ------------------------------------------------------------------
-  RoutineId start_routine(Component& owner, Routine routine);
-  void stop_routine(RoutineId id);
-  void stop_routines_of(const Component& owner);
-  void cancel_routines_of_object(const GameObject& object);
+  // Routines that have neither finished nor been stopped.
   std::size_t running_routine_count() const;
 
-  void schedule(Component& owner, std::string name, float delay, float interval, std::function<void()> fn);
-  void cancel_scheduled(const Component& owner, std::string_view name, bool all);
-  bool is_scheduled(const Component& owner, std::string_view name) const;
+ private:
+  // Objects and components drive their own lifecycle through these; game code goes through
+  // GameObject (set_active, set_parent, attach, destroy) and Component (start_routine, invoke…).
+  friend class Component;
+  friend class GameObject;
+  friend class AwakeHold;  // awake_hold.hpp: for scene builders and content checks
+  friend class PointerEvents;
 
-  // Engine internals used by GameObject and Component.
+  struct FrameEndHook;
+
+  RoutineId start_routine(Component& owner, Routine routine);
+  void stop_routines_on(const GameObject& object);
   void register_component(Component& component);
   void request_destroy(GameObject& object);
   void request_destroy(Component& component);
   void on_object_activated(GameObject& object);
+  // While held, components added to objects are not awoken until the last release.
+  void hold_awake(bool hold);
+  // Counts the changes to what a walk over the active objects finds: objects and components
+  // added, removed, shown, hidden, enabled, disabled or moved in the hierarchy. The pointer's
+  // raycast keeps its list of candidates until this moves.
+  void note_hierarchy_changed() { ++hierarchy_version_; }
+  unsigned long long hierarchy_version() const { return hierarchy_version_; }
+  void note_start_may_be_due() { starts_may_be_due_ = true; }
 
- private:
-  struct RoutineEntry;
-  struct ScheduledCall;
-  struct FrameEndHook;
-
+  // The phases of a frame, in order.
+  void begin_frame(float real_step);
+  void sample_input(const InputState& input);
   void run_due_starts();
-  void run_updates(bool late);
-  void resume_routines(bool end_of_frame);
-  void resume_entry(RoutineEntry& entry);
+  void run_updates();
+  void resume_routines();
   void run_scheduled_calls();
+  void advance_tweens();
+  void run_late_updates();
+  void resume_end_of_frame_routines();
   void flush_destroys();
+  void activate_loaded_scene();
+  void run_frame_end_hooks();
+  void finish_frame();
+
+  // Calls `hook` on every component of `list` that takes frame hooks. A hook that throws is
+  // logged with its component and the loop goes on with the next one.
+  template <class Hook>
+  void dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook);
   void remove_object(GameObject& object);
+  // The frame's lists, each in creation order. A removed component leaves a nullptr hole (a
+  // phase may be iterating the list); holes close at the end of the frame. Each component
+  // knows its slot in every list, so that removing one costs no search.
+  enum FrameList { kUnstarted, kUpdaters, kLateUpdaters, kFrameListCount };
+  void enlist(Component& component, FrameList list);
+  void unlist(Component& component);
+  void compact(FrameList list);
   void awake_and_enable(GameObject& object);
   void visit_object(GameObject& object, bool include_inactive, const std::function<bool(GameObject&)>& visitor,
                     bool& go_on);
-  static void call_safely(Component& component, const char* hook, const std::function<void()>& fn);
+  template <class Hook>
+  static void call_safely(Component& component, const char* hook_name, Hook&& hook);
+  static void report_failure(const Component* component, const char* hook_name, const std::exception& error);
 
   Time time_;
   InputState input_;
@@ -184,10 +215,16 @@ class World {
   bool mobile_platform_ = false;
   int awake_hold_ = 0;
   bool in_frame_ = false;
+  unsigned long long hierarchy_version_ = 1;
+  // Set whenever a component may have become able to start: added, woken, enabled, or its
+  // object shown.
+  bool starts_may_be_due_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order
-  unsigned long long next_component_order_ = 1;
+  // kUnstarted: every component until its start has run; kUpdaters, kLateUpdaters: the
+  // components whose class has an update or late_update of its own.
+  std::vector<Component*> frame_lists_[kFrameListCount];
+  bool list_holes_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_list_;
   int next_scene_id_ = 1;
   int active_scene_id_ = 0;
@@ -195,9 +232,9 @@ class World {
   std::vector<GameObject*> pending_awake_;
   bool destroys_pending_ = false;
 
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  RoutineId next_routine_id_ = 1;
-  std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+  // Only the engine's classes see these two (they are built in world.cpp).
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<Scheduler> scheduler_;
   std::vector<FrameEndHook> frame_end_hooks_;
 
   std::unique_ptr<SceneManager> scenes_;

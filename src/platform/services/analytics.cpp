@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/json_internal.hpp"
 #include "platform/services/log.hpp"
 
 namespace engine {

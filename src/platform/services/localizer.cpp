@@ -4,7 +4,7 @@
 
 #include "platform/content/content_error.hpp"
 #include "platform/content/fields.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/json_internal.hpp"
 #include "platform/services/log.hpp"
 
 namespace engine {

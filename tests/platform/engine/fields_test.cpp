@@ -8,6 +8,8 @@
 #include <fstream>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/assets.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
@@ -56,7 +58,6 @@ class Declared : public engine::Component {
         .add("icon", &Declared::icon).optional();
   }
 };
-IC_REGISTER_COMPONENT(Declared);
 
 const Json kValid = {{"type", "Declared"}, {"price", 45},      {"share", 0.25}, {"count", 3},  {"amount", 1.5},
                      {"precise", 2.5},     {"whole", -7},      {"weather", "rainy"}, {"rates", {0, 0.5}}};
@@ -65,6 +66,7 @@ class SceneFolder {
  public:
   // One scene whose object "Shop/Till" carries the given component.
   explicit SceneFolder(const Json& component) {
+    engine::ComponentRegistry::instance().add<Declared>("Declared");
     std::filesystem::create_directories(dir_ / "scenes");
     std::filesystem::create_directories(dir_ / "assets");
     std::ofstream(dir_ / "scenes/build_index.json") << R"({ "scenes": ["shop"] })";

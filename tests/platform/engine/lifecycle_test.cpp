@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/world.hpp"
 
 namespace {
@@ -39,13 +40,13 @@ class LifecycleTest : public ::testing::Test {
 };
 
 TEST_F(LifecycleTest, HeldAwakesRunBeforeAnyStartAndStartsBeforeFirstUpdate) {
-  world.hold_awake(true);
+  engine::AwakeHold hold(world);
   auto& a = world.create_object("A");
   a.add_component<Probe>("a");
   auto& b = world.create_object("B");
   b.add_component<Probe>("b");
   EXPECT_TRUE(g_log.empty()) << "nothing wakes while the loader holds awakes";
-  world.hold_awake(false);
+  hold.release();
   world.step(0.1f);
   const std::vector<std::string> expected = {"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start",
                                              "a.update", "b.update", "a.late", "b.late"};
@@ -70,10 +71,10 @@ TEST_F(LifecycleTest, HiddenObjectWakesOnlyWhenFirstShownAndEnablesOnEveryShow) 
 
 TEST_F(LifecycleTest, DisabledComponentWakesButNeitherStartsNorUpdates) {
   auto& o = world.create_object("O");
-  world.hold_awake(true);
+  engine::AwakeHold hold(world);
   auto& p = o.add_component<Probe>("p");
   p.set_enabled(false);
-  world.hold_awake(false);
+  hold.release();
   world.step(0.1f);
   EXPECT_EQ(g_log, (std::vector<std::string>{"p.awake"}));
   p.set_enabled(true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/animator.hpp"
+#include "platform/engine/awake_hold.hpp"
 #include "platform/engine/models.hpp"
 #include "platform/engine/world.hpp"
 
@@ -19,10 +20,10 @@ std::shared_ptr<engine::AnimatorController> Levels() {
 
 TEST(Animator, TriggersFireOneTransitionAFrameAndAreUsedUp) {
   engine::World world;
-  world.hold_awake(true);
+  engine::AwakeHold hold(world);
   auto& animator = world.create_object("Dance").add_component<engine::Animator>();
   animator.controller = Levels();
-  world.hold_awake(false);
+  hold.release();
   world.step(0.1f);
   EXPECT_EQ(animator.current_state(), "1") << "starts in the entry state";
 

@@ -43,7 +43,6 @@ class Table : public engine::Asset {
   std::vector<Entry> entries;
   static void reflect(engine::Fields<Table>& f) { f.add("entries", &Table::entries); }
 };
-IC_REGISTER_ASSET(Table);
 
 // A component with one field of every kind the loader supports; each may be left out, so that
 // a case sets only the field it is about.
@@ -75,11 +74,12 @@ class Fixture : public engine::Component {
   // Every field, references included, is filled before any object of the scene wakes.
   void awake() override { awake_saw_target = static_cast<bool>(target); }
 };
-IC_REGISTER_COMPONENT(Fixture);
 
 class ContentFolder {
  public:
   ContentFolder() {
+    engine::ComponentRegistry::instance().add<Fixture>("Fixture");
+    engine::AssetRegistry::instance().add<Table>("Table");
     std::filesystem::create_directories(dir.path() / "scenes");
     std::filesystem::create_directories(dir.path() / "assets");
   }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/engine/input_driver.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/widgets/button.hpp"
@@ -89,6 +93,110 @@ TEST(Raycast, ReturnsEveryTargetTopmostFirstAndCoveredButtonsCannotBeClicked) {
   world.step(0.016f, driver.next_frame());
   world.step(0.016f, driver.next_frame());
   EXPECT_EQ(log, (std::vector<std::string>{"Under.1", "Under.2"}));
+}
+
+// The raycast keeps the objects able to take a hit between frames; every change that adds,
+// removes, hides, moves or reorders a target must show in the very next test at the same point,
+// as it does while a finger is held still.
+TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
+  struct Scene {
+    GameObject* back;   // an image under the point
+    GameObject* front;  // an image over it, hidden at first
+    GameObject* box;    // a hidden container
+    GameObject* plain;  // a rect over the point without an image
+    GameObject* group;  // holds an image away from the point
+  };
+  struct Case {
+    const char* change;
+    std::function<void(World&, Scene&)> apply;
+    std::vector<std::string> hits;  // topmost first
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](World&, Scene&) {}, {"Back"}},
+      {"a hidden image is shown", [](World&, Scene& s) { s.front->set_active(true); }, {"Front", "Back"}},
+      {"a new image is made",
+       [](World& w, Scene&) {
+         ui(w, "New", {200, 200, 10, 10}).add_component<engine::Image>();
+       },
+       {"New", "Back"}},
+      {"an image is added to a plain rect",
+       [](World&, Scene& s) { s.plain->add_component<engine::Image>(); },
+       {"Plain", "Back"}},
+      {"an image is enabled",
+       [](World&, Scene& s) {
+         s.front->set_active(true);
+         s.front->get_component<engine::Image>()->set_enabled(false);
+         s.front->get_component<engine::Image>()->set_enabled(true);
+       },
+       {"Front", "Back"}},
+      {"an image is disabled",
+       [](World&, Scene& s) { s.back->get_component<engine::Image>()->set_enabled(false); },
+       {}},
+      {"its raycast flag is turned off",
+       [](World&, Scene& s) { s.back->get_component<engine::Image>()->raycastTarget = false; },
+       {}},
+      {"it moves away",
+       [](World&, Scene& s) {
+         s.back->transform().position = {600, 600, 0};
+       },
+       {}},
+      {"its parent moves it under the point",
+       [](World&, Scene& s) {
+         s.group->transform().position = {-300, -300, 0};
+       },
+       {"Inner", "Back"}},
+      {"its parent scales it onto the point",
+       [](World&, Scene& s) {
+         s.group->transform().scale = {0.4f, 0.4f, 1};
+       },
+       {"Inner", "Back"}},
+      {"it is destroyed", [](World&, Scene& s) { s.back->destroy(); }, {}},
+      {"it moves under a hidden parent", [](World&, Scene& s) { s.back->set_parent(s.box); }, {}},
+      {"the hidden parent of a shown image is shown",
+       [](World&, Scene& s) {
+         s.front->set_active(true);
+         s.front->set_parent(s.box);
+         s.box->set_active(true);
+       },
+       {"Front", "Back"}},
+      {"the drawing order changes",
+       [](World&, Scene& s) {
+         s.front->set_active(true);
+         s.front->set_sibling_index(0);
+       },
+       {"Back", "Front"}},
+      {"it is kept across loads, which draws it last",
+       [](World& w, Scene& s) {
+         w.keep_across_loads(*s.back);
+         s.front->set_active(true);
+       },
+       {"Back", "Front"}},
+  };
+  for (const auto& c : cases) {
+    World world;
+    Scene s;
+    s.back = &ui(world, "Back", {200, 200, 200, 200});
+    s.back->add_component<engine::Image>();
+    s.front = &ui(world, "Front", {200, 200, 100, 100});
+    s.front->add_component<engine::Image>();
+    s.front->set_active(false);
+    s.box = &ui(world, "Box", {0, 0, 0, 0});
+    s.box->set_active(false);
+    s.plain = &ui(world, "Plain", {200, 200, 20, 20});
+    s.group = &ui(world, "Group", {0, 0, 0, 0});
+    ui(world, "Inner", {500, 500, 100, 100}, s.group).add_component<engine::Image>();
+    world.step(0.016f);
+
+    ASSERT_EQ(world.pointer_events().raycast(world, {200, 200}).size(), 1u) << c.change;
+    c.apply(world, s);
+    std::vector<std::string> names;
+    for (auto* hit : world.pointer_events().raycast(world, {200, 200})) names.push_back(hit->name());
+    EXPECT_EQ(names, c.hits) << c.change;
+    world.step(0.016f);
+    names.clear();
+    for (auto* hit : world.pointer_events().raycast(world, {200, 200})) names.push_back(hit->name());
+    EXPECT_EQ(names, c.hits) << c.change << ", a frame later";
+  }
 }
 
 TEST(Sliders, KeepTheValueInRangeAndWholeWhenAsked) {

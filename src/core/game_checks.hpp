@@ -1,0 +1,27 @@
+#pragma once
+// The game's own rules over the content, beyond what each field declares: catalogue limits and
+// tables that must cover each other. --check-content and the start of the game run them (see
+// register_types.cpp); each reports a fault as "file: object path: field: problem".
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class AssetDatabase;
+class SceneFiles;
+}  // namespace engine
+
+namespace game {
+
+// Every sprite, sound and material a field names ships (ui/art_check.cpp).
+void CheckArt(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
+// The catalogue covers every level and look the maps let a player reach, and each map scene
+// wires a room object to every item (upgrades/catalogue_check.cpp).
+void CheckItemCatalogue(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
+// Subscriber goals rise (progress/subscriber_goals.cpp).
+void CheckSubscriberGoals(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
+// Each gameplay upgrade has levels and sits in its own category's list
+// (gameplay_upgrades/gameplay_upgrades.cpp).
+void CheckGameplayUpgrades(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "core/register_types.hpp"
+
+#include "core/currency_manager.hpp"
+#include "core/game_checks.hpp"
+#include "core/game_manager.hpp"
+#include "core/number_wrapper.hpp"
+#include "core/save_manager.hpp"
+#include "core/scene_controller.hpp"
+#include "gameplay_upgrades/gameplay_upgrades.hpp"
+#include "income/income_manager.hpp"
+#include "platform/content/content_check.hpp"
+#include "platform/content/registry.hpp"
+#include "progress/subscriber_goals.hpp"
+#include "services/analytics_helper.hpp"
+#include "services/iar_manager.hpp"
+#include "services/service_settings.hpp"
+#include "side_income/like_exchanger.hpp"
+#include "ui/audio_manager.hpp"
+#include "ui/ui_manager.hpp"
+#include "upgrades/item_objects.hpp"
+#include "upgrades/map_manager.hpp"
+#include "upgrades/upgrade_data.hpp"
+#include "upgrades/upgrade_manager.hpp"
+#include "upgrades/upgrade_panel.hpp"
+
+namespace game {
+
+void register_game_types() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::register_engine_components();
+
+  // A file names a class by the name given here, which is the class's own.
+  auto& components = engine::ComponentRegistry::instance();
+  components.add<GameManager>("GameManager");
+  components.add<GenderButton>("GenderButton");
+  components.add<CurrencyManager>("CurrencyManager");
+  components.add<SaveManager>("SaveManager");
+  components.add<SceneController>("SceneController");
+  components.add<Battery>("Battery");
+  components.add<IncomeManager>("IncomeManager");
+  components.add<UpgradeManager>("UpgradeManager");
+  components.add<UpgradePanel>("UpgradePanel");
+  components.add<UpgradeButton>("UpgradeButton");
+  components.add<UpgradeUiItem>("UpgradeUiItem");
+  components.add<ButtonAnimator>("ButtonAnimator");
+  components.add<ItemObjects>("ItemObjects");
+  components.add<MapItem>("MapItem");
+  components.add<AnimationController>("AnimationController");
+  components.add<MapManager>("MapManager");
+  components.add<GamepPlayUpgradesManager>("GamepPlayUpgradesManager");
+  components.add<SubscriberManager>("SubscriberManager");
+  components.add<RewardPanel>("RewardPanel");
+  components.add<LikeExchanger>("LikeExchanger");
+  components.add<UiManager>("UiManager");
+  components.add<LanguageButton>("LanguageButton");
+  components.add<BackClosable>("BackClosable");
+  components.add<StoredLanguage>("StoredLanguage");
+  components.add<SettingSwitch>("SettingSwitch");
+  components.add<AudioManager>("AudioManager");
+  components.add<FXManager>("FXManager");
+  components.add<AnalyticsHelper>("AnalyticsHelper");
+  components.add<AnalyticsHandler>("AnalyticsHandler");
+  components.add<IARManager>("IARManager");
+
+  auto& assets = engine::AssetRegistry::instance();
+  assets.add<NumberWrapper>("NumberWrapper");
+  assets.add<UpgradeData>("UpgradeData");
+  assets.add<MapData>("MapData");
+  assets.add<GamePlayUpgradeData>("GamePlayUpgradeData");
+  assets.add<SubscriberGoals>("SubscriberGoals");
+  assets.add<ServiceSettings>("ServiceSettings");
+
+  engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
+  engine::add_content_check("item catalogue", CheckItemCatalogue);
+  engine::add_content_check("subscriber goals", CheckSubscriberGoals);
+  engine::add_content_check("gameplay upgrades", CheckGameplayUpgrades);
+}
+
+}  // namespace game
