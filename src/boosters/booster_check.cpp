@@ -7,12 +7,11 @@
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "boosters/boosters.hpp"
+#include "core/game_checks.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/content/assets.hpp"
-#include "platform/content/content_check.hpp"
+#include "platform/content/json_value.hpp"
 #include "platform/content/scene_files.hpp"
 #include "platform/services/localizer.hpp"
 #include "ui/texts.hpp"
@@ -20,18 +19,18 @@
 namespace game {
 namespace {
 
-using Json = nlohmann::json;
-
-void ForEachComponent(const Json& objects, const std::string& parent,
-                      const std::function<void(const Json& component, const std::string& path)>& visit) {
-  if (!objects.is_array()) return;
-  for (const Json& object : objects) {
+void ForEachComponent(engine::JsonView objects, const std::string& parent,
+                      const std::function<void(engine::JsonView component, const std::string& path)>& visit) {
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const engine::JsonView object = objects[i];
     if (!object.is_object()) continue;
-    const std::string path = parent.empty() ? object.value("name", "") : parent + "/" + object.value("name", "");
-    if (auto components = object.find("components"); components != object.end() && components->is_array())
-      for (const Json& component : *components)
-        if (component.is_object()) visit(component, path);
-    if (auto children = object.find("children"); children != object.end()) ForEachComponent(*children, path, visit);
+    const engine::JsonView name = object.member("name");
+    const std::string own = name.is_string() ? name.as_string() : std::string();
+    const std::string path = parent.empty() ? own : parent + "/" + own;
+    const engine::JsonView components = object.member("components");
+    for (std::size_t k = 0; k < components.size(); ++k)
+      if (components[k].is_object()) visit(components[k], path);
+    ForEachComponent(object.member("children"), path, visit);
   }
 }
 
@@ -40,48 +39,45 @@ std::string Trimmed(const std::string& name) {
   return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
-const bool booster_texts_checked = engine::add_content_check(
-    "booster texts", [](engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
-      const auto english = assets.content_root() / "i18n" / "en.json";
-      std::set<std::string> terms;
-      try {
-        for (const auto& [term, _] : engine::Localizer::read_table(english).terms) terms.insert(term);
-      } catch (const std::exception&) {
-        return;  // the language check names the fault
-      }
-      const std::string in = "\" in " + english.filename().string();
-      for (const auto& kind : BoostersDataHolder::Kinds())
-        if (!terms.count(TermOf("booster", kind.keyName)))
-          errors.push_back(english.string() + ": terms: no name for the booster \"" + kind.keyName + "\" (\"" +
-                           TermOf("booster", kind.keyName) + "\")");
-      for (const auto& upgrade : GamePlayUpgradeData::Table())
-        if (!terms.count(TermOf("gameplay", Trimmed(upgrade.key))))
-          errors.push_back(english.string() + ": terms: no name for the gameplay upgrade \"" + upgrade.key + "\" (\"" +
-                           TermOf("gameplay", Trimmed(upgrade.key)) + "\")");
-      for (int i = 0; i < scenes.scene_count(); ++i) {
-        Json scene;
-        try {
-          scene = scenes.resolved(i);
-        } catch (const std::exception&) {
-          continue;  // the scene check names the fault
-        }
-        const std::string file = scenes.scene_file(i).string();
-        ForEachComponent(scene["objects"], "", [&](const Json& component, const std::string& path) {
-          if (component.value("type", "") != "BoosterManager") return;
-          const Json holder = component.value("boosterDataHolder", Json::object());
-          for (const auto& kind : BoostersDataHolder::Kinds()) {
-            const Json booster = holder.value(kind.field, Json::object());
-            const auto description = booster.find("description");
-            if (description == booster.end() || !description->is_string() ||
-                terms.count(description->get<std::string>()))
-              continue;  // a missing or mistyped field is the scene check's
-            errors.push_back(engine::SceneFiles::authored_in(component, "boosterDataHolder", file) + ": " + path +
-                             ": BoosterManager.boosterDataHolder." + kind.field + ".description: no text for \"" +
-                             description->get<std::string>() + in);
-          }
-        });
+}  // namespace
+
+void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
+  const auto english = assets.content_root() / "i18n" / "en.json";
+  std::set<std::string> terms;
+  try {
+    for (const auto& [term, _] : engine::Localizer::read_table(english).terms) terms.insert(term);
+  } catch (const std::exception&) {
+    return;  // the language check names the fault
+  }
+  for (const auto& kind : BoostersDataHolder::Kinds())
+    if (const std::string term = TermOf("booster", kind.keyName); !terms.count(term))
+      errors.push_back(english.string() + ": terms: no name for the booster \"" + kind.keyName + "\" (\"" + term + "\")");
+  for (const auto& upgrade : GamePlayUpgradeData::Table())
+    if (const std::string term = TermOf("gameplay", Trimmed(upgrade.key)); !terms.count(term))
+      errors.push_back(english.string() + ": terms: no name for the gameplay upgrade \"" + upgrade.key + "\" (\"" + term +
+                       "\")");
+  for (int i = 0; i < scenes.scene_count(); ++i) {
+    engine::JsonDocument scene;
+    try {
+      scene = scenes.resolved(i);
+    } catch (const std::exception&) {
+      continue;  // the scene check names the fault
+    }
+    const std::string file = scenes.scene_file(i).string();
+    ForEachComponent(scene.view().member("objects"), "", [&](engine::JsonView component, const std::string& path) {
+      const engine::JsonView type = component.member("type");
+      if (!type.is_string() || type.as_string() != "BoosterManager") return;
+      const engine::JsonView holder = component.member("boosterDataHolder");
+      for (const auto& kind : BoostersDataHolder::Kinds()) {
+        const engine::JsonView description = holder.member(kind.field).member("description");
+        // A missing or mistyped field is the scene check's.
+        if (!description.is_string() || terms.count(description.as_string())) continue;
+        errors.push_back(engine::SceneFiles::authored_in(component, "boosterDataHolder", file) + ": " + path +
+                         ": BoosterManager.boosterDataHolder." + kind.field + ".description: no text for \"" +
+                         description.as_string() + "\" in " + english.filename().string());
       }
     });
+  }
+}
 
-}  // namespace
 }  // namespace game

@@ -5,13 +5,10 @@
 
 #include "core/game_manager.hpp"
 #include "income/income_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(BoosterManager);
 
 // --- BoostersData ---------------------------------------------------------------------------------
 

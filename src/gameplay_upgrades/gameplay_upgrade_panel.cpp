@@ -4,16 +4,12 @@
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/upgrade_descriptions.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/engine/world.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/texts.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(GamePlayUpgradeUIItem);
-IC_REGISTER_COMPONENT(GamePlayUpgradePanel);
 
 namespace {
 UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
