@@ -6,6 +6,7 @@
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
+#include "core/save_keys.hpp"
 #include "platform/engine/frame_driver.hpp"
 #include "platform/engine/input_driver.hpp"
 #include "platform/services/log.hpp"
@@ -18,10 +19,11 @@ void print_balances(GameRuntime& runtime, std::ostream& out) {
   using game::CurrencyType;
   game::CurrencyManager* manager = nullptr;
   if (auto* registry = game::GameManager::Existing()) manager = registry->currencyManager.get();
-  for (CurrencyType type : {CurrencyType::Like, CurrencyType::Dollar, CurrencyType::Subscriber, CurrencyType::Gold}) {
+  for (CurrencyType type : game::ValuesOf<game::kCurrencyTypes>) {
     const std::string name = game::CurrencyName(type);
     // Before a map has loaded there is no currency manager: report what the save holds.
-    const float amount = manager ? manager->GetCurrency(type)->amount : runtime.save_store().get_float(name + "Key", 0);
+    const float amount =
+        manager ? manager->GetCurrency(type)->amount : game::save_keys::CurrencyBalance(type).get(runtime.save_store());
     out << name << ' ' << game::format_general(amount) << '\n';
   }
 }
@@ -75,18 +77,34 @@ class ScriptedPlatform final : public engine::Platform {
     const std::string where = "script line " + std::to_string(c.line);
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-      case K::down: input_.press(c.point); break;
+      case K::down:
+        input_.press(c.point);
+        break;
       case K::up:
         if (c.has_point) input_.move(c.point);
         input_.release();
         break;
-      case K::move: input_.move(c.point); break;
-      case K::key: input_.key(c.key); break;
-      case K::pause: events.visibility_changed(false, where + ": pause"); break;
-      case K::resume: events.visibility_changed(true, where + ": resume"); break;
-      case K::focus: events.focus_changed(true); break;
-      case K::unfocus: events.focus_changed(false); break;
-      case K::quit: events.quit_requested(); return false;
+      case K::move:
+        input_.move(c.point);
+        break;
+      case K::key:
+        input_.key(c.key);
+        break;
+      case K::pause:
+        events.visibility_changed(false, where + ": pause");
+        break;
+      case K::resume:
+        events.visibility_changed(true, where + ": resume");
+        break;
+      case K::focus:
+        events.focus_changed(true);
+        break;
+      case K::unfocus:
+        events.focus_changed(false);
+        break;
+      case K::quit:
+        events.quit_requested();
+        return false;
       case K::click: {
         // A path that names nothing is a mistake in the script; a button that is hidden or
         // covered right now is what a player would meet too, so the click just misses.

@@ -3,28 +3,20 @@
 #include "core/currency_manager.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
+#include "core/save_keys.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
-const char* CurrencyName(CurrencyType type) {
-  switch (type) {
-    case CurrencyType::Like: return "Like";
-    case CurrencyType::Dollar: return "Dollar";
-    case CurrencyType::Subscriber: return "Subscriber";
-    case CurrencyType::Gold: return "Gold";
-  }
-  return "";
-}
+std::string Currency::key() const { return save_keys::CurrencyBalance(currencyType).name(); }
 
 std::string Currency::DisplayAmount() const { return NumberWrapperExtension::ToHumanFriendly(amount); }
 
 void Currency::SetCurrencyAmount(float newAmount) {
   amount = newAmount;
   changedSinceStored = true;
-  CurrencyManager::TransactionOf(currencyType).invoke(amount);
+  CurrencyManager::TransactionOf(currencyType).emit(amount);
 }
 
 void Currency::EarnCurrency(float amountToAdd) {
@@ -36,19 +28,16 @@ void Currency::SpendCurrency(float amountToSpend) { SetCurrencyAmount(amount - a
 
 void Currency::LoadCurrency() {
   isLoaded = true;
-  const float value = engine::World::current().save_store().get_float(key(), amount);
+  // A balance never stored starts at its authored amount.
+  const float value = save_keys::CurrencyBalance(currencyType).get_or(engine::World::current().save_store(), amount);
   engine::log::info("Load" + format_general(value) + key());
   SetCurrencyAmount(value);
-}
-
-void Currency::LoadCurrency(const CurrencySaveData* data) {
-  if (data) SetCurrencyAmount(data->amount);
 }
 
 void Currency::SaveCurrency() {
   // A save before the first load must not overwrite the stored balance with the authored one.
   if (!isLoaded) LoadCurrency();
-  engine::World::current().save_store().set_float(key(), amount);
+  save_keys::CurrencyBalance(currencyType).set(engine::World::current().save_store(), amount);
   changedSinceStored = false;
   engine::log::info("SAVE" + format_general(amount) + key());
 }

@@ -4,20 +4,10 @@
 
 #include <string>
 
+#include "core/currency_type.hpp"
 #include "platform/content/fields.hpp"
 
 namespace game {
-
-enum class CurrencyType { Like = 0, Dollar = 1, Subscriber = 2, Gold = 3 };
-
-const char* CurrencyName(CurrencyType type);
-
-struct CurrencySaveData {
-  float amount = 0;
-  CurrencySaveData() = default;
-  explicit CurrencySaveData(float a) : amount(a) {}
-  static void reflect(engine::Fields<CurrencySaveData>& f) { f.add("amount", &CurrencySaveData::amount); }
-};
 
 class Currency {
  public:
@@ -27,7 +17,7 @@ class Currency {
   bool isLoaded = false;
 
   std::string currencyName() const { return CurrencyName(currencyType); }
-  std::string key() const { return currencyName() + "Key"; }
+  std::string key() const;
   float Amount() const { return amount; }
   // The balance, not the earned total: the lifetime statistics read it as it stands.
   float AllEarnedAmount() const { return amount; }
@@ -38,8 +28,6 @@ class Currency {
   void SpendCurrency(float amountToSpend);
   bool HasAmount(float price) const { return price <= amount; }
   void LoadCurrency();
-  void LoadCurrency(const CurrencySaveData* data);
-  void SetValue() { SetCurrencyAmount(amount); }
   void SaveCurrency();
 
   // Set by every change; the currency manager stores changed balances at the frame's end.
@@ -67,9 +55,6 @@ struct ActivationCost {
   std::string currencyName;
   CurrencyType currencyType = CurrencyType::Dollar;
   float currencyAmount = 0;
-  bool CanBePurchased(float currentCurrencyAmountToCheck, CurrencyType currencyTypeToCheck) const {
-    return currentCurrencyAmountToCheck >= currencyAmount && currencyTypeToCheck == currencyType;
-  }
   static void reflect(engine::Fields<ActivationCost>& f) {
     f.add("currencyName", &ActivationCost::currencyName).add("currencyType", &ActivationCost::currencyType)
         .add("currencyAmount", &ActivationCost::currencyAmount).non_negative();
@@ -77,9 +62,3 @@ struct ActivationCost {
 };
 
 }  // namespace game
-
-template <>
-struct engine::EnumNames<game::CurrencyType> {
-  static constexpr std::pair<const char*, int> names[] = {{"Like", 0}, {"Dollar", 1}, {"Subscriber", 2}, {"Gold", 3}};
-  static constexpr std::size_t count = 4;
-};

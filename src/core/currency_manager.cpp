@@ -1,11 +1,11 @@
 #include "core/currency_manager.hpp"
 
+#include "core/save_keys.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
-engine::Event<float>& CurrencyManager::TransactionOf(CurrencyType type) {
+CurrencyManager::Transaction& CurrencyManager::TransactionOf(CurrencyType type) {
   switch (type) {
     case CurrencyType::Like: return OnLikeTransaction;
     case CurrencyType::Dollar: return OnDollarTransaction;
@@ -49,7 +49,7 @@ void CurrencyManager::StoreChangedBalances() {
   auto& store = world().save_store();
   for (Currency* c : Currencies())
     if (c->isLoaded && c->changedSinceStored) {
-      store.set_float(c->key(), c->amount);
+      save_keys::CurrencyBalance(c->currencyType).set(store, c->amount);
       c->changedSinceStored = false;
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
-// Owns the four currencies, hands them out by type and announces every balance change on one
-// static notification per currency. Balances are stored on pause, focus change and quit (and,
-// on phones, while a system key is held), and also at the end of every frame in which one
-// changed, so a purchase and the dollars that paid for it always reach the save together.
+// Owns the four currencies, hands them out by type and holds one static notification per
+// currency, raised by the currency on every balance change and open to anyone to subscribe.
+// Balances are stored on pause, focus change and quit (and, on phones, while a system key is
+// held), and also at the end of every frame in which one changed, so a purchase and the
+// dollars that paid for it always reach the save together.
 
 #include <vector>
 
 #include "core/currency.hpp"
 #include "platform/engine/component.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 
 namespace game {
 
@@ -16,19 +17,18 @@ class CurrencyManager : public engine::Component {
  public:
   CurrencyData currencyData;
 
-  static inline engine::Event<float> OnSubscriberTransaction;
-  static inline engine::Event<float> OnDollarTransaction;
-  static inline engine::Event<float> OnLikeTransaction;
-  static inline engine::Event<float> OnGoldTransaction;
-  static engine::Event<float>& TransactionOf(CurrencyType type);
+  using Transaction = engine::Signal<Currency, float>;
+  static inline Transaction OnSubscriberTransaction;
+  static inline Transaction OnDollarTransaction;
+  static inline Transaction OnLikeTransaction;
+  static inline Transaction OnGoldTransaction;
+  static Transaction& TransactionOf(CurrencyType type);
 
   Currency* GetCurrency(CurrencyType type);
   // Subscriber, dollars, likes, gold.
   std::vector<Currency*> Currencies();
   // Announces every balance again: dollars, likes, subscriber, gold.
   void SetupValues();
-  void Initialize() { SetupValues(); }
-  void SetUpCurrencies() {}
   // Dollars, likes, gold, subscriber.
   void SaveCurrencies();
 

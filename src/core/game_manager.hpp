@@ -5,6 +5,7 @@
 
 #include "boosters/boosters.hpp"
 #include "core/currency_manager.hpp"
+#include "core/enum_table.hpp"
 #include "core/generic_singleton.hpp"
 #include "income/income_manager.hpp"
 #include "platform/widgets/button.hpp"
@@ -17,6 +18,12 @@
 namespace game {
 
 enum class Gender { female = 0, male = 1 };
+struct GenderEntry {
+  Gender value;
+  const char* name;
+};
+inline constexpr GenderEntry kGenders[] = {{Gender::female, "female"}, {Gender::male, "male"}};
+static_assert(ListsEachValueInOrder(kGenders));
 
 class GameManager : public GenericSingleton<GameManager> {
  public:
@@ -72,7 +79,4 @@ class GenderButton : public engine::Component {
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::Gender> {
-  static constexpr std::pair<const char*, int> names[] = {{"female", 0}, {"male", 1}};
-  static constexpr std::size_t count = 2;
-};
+struct engine::EnumNames<game::Gender> : game::EnumNamesFrom<game::kGenders> {};

@@ -1,11 +1,9 @@
 #pragma once
-// Names shared across the game: resource paths and save keys.
+// Names shared across the game: resource paths. (Save keys are declared in each subsystem's
+// save_keys.hpp.)
 
 namespace GlobalVariables {
 namespace Directories::Wrappers {
 inline constexpr const char* numberWrapper = "NumberWrapper";
-}
-namespace SaveSystemKeys {
-inline constexpr const char* saveDataKey = "SaveKey";
 }
 }  // namespace GlobalVariables

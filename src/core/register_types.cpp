@@ -18,6 +18,7 @@
 #include "services/iar_manager.hpp"
 #include "services/service_settings.hpp"
 #include "side_income/like_exchanger.hpp"
+#include "ui/boost_icons.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
@@ -61,6 +62,8 @@ void register_game_types() {
   components.add<BackClosable>("BackClosable");
   components.add<StoredLanguage>("StoredLanguage");
   components.add<SettingSwitch>("SettingSwitch");
+  components.add<BoostIcon>("BoostIcon");
+  components.add<BoostIcons>("BoostIcons");
   components.add<AudioManager>("AudioManager");
   components.add<FXManager>("FXManager");
   components.add<AnalyticsHelper>("AnalyticsHelper");

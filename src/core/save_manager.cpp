@@ -1,8 +1,8 @@
 #include "core/save_manager.hpp"
 
 #include "core/global_variables.hpp"
+#include "core/save_keys.hpp"
 #include "platform/services/log.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
@@ -15,15 +15,15 @@ void SaveManager::Save() {
     saveData.likeAmount = currencies->GetCurrency(CurrencyType::Like)->amount;
   }
   saveData.genderType = registry.genderType;
-  world().save_store().set_record_json(GlobalVariables::SaveSystemKeys::saveDataKey, engine::record_to_json(saveData));
+  save_keys::SaveRecord.set(world().save_store(), engine::record_to_json(saveData));
 }
 
 void SaveManager::Load() {
   auto& store = world().save_store();
-  auto text = store.get_record_json(GlobalVariables::SaveSystemKeys::saveDataKey);
+  auto text = save_keys::SaveRecord.get(store);
   if (!text) return;
   try {
-    saveData = engine::record_from_json<SaveData>(*text, "the stored \"SaveKey\" record");
+    saveData = engine::record_from_json<SaveData>(*text, "the stored \"" + save_keys::SaveRecord.name() + "\" record");
   } catch (const std::exception& e) {
     // A damaged record changes nothing; the balances keep what they have.
     engine::log::error(std::string("SaveManager.Load: ") + e.what());

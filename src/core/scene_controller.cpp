@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/save_keys.hpp"
 #include "platform/services/log.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
@@ -15,7 +15,7 @@ bool Approximately(float a, float b) {
 
 int SceneController::StoredMapScene() {
   auto& save = world().save_store();
-  const int stored = save.get_int(kLastUnlockedScene, 1);
+  const int stored = save_keys::LastUnlockedScene.get(save);
   // The maps are the scenes after the boot scene (build index 0).
   const auto* scenes = world().scenes().source();
   const int sceneCount = scenes ? scenes->scene_count() : 0;
@@ -25,7 +25,7 @@ int SceneController::StoredMapScene() {
   // look keys, which read the map number, agree with the scene it is.
   engine::log::warning("Boot: the stored map number " + std::to_string(stored) + " names no map (the maps are 1 to " +
                        std::to_string(sceneCount - 1) + "); loading map 1");
-  save.set_int(kLastUnlockedScene, 1);
+  save_keys::LastUnlockedScene.set(save, 1);
   return 1;
 }
 

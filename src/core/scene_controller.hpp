@@ -34,7 +34,6 @@ class SceneController : public GenericSingleton<SceneController> {
   void update() override;
 
  private:
-  static constexpr const char* kLastUnlockedScene = "LastUnlockedScene";
   // The build index of the last unlocked map; a stored number that names no map gives map 1.
   int StoredMapScene();
 };

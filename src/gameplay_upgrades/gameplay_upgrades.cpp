@@ -3,19 +3,21 @@
 #include <algorithm>
 
 #include "core/game_checks.hpp"
+#include "gameplay_upgrades/save_keys.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
 // --- GamePlayUpgrade ------------------------------------------------------------------------------
 
 int GamePlayUpgrade::CurrentLevel() const {
-  return std::clamp(engine::World::current().save_store().get_int(keyName, 0), 0, kHighestLevel);
+  return std::clamp(levelKey.get(engine::World::current().save_store()), 0, kHighestLevel);
 }
 
-void GamePlayUpgrade::SetCurrentLevel(int value) const { engine::World::current().save_store().set_int(keyName, value); }
+void GamePlayUpgrade::SetCurrentLevel(int value) const { levelKey.set(engine::World::current().save_store(), value); }
+
+void GamePlayUpgrade::SetKeyName(const std::string& name) { levelKey = save_keys::GameplayUpgradeLevel(name); }
 
 const UpgradeStats& GamePlayUpgrade::CurrentStats() const {
   static const UpgradeStats none{};
@@ -29,34 +31,17 @@ const UpgradeStats& GamePlayUpgrade::CurrentStats() const {
 // --- GamePlayUpgradeData --------------------------------------------------------------------------
 
 const std::vector<GamePlayUpgradeData::Entry>& GamePlayUpgradeData::Table() {
-  using C = UpgradeCategorty;
-  using D = GamePlayUpgradeData;
-  // Two keys begin with a blank; players' saves hold them that way.
-  static const std::vector<Entry> table = {
-      {"moneyEarnSpeed", " money Earn Speed", C::Beginner, &D::moneyEarnSpeed},
-      {"tapIncomeMultiplier", "tap Income Multiplier", C::Beginner, &D::tapIncomeMultiplier},
-      {"biggerGifts", "bigger Gifts", C::Beginner, &D::biggerGifts},
-      {"biggerDonation", "bigger Donation", C::Beginner, &D::biggerDonation},
-      {"fireBoostLonger", "fire Boost Longer", C::Intermediate, &D::fireBoostLonger},
-      {"rewardHigherForSubscribers", " Higher Rewards For Subscribers", C::Intermediate, &D::rewardHigherForSubscribers},
-      {"higherAdRevenue", "higher Ad Revenue", C::Intermediate, &D::higherAdRevenue},
-      {"fasterEnergeyRestore", "faster Energey Restore", C::Intermediate, &D::fasterEnergeyRestore},
-      {"higherEnergyCapsule", "higher Energy Capsule", C::Advanced, &D::higherEnergyCapsule},
-      {"fasterSubsGained", "faster SubsGained", C::Advanced, &D::fasterSubsGained},
-      {"higherTaskRewards", "higher Task Rewards", C::Advanced, &D::higherTaskRewards},
-      {"higherEarningForFireBoost", "higher Earning For FireBoost", C::Advanced, &D::higherEarningForFireBoost},
-      {"higherIncome", "higher Income", C::Expert, &D::higherIncome},
-      {"tapIncomeBigger", "tap Income Bigger", C::Expert, &D::tapIncomeBigger},
-      {"cheaperItems", "cheaper Items", C::Expert, &D::cheaperItems, 1},
-      {"moreSpaceInPiggyBank", "more Space In Piggy Bank", C::Expert, &D::moreSpaceInPiggyBank},
-  };
+#define IC_GAMEPLAY_UPGRADE_ENTRY(field, key, category, maxMultiplier) \
+  {#field, key, UpgradeCategorty::category, &GamePlayUpgradeData::field, maxMultiplier},
+  static const std::vector<Entry> table = {IC_GAMEPLAY_UPGRADES(IC_GAMEPLAY_UPGRADE_ENTRY)};
+#undef IC_GAMEPLAY_UPGRADE_ENTRY
   return table;
 }
 
 void GamePlayUpgradeData::reflect(engine::Fields<GamePlayUpgradeData>& f) {
   for (const auto& e : Table()) {
     auto field = f.add(e.field, e.member);
-    if (e.maxMultiplier == std::numeric_limits<float>::infinity()) continue;
+    if (e.maxMultiplier == kUnbounded) continue;
     field.check([max = static_cast<double>(e.maxMultiplier)](const GamePlayUpgrade& upgrade, engine::LoadContext& c) {
       for (std::size_t i = 0; i < upgrade.upgradeStats.size(); ++i) {
         engine::FieldScope row(c, "upgradeStats");
@@ -126,24 +111,6 @@ float GamepPlayUpgradesManager::Bonus(GamePlayUpgrade GamePlayUpgradeData::*upgr
   return startingAmount * (Data().*upgrade).CurrentMultiplierValue();
 }
 
-using D = GamePlayUpgradeData;
-float GamepPlayUpgradesManager::moneyEarnSpeed(float a) { return Bonus(&D::moneyEarnSpeed, a); }
-float GamepPlayUpgradesManager::tapIncomeMultiplier(float a) { return Bonus(&D::tapIncomeMultiplier, a); }
-float GamepPlayUpgradesManager::biggerGifts(float a) { return Bonus(&D::biggerGifts, a); }
-float GamepPlayUpgradesManager::biggerDonation(float a) { return Bonus(&D::biggerDonation, a); }
-float GamepPlayUpgradesManager::fireBoostLonger(float a) { return Bonus(&D::fireBoostLonger, a); }
-float GamepPlayUpgradesManager::rewardHigherForSubscribers(float a) { return Bonus(&D::rewardHigherForSubscribers, a); }
-float GamepPlayUpgradesManager::higherAdRevenue(float a) { return Bonus(&D::higherAdRevenue, a); }
-float GamepPlayUpgradesManager::fasterEnergeyRestore(float a) { return Bonus(&D::fasterEnergeyRestore, a); }
-float GamepPlayUpgradesManager::higherEnergyCapsule(float a) { return Bonus(&D::higherEnergyCapsule, a); }
-float GamepPlayUpgradesManager::fasterSubsGained(float a) { return Bonus(&D::fasterSubsGained, a); }
-float GamepPlayUpgradesManager::higherTaskRewards(float a) { return Bonus(&D::higherTaskRewards, a); }
-float GamepPlayUpgradesManager::higherEarningForFireBoost(float a) { return Bonus(&D::higherEarningForFireBoost, a); }
-float GamepPlayUpgradesManager::higherIncome(float a) { return Bonus(&D::higherIncome, a); }
-float GamepPlayUpgradesManager::tapIncomeBigger(float a) { return Bonus(&D::tapIncomeBigger, a); }
-float GamepPlayUpgradesManager::cheaperItems(float a) { return Bonus(&D::cheaperItems, a); }
-float GamepPlayUpgradesManager::moreSpaceInPiggyBank(float a) { return Bonus(&D::moreSpaceInPiggyBank, a); }
-
 }  // namespace game
 
 // --- content check --------------------------------------------------------------------------------
@@ -152,9 +119,8 @@ namespace game {
 namespace {
 
 const char* CategoryName(UpgradeCategorty category) {
-  for (const auto& [name, value] : engine::EnumNames<UpgradeCategorty>::names)
-    if (value == static_cast<int>(category)) return name;
-  return "?";
+  const char* name = NameIn(kUpgradeCategories, category);
+  return *name ? name : "?";
 }
 
 }  // namespace

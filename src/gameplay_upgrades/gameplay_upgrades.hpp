@@ -11,13 +11,50 @@
 #include <string>
 #include <vector>
 
+#include "core/enum_table.hpp"
 #include "core/generic_singleton.hpp"
 #include "platform/content/asset.hpp"
 #include "platform/content/fields.hpp"
+#include "platform/store/keys.hpp"
 
 namespace game {
 
 enum class UpgradeCategorty { Beginner = 0, Intermediate = 1, Advanced = 2, Expert = 3 };
+
+struct UpgradeCategortyEntry {
+  UpgradeCategorty value;
+  const char* name;
+};
+inline constexpr UpgradeCategortyEntry kUpgradeCategories[] = {
+    {UpgradeCategorty::Beginner, "Beginner"},
+    {UpgradeCategorty::Intermediate, "Intermediate"},
+    {UpgradeCategorty::Advanced, "Advanced"},
+    {UpgradeCategorty::Expert, "Expert"},
+};
+static_assert(ListsEachValueInOrder(kUpgradeCategories));
+
+// The sixteen upgrades in table order, four to a category: the field (the content's name, the
+// member and its bonus function), the save key its level is stored under, the category, and
+// the largest multiplier a level may have. Two keys begin with a blank; players' saves hold
+// them that way. "Cheaper items" takes its multiplier's share off each item price, so above 1
+// a purchase would pay the player.
+#define IC_GAMEPLAY_UPGRADES(X)                                                              \
+  X(moneyEarnSpeed, " money Earn Speed", Beginner, kUnbounded)                               \
+  X(tapIncomeMultiplier, "tap Income Multiplier", Beginner, kUnbounded)                      \
+  X(biggerGifts, "bigger Gifts", Beginner, kUnbounded)                                       \
+  X(biggerDonation, "bigger Donation", Beginner, kUnbounded)                                 \
+  X(fireBoostLonger, "fire Boost Longer", Intermediate, kUnbounded)                          \
+  X(rewardHigherForSubscribers, " Higher Rewards For Subscribers", Intermediate, kUnbounded) \
+  X(higherAdRevenue, "higher Ad Revenue", Intermediate, kUnbounded)                          \
+  X(fasterEnergeyRestore, "faster Energey Restore", Intermediate, kUnbounded)                \
+  X(higherEnergyCapsule, "higher Energy Capsule", Advanced, kUnbounded)                      \
+  X(fasterSubsGained, "faster SubsGained", Advanced, kUnbounded)                             \
+  X(higherTaskRewards, "higher Task Rewards", Advanced, kUnbounded)                          \
+  X(higherEarningForFireBoost, "higher Earning For FireBoost", Advanced, kUnbounded)         \
+  X(higherIncome, "higher Income", Expert, kUnbounded)                                       \
+  X(tapIncomeBigger, "tap Income Bigger", Expert, kUnbounded)                                \
+  X(cheaperItems, "cheaper Items", Expert, 1.0f)                                             \
+  X(moreSpaceInPiggyBank, "more Space In Piggy Bank", Expert, kUnbounded)
 
 struct UpgradeStats {
   float multiplier = 0;
@@ -34,7 +71,8 @@ class GamePlayUpgrade {
   std::vector<UpgradeStats> upgradeStats;
   UpgradeCategorty upgradeCategorty = UpgradeCategorty::Beginner;
   engine::SpriteRef upgradeItemSprite;
-  std::string keyName;  // set by SetKeys when the manager starts; not authored
+  // The key the level is stored under, given by SetKeys from the upgrade table; not authored.
+  engine::SaveKey<int> levelKey{"", 0};
 
   // The highest stored level, far past any table: a damaged save's huge number reads as this,
   // so the shown level and the next purchase stay within the int range. A negative one reads as 0.
@@ -50,8 +88,8 @@ class GamePlayUpgrade {
   float CurrentPrice() const { return CurrentStats().price; }
   const std::string& currentDescriptionHelper() const { return CurrentStats().descriptionHelper; }
   float CurrentMultiplierValue() const { return CurrentStats().multiplier; }
-  const std::string& KeyName() const { return keyName; }
-  void SetKeyName(std::string name) { keyName = std::move(name); }
+  const std::string& KeyName() const { return levelKey.name(); }
+  void SetKeyName(const std::string& name);
   void UpgradeDone() const { SetCurrentLevel(std::min(CurrentLevel() + 1, kHighestLevel)); }
 
   static void reflect(engine::Fields<GamePlayUpgrade>& f) {
@@ -62,22 +100,9 @@ class GamePlayUpgrade {
 
 class GamePlayUpgradeData : public engine::Asset {
  public:
-  GamePlayUpgrade moneyEarnSpeed;
-  GamePlayUpgrade tapIncomeMultiplier;
-  GamePlayUpgrade biggerGifts;
-  GamePlayUpgrade biggerDonation;
-  GamePlayUpgrade fireBoostLonger;
-  GamePlayUpgrade rewardHigherForSubscribers;
-  GamePlayUpgrade higherAdRevenue;
-  GamePlayUpgrade fasterEnergeyRestore;
-  GamePlayUpgrade higherEnergyCapsule;
-  GamePlayUpgrade fasterSubsGained;
-  GamePlayUpgrade higherTaskRewards;
-  GamePlayUpgrade higherEarningForFireBoost;
-  GamePlayUpgrade higherIncome;
-  GamePlayUpgrade tapIncomeBigger;
-  GamePlayUpgrade cheaperItems;
-  GamePlayUpgrade moreSpaceInPiggyBank;
+#define IC_GAMEPLAY_UPGRADE_MEMBER(field, key, category, maxMultiplier) GamePlayUpgrade field;
+  IC_GAMEPLAY_UPGRADES(IC_GAMEPLAY_UPGRADE_MEMBER)
+#undef IC_GAMEPLAY_UPGRADE_MEMBER
 
   std::vector<GamePlayUpgrade*> beginnerGamePlayUpgrades;
   std::vector<GamePlayUpgrade*> intermediatGamePlayUpgrades;
@@ -103,10 +128,9 @@ class GamePlayUpgradeData : public engine::Asset {
     const char* key;
     UpgradeCategorty category;
     GamePlayUpgrade GamePlayUpgradeData::*member;
-    // The largest multiplier a level may have; "cheaper items" takes its multiplier's share off
-    // each item price, so above 1 a purchase would pay the player.
-    float maxMultiplier = std::numeric_limits<float>::infinity();
+    float maxMultiplier;  // the largest multiplier a level may have
   };
+  static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
   static const std::vector<Entry>& Table();
 
   static void reflect(engine::Fields<GamePlayUpgradeData>& f);
@@ -120,22 +144,11 @@ class GamepPlayUpgradesManager : public GenericSingleton<GamepPlayUpgradesManage
   // missing: without an authored asset every upgrade is an empty table and every bonus is 0.
   GamePlayUpgradeData& Data();
 
-  float moneyEarnSpeed(float startingAmount);
-  float tapIncomeMultiplier(float startingAmount);
-  float biggerGifts(float startingAmount);
-  float biggerDonation(float startingAmount);
-  float fireBoostLonger(float startingAmount);
-  float rewardHigherForSubscribers(float startingAmount);
-  float higherAdRevenue(float startingAmount);
-  float fasterEnergeyRestore(float startingAmount);
-  float higherEnergyCapsule(float startingAmount);
-  float fasterSubsGained(float startingAmount);
-  float higherTaskRewards(float startingAmount);
-  float higherEarningForFireBoost(float startingAmount);
-  float higherIncome(float startingAmount);
-  float tapIncomeBigger(float startingAmount);
-  float cheaperItems(float startingAmount);
-  float moreSpaceInPiggyBank(float startingAmount);
+  // One bonus function per upgrade, named as its field: the quantity times the current figure.
+#define IC_GAMEPLAY_UPGRADE_BONUS(field, key, category, maxMultiplier) \
+  float field(float startingAmount) { return Bonus(&GamePlayUpgradeData::field, startingAmount); }
+  IC_GAMEPLAY_UPGRADES(IC_GAMEPLAY_UPGRADE_BONUS)
+#undef IC_GAMEPLAY_UPGRADE_BONUS
 
   static void reflect(engine::Fields<GamepPlayUpgradesManager>& f) {
     reflect_singleton(f);
@@ -153,8 +166,4 @@ class GamepPlayUpgradesManager : public GenericSingleton<GamepPlayUpgradesManage
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::UpgradeCategorty> {
-  static constexpr std::pair<const char*, int> names[] = {
-      {"Beginner", 0}, {"Intermediate", 1}, {"Advanced", 2}, {"Expert", 3}};
-  static constexpr std::size_t count = 4;
-};
+struct engine::EnumNames<game::UpgradeCategorty> : game::EnumNamesFrom<game::kUpgradeCategories> {};

@@ -6,9 +6,9 @@
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
+#include "income/save_keys.hpp"
 #include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "ui/audio_manager.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -97,13 +97,13 @@ float IncomeManager::EarningInterval() const {
 float IncomeManager::FireBoostWait() const { return kFireBoostStepSeconds + Bonuses().fireBoostLonger(kFireBoostStepSeconds); }
 
 bool IncomeManager::HasVip() {
-  hasVip = world().save_store().get_bool("hasVip", false);
+  hasVip = save_keys::HasVip.get(world().save_store());
   return hasVip;
 }
 
 void IncomeManager::SetHasVip(bool value) {
   hasVip = value;
-  world().save_store().set_bool("hasVip", value);
+  save_keys::HasVip.set(world().save_store(), value);
 }
 
 void IncomeManager::EarnInSecond(float amount) {
@@ -248,11 +248,12 @@ IncomeManager::MultiplierBoost IncomeManager::MultiplierFields(TimedBoost boost)
     case TimedBoost::coffee:
       return {coffeeTime, coffeeTimer, isCoffeeAlreadyOn, isCoffeeMultiplierOn, coffeeMultiplier, kFoodMultiplier};
     case TimedBoost::fire:
-      return {fireBoosterTime, fireBoosterTimer, isFireBoosterAlreadyOn, isFireBoosterMultiplierOn,
-              fireBoosterMultiplier, kFireMultiplier};
+      return {fireBoosterTime,           fireBoosterTimer,      isFireBoosterAlreadyOn,
+              isFireBoosterMultiplierOn, fireBoosterMultiplier, kFireMultiplier};
     case TimedBoost::pizza:
     case TimedBoost::unlimitedTank:
-    case TimedBoost::autoTap: break;
+    case TimedBoost::autoTap:
+      break;
   }
   return {pizzaTime, pizzaTimer, isPizzaAlreadyOn, isPizzaMultiplierOn, pizzaMultiplier, kFoodMultiplier};
 }
@@ -289,32 +290,45 @@ void IncomeManager::TimeLeap(float seconds) {
 float IncomeManager::BoostStepSeconds(TimedBoost boost) const {
   switch (boost) {
     case TimedBoost::pizza:
-    case TimedBoost::coffee: return 60;
-    case TimedBoost::fire: return FireBoostWait();
+    case TimedBoost::coffee:
+      return 60;
+    case TimedBoost::fire:
+      return FireBoostWait();
     case TimedBoost::unlimitedTank:
-    case TimedBoost::autoTap: break;
+    case TimedBoost::autoTap:
+      break;
   }
   return 1;
 }
 
 float IncomeManager::BoostStepsLeft(TimedBoost boost) const {
   switch (boost) {
-    case TimedBoost::unlimitedTank: return unlimitedTime;
-    case TimedBoost::autoTap: return autoTapTime;
-    case TimedBoost::pizza: return pizzaTime;
-    case TimedBoost::coffee: return coffeeTime;
-    case TimedBoost::fire: return fireBoosterTime;
+    case TimedBoost::unlimitedTank:
+      return unlimitedTime;
+    case TimedBoost::autoTap:
+      return autoTapTime;
+    case TimedBoost::pizza:
+      return pizzaTime;
+    case TimedBoost::coffee:
+      return coffeeTime;
+    case TimedBoost::fire:
+      return fireBoosterTime;
   }
   return 0;
 }
 
 bool IncomeManager::IsBoostRunning(TimedBoost boost) const {
   switch (boost) {
-    case TimedBoost::unlimitedTank: return isTankUnlimitedOn;
-    case TimedBoost::autoTap: return autoTapAlreadyOn;
-    case TimedBoost::pizza: return isPizzaAlreadyOn;
-    case TimedBoost::coffee: return isCoffeeAlreadyOn;
-    case TimedBoost::fire: return isFireBoosterAlreadyOn;
+    case TimedBoost::unlimitedTank:
+      return isTankUnlimitedOn;
+    case TimedBoost::autoTap:
+      return autoTapAlreadyOn;
+    case TimedBoost::pizza:
+      return isPizzaAlreadyOn;
+    case TimedBoost::coffee:
+      return isCoffeeAlreadyOn;
+    case TimedBoost::fire:
+      return isFireBoosterAlreadyOn;
   }
   return false;
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <string>
 
+#include "core/enum_table.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/component.hpp"
@@ -29,6 +30,18 @@ namespace game {
 
 // The boosts that run for a time, in the order the HUD shows them.
 enum class TimedBoost { unlimitedTank = 0, autoTap = 1, pizza = 2, coffee = 3, fire = 4 };
+struct TimedBoostEntry {
+  TimedBoost value;
+  const char* name;
+};
+inline constexpr TimedBoostEntry kTimedBoosts[] = {
+    {TimedBoost::unlimitedTank, "unlimitedTank"},
+    {TimedBoost::autoTap, "autoTap"},
+    {TimedBoost::pizza, "pizza"},
+    {TimedBoost::coffee, "coffee"},
+    {TimedBoost::fire, "fire"},
+};
+static_assert(ListsEachValueInOrder(kTimedBoosts));
 
 // The tank gauge: a slider whose fill turns yellow and then red as the charge runs down.
 class Battery : public engine::Component {
@@ -124,7 +137,6 @@ class IncomeManager : public engine::Component {
   float currentIncome() const;
   float subscriberPerSecond() const;
   float tapFullTank() const;
-  bool HasEnoughCharge() const { return tapCurrentTank > 0.1f; }
   bool HasVip();
   void SetHasVip(bool value);
   // The seconds between two earning steps, with the gameplay bonus; fixed when earning starts.
@@ -132,7 +144,7 @@ class IncomeManager : public engine::Component {
   // One step of the fire boost's countdown, with the gameplay bonus.
   float FireBoostWait() const;
 
-  void GiveVip() { SetHasVip(true); }
+  // Likes as if `amount` had been earned over time (a time leap's share).
   void EarnInSecond(float amount);
   void EarningLoop();
 
@@ -152,23 +164,43 @@ class IncomeManager : public engine::Component {
   float BoostSecondsLeft(TimedBoost boost) const;
 
   static void reflect(engine::Fields<IncomeManager>& f) {
-    f.add("parentCanvas", &IncomeManager::parentCanvas).add("image", &IncomeManager::image)
-        .add("particleSystem", &IncomeManager::particleSystem).add("isEarning", &IncomeManager::isEarning)
-        .add("earningTimer", &IncomeManager::earningTimer).non_negative()
+    f.add("parentCanvas", &IncomeManager::parentCanvas)
+        .add("image", &IncomeManager::image)
+        .add("particleSystem", &IncomeManager::particleSystem)
+        .add("isEarning", &IncomeManager::isEarning)
+        .add("earningTimer", &IncomeManager::earningTimer)
+        .non_negative()
         .add("batteryIconAnimator", &IncomeManager::batteryIconAnimator)
-        .add("likeIconAnimator", &IncomeManager::likeIconAnimator).add("battery", &IncomeManager::battery)
-        .add("duration", &IncomeManager::duration).non_negative().add("timerSlider", &IncomeManager::timerSlider)
+        .add("likeIconAnimator", &IncomeManager::likeIconAnimator)
+        .add("battery", &IncomeManager::battery)
+        .add("duration", &IncomeManager::duration)
+        .non_negative()
+        .add("timerSlider", &IncomeManager::timerSlider)
         .add("isAutoTapOn", &IncomeManager::isAutoTapOn)
-        .add("unlimitedTime", &IncomeManager::unlimitedTime).non_negative()
-        .add("unlimitedTimer", &IncomeManager::unlimitedTimer).non_negative()
-        .add("pizzaTime", &IncomeManager::pizzaTime).non_negative().optional()
-        .add("pizzaTimer", &IncomeManager::pizzaTimer).non_negative()
-        .add("coffeeTime", &IncomeManager::coffeeTime).non_negative().optional()
-        .add("coffeeTimer", &IncomeManager::coffeeTimer).non_negative()
-        .add("fireBoosterTime", &IncomeManager::fireBoosterTime).non_negative().optional()
-        .add("fireBoosterTimer", &IncomeManager::fireBoosterTimer).non_negative()
-        .add("autoTapTime", &IncomeManager::autoTapTime).non_negative().optional()
-        .add("autoTapTimer", &IncomeManager::autoTapTimer).non_negative();
+        .add("unlimitedTime", &IncomeManager::unlimitedTime)
+        .non_negative()
+        .add("unlimitedTimer", &IncomeManager::unlimitedTimer)
+        .non_negative()
+        .add("pizzaTime", &IncomeManager::pizzaTime)
+        .non_negative()
+        .optional()
+        .add("pizzaTimer", &IncomeManager::pizzaTimer)
+        .non_negative()
+        .add("coffeeTime", &IncomeManager::coffeeTime)
+        .non_negative()
+        .optional()
+        .add("coffeeTimer", &IncomeManager::coffeeTimer)
+        .non_negative()
+        .add("fireBoosterTime", &IncomeManager::fireBoosterTime)
+        .non_negative()
+        .optional()
+        .add("fireBoosterTimer", &IncomeManager::fireBoosterTimer)
+        .non_negative()
+        .add("autoTapTime", &IncomeManager::autoTapTime)
+        .non_negative()
+        .optional()
+        .add("autoTapTimer", &IncomeManager::autoTapTimer)
+        .non_negative();
   }
 
  protected:
@@ -212,8 +244,4 @@ class IncomeManager : public engine::Component {
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::TimedBoost> {
-  static constexpr std::pair<const char*, int> names[] = {
-      {"unlimitedTank", 0}, {"autoTap", 1}, {"pizza", 2}, {"coffee", 3}, {"fire", 4}};
-  static constexpr std::size_t count = 5;
-};
+struct engine::EnumNames<game::TimedBoost> : game::EnumNamesFrom<game::kTimedBoosts> {};

@@ -9,7 +9,9 @@
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/content/assets.hpp"
+#include "platform/content/content_check.hpp"
 #include "platform/store/save_store.hpp"
+#include "progress/save_keys.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -41,15 +43,10 @@ bool SubscriberManager::GoalReached() const {
 
 void SubscriberManager::awake() {
   // A stored index past the table (a save from a longer table) means every goal is claimed.
-  currentGoal = std::clamp(world().save_store().get_int(subscriberProgressKey, 0), 0, GoalCount());
+  currentGoal = std::clamp(save_keys::SubscriberProgress.get(world().save_store()), 0, GoalCount());
   SetupGoal();
-  sliderToken_ = CurrencyManager::OnSubscriberTransaction.add([this](float amount) { UpdateSlider(amount); });
+  sliderListener_ = CurrencyManager::OnSubscriberTransaction.subscribe([this](float amount) { UpdateSlider(amount); });
   if (auto* button = openRewardPanelButton.get()) button->onClick.add([this] { OpenRewardPanel(); });
-}
-
-void SubscriberManager::on_destroy() {
-  if (sliderToken_) CurrencyManager::OnSubscriberTransaction.remove(sliderToken_);
-  sliderToken_ = 0;
 }
 
 void SubscriberManager::SetupGoal() {
@@ -77,7 +74,7 @@ void SubscriberManager::UpgradeGoal() {
   SetupGoal();
 }
 
-void SubscriberManager::SaveUpgrade() { world().save_store().set_int(subscriberProgressKey, currentGoal); }
+void SubscriberManager::SaveUpgrade() { save_keys::SubscriberProgress.set(world().save_store(), currentGoal); }
 
 void SubscriberManager::CantGetReward() {
   auto* button = openRewardPanelButton.get();

@@ -14,7 +14,7 @@
 #include "platform/content/fields.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/component.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/slider.hpp"
@@ -46,8 +46,6 @@ class SubscriberManager : public engine::Component {
   float min = 0;
   float max = 0;
 
-  static constexpr const char* subscriberProgressKey = "subscriberProgressKey";
-
   // The goal in play: the one at currentGoal, or the last one once every goal is claimed.
   // Null only for an empty table.
   const SubscriberGoal* goal() const;
@@ -75,10 +73,9 @@ class SubscriberManager : public engine::Component {
 
  protected:
   void awake() override;
-  void on_destroy() override;
 
  private:
-  engine::Event<float>::Token sliderToken_ = 0;
+  engine::Connection sliderListener_;
 };
 
 class RewardPanel : public engine::Component {

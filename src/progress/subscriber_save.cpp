@@ -1,14 +1,14 @@
 #include "progress/subscriber_save.hpp"
 
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
+#include "progress/save_keys.hpp"
 
 namespace game {
 
-int SubscriberSave::level() const { return engine::World::current().save_store().get_int(saveKey, 0); }
+int SubscriberSave::level() const { return save_keys::LevelRecord(saveKey).get(engine::World::current().save_store()); }
 
 void SubscriberSave::set_level(int value) {
-  engine::World::current().save_store().set_int(saveKey, value);
+  save_keys::LevelRecord(saveKey).set(engine::World::current().save_store(), value);
   currentLevel = value;
 }
 

@@ -36,8 +36,6 @@ void AnalyticsHelper::LogAdEventInterstitial(const std::string&, const std::stri
     p->ad(engine::AdAction::show, engine::AdType::interstitial, ServiceSettings::Get()->adNetworkName, placementID);
 }
 
-void AnalyticsHelper::LogAdEvent(const std::string& adName) { LogDesignEvent(adName); }
-
 void AnalyticsHelper::LogEvent(engine::ProgressionStatus progressionStatus, const std::string& environment,
                                const std::string& stage) {
   if (auto* secondary = world().services().find<engine::SecondaryAnalyticsService>())

@@ -17,7 +17,6 @@ class AnalyticsHelper : public GenericSingleton<AnalyticsHelper> {
   void LogDesignEvent(const std::string& eventName);
   void LogAdEventRewarded(const std::string& adName, const std::string& placementID);
   void LogAdEventInterstitial(const std::string& adName, const std::string& placementID);
-  void LogAdEvent(const std::string& adName);
   void LogEvent(engine::ProgressionStatus progressionStatus, const std::string& environment, const std::string& stage);
 
   static void reflect(engine::Fields<AnalyticsHelper>& f) { reflect_singleton(f); }

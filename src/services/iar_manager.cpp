@@ -1,11 +1,11 @@
 #include "services/iar_manager.hpp"
 
 #include "platform/services/review.hpp"
-#include "platform/store/settings_store.hpp"
+#include "services/save_keys.hpp"
 
 namespace game {
 
-bool IARManager::Rated() const { return world().settings_store().get_int(ratedKey, 0) == 1; }
+bool IARManager::Rated() const { return save_keys::Rated.get(world().settings_store()) == 1; }
 
 void IARManager::AskForReview() { start_routine(StartReviewFlow()); }
 
@@ -20,7 +20,7 @@ engine::Routine IARManager::StartReviewFlow() {
   if (!review) co_return;
   auto launch = review->launch_review_flow(request->info());
   co_await engine::wait_for(launch);
-  if (launch->error() == engine::ReviewError::none) world().settings_store().set_int(ratedKey, 1);
+  if (launch->error() == engine::ReviewError::none) save_keys::Rated.set(world().settings_store(), 1);
 }
 
 }  // namespace game

@@ -10,8 +10,6 @@ namespace game {
 
 class IARManager : public GenericSingleton<IARManager> {
  public:
-  static constexpr const char* ratedKey = "Rated";
-
   bool Rated() const;
   void AskForReview();
 

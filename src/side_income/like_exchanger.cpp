@@ -28,13 +28,10 @@ void LikeExchanger::start() {
 }
 
 void LikeExchanger::on_enable() {
-  likeListener_ = CurrencyManager::OnLikeTransaction.add([this](float) { UpdateTextStats(); });
+  likeListener_ = CurrencyManager::OnLikeTransaction.subscribe([this](float) { UpdateTextStats(); });
 }
 
-void LikeExchanger::on_disable() {
-  CurrencyManager::OnLikeTransaction.remove(likeListener_);
-  likeListener_ = 0;
-}
+void LikeExchanger::on_disable() { likeListener_.disconnect(); }
 
 void LikeExchanger::Exchange() {
   if (auto* audio = GameManager::Instance().audioManager.get()) audio->EarnSoundPlay();
@@ -52,10 +49,6 @@ void LikeExchanger::UpdateTextStats() {
   const std::string shown = NumberWrapperExtension::ToHumanFriendly(likesAmount());
   dollarText->text = shown;
   likeText->text = shown;
-}
-
-void LikeExchanger::ActiveExchangeButton() {
-  if (exchangeButton) exchangeButton->game_object().set_active(true);
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 // the like balance as it changes.
 
 #include "core/currency_manager.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 
@@ -21,7 +21,6 @@ class LikeExchanger : public engine::Component {
 
   void Exchange();
   void UpdateTextStats();
-  void ActiveExchangeButton();
 
   static void reflect(engine::Fields<LikeExchanger>& f) {
     f.add("exchangeButton", &LikeExchanger::exchangeButton).add("dollarText", &LikeExchanger::dollarText)
@@ -34,7 +33,7 @@ class LikeExchanger : public engine::Component {
   void on_disable() override;
 
  private:
-  engine::Event<float>::Token likeListener_ = 0;
+  engine::Connection likeListener_;
 };
 
 }  // namespace game

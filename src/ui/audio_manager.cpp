@@ -6,7 +6,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/vibrator.hpp"
-#include "platform/store/save_store.hpp"
+#include "ui/save_keys.hpp"
 
 namespace game {
 
@@ -21,9 +21,9 @@ void VibrationPulse(engine::World& world) {
 void AudioManager::start() {
   if (auto* like = likeAudioSource.get()) like->loop = true;
   auto& store = world().save_store();
-  isMusicOn = store.get_bool(musicKey, true);
-  isSFXOn = store.get_bool(sfxKey, true);
-  isVibrateOn = store.get_bool(vibrateKey, true);
+  isMusicOn = save_keys::Music.get(store);
+  isSFXOn = save_keys::Sfx.get(store);
+  isVibrateOn = save_keys::Vibration.get(store);
   if (!audioSource) {
     // The effects source is the one on an object named "AudioSource", here or below; of
     // several, the last in hierarchy order.
@@ -98,7 +98,7 @@ void AudioManager::ToggleAudio() {
     else
       source->stop();
   }
-  world().save_store().set_bool(sfxKey, isSFXOn);
+  save_keys::Sfx.set(world().save_store(), isSFXOn);
 }
 
 void AudioManager::ToggleBGMusic() {
@@ -110,13 +110,13 @@ void AudioManager::ToggleBGMusic() {
     else
       music->stop();
   }
-  world().save_store().set_bool(musicKey, isMusicOn);
+  save_keys::Music.set(world().save_store(), isMusicOn);
 }
 
 void AudioManager::ToggleVibrate() {
   isVibrateOn = !isVibrateOn;
   Show(vibrateToggleImage, isVibrateOn);
-  world().save_store().set_bool(vibrateKey, isVibrateOn);
+  save_keys::Vibration.set(world().save_store(), isVibrateOn);
 }
 
 void AudioManager::Vibrate() {

@@ -43,10 +43,6 @@ class AudioManager : public engine::Component {
   bool isMusicOn = true;
   bool isVibrateOn = true;
 
-  static constexpr const char* musicKey = "Music";
-  static constexpr const char* sfxKey = "SFX";
-  static constexpr const char* vibrateKey = "Vibration";
-
   void ButtonSoundPlay();
   void EarnSoundPlay();
   void PigSoundPlay();

@@ -4,13 +4,9 @@
 #include <cmath>
 
 #include "core/game_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "ui/texts.hpp"
 
 namespace game {
-
-IC_REGISTER_COMPONENT(BoostIcon);
-IC_REGISTER_COMPONENT(BoostIcons);
 
 std::string BoostIcons::MinutesAndSeconds(engine::World& world, float seconds) {
   const long whole = std::lround(std::ceil(std::max(0.0f, seconds)));

@@ -8,11 +8,10 @@
 #include "core/number_wrapper.hpp"
 #include "income/income_manager.hpp"
 #include "platform/services/localizer.hpp"
-#include "platform/store/save_store.hpp"
-#include "platform/store/settings_store.hpp"
 #include "platform/widgets/modal_overlay.hpp"
 #include "services/iar_manager.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/save_keys.hpp"
 #include "ui/texts.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -27,13 +26,13 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 AudioManager* UiManager::audioManager() const { return GameManager::Instance().audioManager.get(); }
 std::shared_ptr<const UpgradeData> UiManager::upgradeData() const { return GameManager::Instance().upgradeData; }
-bool UiManager::hasSettedLanguage() const { return world().save_store().get_bool("hasSettedLanguage", true); }
-void UiManager::set_hasSettedLanguage(bool value) { world().save_store().set_bool("hasSettedLanguage", value); }
+bool UiManager::hasSettedLanguage() const { return save_keys::HasSettedLanguage.get(world().save_store()); }
+void UiManager::set_hasSettedLanguage(bool value) { save_keys::HasSettedLanguage.set(world().save_store(), value); }
 
 void UiManager::awake() {
   LanguageButton::ApplyStoredLanguage(world());
   ApplyStoredGender();
-  if (genderPanel && !world().save_store().has_key(genderKey)) {
+  if (genderPanel && !save_keys::Gender.stored(world().save_store())) {
     // The first run: the host comes first; the language follows the choice (GenderChosen).
     genderPanel->set_active(true);
   } else {
@@ -67,7 +66,7 @@ void UiManager::AskForLanguage() {
 }
 
 void UiManager::ApplyStoredGender() {
-  const int stored = world().save_store().get_int(genderKey, -1);
+  const int stored = save_keys::Gender.get(world().save_store());
   if (stored != static_cast<int>(Gender::female) && stored != static_cast<int>(Gender::male)) return;
   auto& registry = GameManager::Instance();
   registry.genderType = static_cast<Gender>(stored);
@@ -75,8 +74,8 @@ void UiManager::ApplyStoredGender() {
 }
 
 void UiManager::GenderChosen() {
-  const bool firstRun = !world().save_store().has_key(genderKey);
-  world().save_store().set_int(genderKey, static_cast<int>(GameManager::Instance().genderType));
+  const bool firstRun = !save_keys::Gender.stored(world().save_store());
+  save_keys::Gender.set(world().save_store(), static_cast<int>(GameManager::Instance().genderType));
   if (!firstRun) return;
   // A new player picks the language next, whatever the stored language flag says.
   firstRunLanguage_ = true;
@@ -105,18 +104,12 @@ void UiManager::StartCutscenes() {
 }
 
 void UiManager::Initialize() {
-  subscriberToken_ = CurrencyManager::OnSubscriberTransaction.add([this](float v) { OnSubscriberTextTransaction(v); });
-  dollarToken_ = CurrencyManager::OnDollarTransaction.add([this](float v) { OnDollarTransaction(v); });
-  likeToken_ = CurrencyManager::OnLikeTransaction.add([this](float v) { OnLikesPointTransaction(v); });
-  goldToken_ = CurrencyManager::OnGoldTransaction.add([this](float v) { OnGoldTransaction(v); });
+  subscriberListener_ =
+      CurrencyManager::OnSubscriberTransaction.subscribe([this](float v) { OnSubscriberTextTransaction(v); });
+  dollarListener_ = CurrencyManager::OnDollarTransaction.subscribe([this](float v) { OnDollarTransaction(v); });
+  likeListener_ = CurrencyManager::OnLikeTransaction.subscribe([this](float v) { OnLikesPointTransaction(v); });
+  goldListener_ = CurrencyManager::OnGoldTransaction.subscribe([this](float v) { OnGoldTransaction(v); });
   if (auto* currencies = GameManager::Instance().currencyManager.get()) currencies->SetupValues();
-}
-
-void UiManager::on_destroy() {
-  CurrencyManager::OnSubscriberTransaction.remove(subscriberToken_);
-  CurrencyManager::OnDollarTransaction.remove(dollarToken_);
-  CurrencyManager::OnLikeTransaction.remove(likeToken_);
-  CurrencyManager::OnGoldTransaction.remove(goldToken_);
 }
 
 void UiManager::update() {
@@ -251,7 +244,7 @@ void SettingSwitch::Refresh() {
 void LanguageButton::ApplyStoredLanguage(engine::World& world) {
   auto* localizer = world.services().find<engine::Localizer>();
   if (!localizer) return;
-  const std::string stored = world.settings_store().get_string(languageKey, "");
+  const std::string stored = save_keys::Language.get(world.settings_store());
   if (!stored.empty()) localizer->set_language(stored);
 }
 
@@ -260,7 +253,7 @@ void LanguageButton::start() {
   button->onClick.add([this] {
     auto* localizer = world().services().find<engine::Localizer>();
     if (!localizer || !localizer->set_language(languageCode)) return;
-    world().settings_store().set_string(languageKey, languageCode);
+    save_keys::Language.set(world().settings_store(), languageCode);
     if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
   });
 }

@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "core/currency_manager.hpp"
-#include "platform/engine/event.hpp"
+#include "core/enum_table.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/slider.hpp"
@@ -52,9 +53,6 @@ class UiManager : public engine::Component {
   engine::Ref<engine::Button> languageCloseButton;
   // The host choice offered once, on the first run, before the language.
   engine::Ref<engine::GameObject> genderPanel;
-
-  // The host the player chose (a Gender), kept across runs; missing until the first choice.
-  static constexpr const char* genderKey = "Gender";
 
   AudioManager* audioManager() const;
   std::shared_ptr<const UpgradeData> upgradeData() const;
@@ -105,7 +103,6 @@ class UiManager : public engine::Component {
  protected:
   void awake() override;
   void update() override;
-  void on_destroy() override;
 
  private:
   engine::Routine CountUp(float amount, float startValue, engine::Ref<engine::Text> text, int index);
@@ -117,7 +114,7 @@ class UiManager : public engine::Component {
   // The language panel was opened by the first run, after the host choice.
   bool firstRunLanguage_ = false;
 
-  engine::Event<float>::Token subscriberToken_ = 0, dollarToken_ = 0, likeToken_ = 0, goldToken_ = 0;
+  engine::Connection subscriberListener_, dollarListener_, likeListener_, goldListener_;
 };
 
 // A panel the back key may close when it is the topmost one open: by its close button when it
@@ -142,6 +139,13 @@ class StoredLanguage : public engine::Component {
 
 // One of the player's settings in the settings panel, shown as a switch that reads on or off.
 enum class PlayerSetting { sound = 0, music = 1, vibration = 2 };
+struct PlayerSettingEntry {
+  PlayerSetting value;
+  const char* name;
+};
+inline constexpr PlayerSettingEntry kPlayerSettings[] = {
+    {PlayerSetting::sound, "sound"}, {PlayerSetting::music, "music"}, {PlayerSetting::vibration, "vibration"}};
+static_assert(ListsEachValueInOrder(kPlayerSettings));
 
 class SettingSwitch : public engine::Component {
  public:
@@ -155,7 +159,6 @@ class SettingSwitch : public engine::Component {
 
   // Shows the setting's current state; nothing without an audio manager.
   void Refresh();
-  bool shownOn() const { return shownOn_; }
 
   static void reflect(engine::Fields<SettingSwitch>& f) {
     f.add("setting", &SettingSwitch::setting).add("switchImage", &SettingSwitch::switchImage)
@@ -180,7 +183,6 @@ class LanguageButton : public engine::Component {
   std::string languageCode;
   engine::Ref<engine::Button> button;
 
-  static constexpr const char* languageKey = "Language";
   // Applies the stored language, if it is one the game ships.
   static void ApplyStoredLanguage(engine::World& world);
 
@@ -195,7 +197,4 @@ class LanguageButton : public engine::Component {
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::PlayerSetting> {
-  static constexpr std::pair<const char*, int> names[] = {{"sound", 0}, {"music", 1}, {"vibration", 2}};
-  static constexpr std::size_t count = 3;
-};
+struct engine::EnumNames<game::PlayerSetting> : game::EnumNamesFrom<game::kPlayerSettings> {};

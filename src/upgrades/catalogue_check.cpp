@@ -49,14 +49,10 @@ struct Catalogue {
                " (" + std::to_string(lastCap) + " rows needed)");
 
     std::set<std::string> names;
-    const std::pair<const char*, UpgradeType> fields[] = {{"skillUpgrade", UpgradeType::skills},
-                                                          {"styleUpgrade", UpgradeType::style},
-                                                          {"equipmentsUpgrade", UpgradeType::equipments},
-                                                          {"propertyUpgrade", UpgradeType::property},
-                                                          {"dogUpgrade", UpgradeType::dog}};
-    for (const auto& [field, type] : fields) {
-      const UpgradeContainer& container = *data.Container(type);
-      const std::string where = file + ": " + field;
+    for (const auto& category : kUpgradeTypeTable) {
+      const UpgradeType type = category.value;
+      const UpgradeContainer& container = data.*category.container;
+      const std::string where = file + ": " + category.field;
       if (container.upgradeType != type)
         Fail(where + ".upgradeType", std::string("is not \"") + UpgradeTypeName(type) + "\"");
       if (type == UpgradeType::skills && container.ItemUpgradeList.empty())

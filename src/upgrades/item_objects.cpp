@@ -60,14 +60,6 @@ void ItemObjects::UpdateVisuals(const UpgradeContainer& newContainer) {
   start_routine(LookRoutine());
 }
 
-void ItemObjects::UpdateVisualsEditor(const UpgradeContainer& newContainer) {
-  FindParts();
-  TakeRow(newContainer);
-  if (!isVisual()) return;
-  if (const ItemUpgrade* item = Item())
-    if (const UpgradeLevel* look = item->GetUpgradeLevel(game_object().name())) Dress(*look);
-}
-
 void ItemObjects::Dress(const UpgradeLevel& look) {
   if (isSkinMesh()) {
     skinMesh->sharedMesh = look.mesh;
@@ -141,11 +133,6 @@ void ItemObjects::ShowAnimation() {
 void MapItem::start() {
   meshRenderer = get_component<engine::MeshRenderer>();
   meshFilter = get_component<engine::MeshFilter>();
-}
-
-void MapItem::SetUpLooks(const Map& map) {
-  if (auto* renderer = meshRenderer.get()) renderer->materials = map.materials;
-  if (auto* filter = meshFilter.get()) filter->mesh = map.mesh;
 }
 
 }  // namespace game

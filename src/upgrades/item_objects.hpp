@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/enum_table.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/component.hpp"
@@ -15,9 +16,18 @@
 
 namespace game {
 
-struct Map;
-
 enum class UpgradeDisplayType { ScaleToZero = 0, ParticleBased = 1, ScaleToZeroY = 2, Animator = 3 };
+struct UpgradeDisplayTypeEntry {
+  UpgradeDisplayType value;
+  const char* name;
+};
+inline constexpr UpgradeDisplayTypeEntry kUpgradeDisplayTypes[] = {
+    {UpgradeDisplayType::ScaleToZero, "ScaleToZero"},
+    {UpgradeDisplayType::ParticleBased, "ParticleBased"},
+    {UpgradeDisplayType::ScaleToZeroY, "ScaleToZeroY"},
+    {UpgradeDisplayType::Animator, "Animator"},
+};
+static_assert(ListsEachValueInOrder(kUpgradeDisplayTypes));
 
 class AnimationController : public engine::Component {
  public:
@@ -59,7 +69,6 @@ class ItemObjects : public engine::Component {
   const ItemUpgrade* Item() const;
 
   void UpdateVisuals(const UpgradeContainer& newContainer);
-  void UpdateVisualsEditor(const UpgradeContainer& newContainer);
   void DoUpgradeStyle();
   void ScaleToZero();
   void ScaleToZeroY();
@@ -91,8 +100,6 @@ class MapItem : public engine::Component {
   engine::Ref<engine::MeshRenderer> meshRenderer;
   engine::Ref<engine::MeshFilter> meshFilter;
 
-  void SetUpLooks(const Map& map);
-
   static void reflect(engine::Fields<MapItem>&) {}
 
  protected:
@@ -102,8 +109,4 @@ class MapItem : public engine::Component {
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::UpgradeDisplayType> {
-  static constexpr std::pair<const char*, int> names[] = {
-      {"ScaleToZero", 0}, {"ParticleBased", 1}, {"ScaleToZeroY", 2}, {"Animator", 3}};
-  static constexpr std::size_t count = 4;
-};
+struct engine::EnumNames<game::UpgradeDisplayType> : game::EnumNamesFrom<game::kUpgradeDisplayTypes> {};

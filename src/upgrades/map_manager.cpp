@@ -5,17 +5,19 @@
 
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
+#include "core/save_keys.hpp"
 #include "core/scene_controller.hpp"
+#include "platform/engine/world.hpp"
 #include "services/analytics_helper.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/texts.hpp"
-#include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
-int MapData::currentMap() const { return engine::World::current().save_store().get_int(mapDataKey, 1); }
-void MapData::set_currentMap(int value) const { engine::World::current().save_store().set_int(mapDataKey, value); }
+int MapData::currentMap() const { return save_keys::LastUnlockedScene.get(engine::World::current().save_store()); }
+void MapData::set_currentMap(int value) const {
+  save_keys::LastUnlockedScene.set(engine::World::current().save_store(), value);
+}
 
 const MapData& MapManager::Data() const {
   static const MapData defaults;
@@ -118,7 +120,7 @@ void MapManager::UnlockMap() {
   PlayButtonSound();
   Data().set_currentMap(Data().currentMap() + 1);
   const int next = world().scenes().active_build_index() + 1;
-  world().save_store().set_int(MapData::mapDataKey, next);
+  save_keys::LastUnlockedScene.set(world().save_store(), next);
   auto& analytics = AnalyticsHelper::Instance();
   analytics.LogEventStart("Map Unlocked", next);
   analytics.LogEventComplete("Map Unlocked", next);

@@ -33,14 +33,12 @@ struct Map {
 
 class MapData : public engine::Asset {
  public:
-  static constexpr const char* mapDataKey = "LastUnlockedScene";
   std::vector<Map> maps;
   int minRemainUpgradeLevels = 10;
   int maxLevelInEachMap = 15;
 
   int currentMap() const;
   void set_currentMap(int value) const;
-  int currentMapManager() const { return currentMap() - 1; }
   int maxLevel() const { return currentMap() * maxLevelInEachMap; }
   // The cap of any map number, for checks and tools.
   int MaxLevelOfMap(int mapNumber) const { return mapNumber * maxLevelInEachMap; }

@@ -3,59 +3,38 @@
 #include <algorithm>
 
 #include "core/game_manager.hpp"
+#include "core/save_keys.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
+#include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "upgrades/map_manager.hpp"
+#include "upgrades/save_keys.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
 
 namespace {
 engine::SaveStore& Save() { return engine::World::current().save_store(); }
-int StoredLevel(const std::string& key) { return std::clamp(Save().get_int(key, 0), 0, ItemUpgrade::kHighestLevel); }
+int StoredLevel(const engine::SaveKey<int>& key) { return std::clamp(key.get(Save()), 0, ItemUpgrade::kHighestLevel); }
 }  // namespace
 
-const char* UpgradeTypeName(UpgradeType type) {
-  switch (type) {
-    case UpgradeType::skills: return "skills";
-    case UpgradeType::style: return "style";
-    case UpgradeType::equipments: return "equipments";
-    case UpgradeType::property: return "property";
-    case UpgradeType::dog: return "dog";
-  }
-  return "";
-}
-
-int CurrentMapNumber() { return Save().get_int(MapData::mapDataKey, 1); }
-
-// --- UpgradeLevel ---------------------------------------------------------------------------------
-
-std::vector<engine::MaterialRef> UpgradeLevel::GetNames() {
-  matNames.clear();
-  for (const auto& m : materials)
-    if (!m.empty()) matNames.push_back(m);
-  return matNames;
-}
-
-void UpgradeLevel::RemoveNull() { std::erase_if(materials, [](const engine::MaterialRef& m) { return m.empty(); }); }
+int CurrentMapNumber() { return save_keys::LastUnlockedScene.get(Save()); }
 
 // --- ItemUpgrade ----------------------------------------------------------------------------------
 
-int ItemUpgrade::currentLevel() const { return StoredLevel(itemName); }
+int ItemUpgrade::currentLevel() const { return StoredLevel(save_keys::ItemLevel(itemName)); }
 
 void ItemUpgrade::set_currentLevel(int value) const {
-  Save().set_int(itemName, value);
-  if (value == 3 && (itemName == "Car" || itemName == "House") && !Save().get_bool("Review", false)) {
-    Save().set_bool("Review", true);
+  save_keys::ItemLevel(itemName).set(Save(), value);
+  if (value == 3 && (itemName == "Car" || itemName == "House") && !save_keys::ReviewAsked.get(Save())) {
+    save_keys::ReviewAsked.set(Save(), true);
     IARManager::Instance().AskForReview();
   }
 }
 
-std::string ItemUpgrade::LookKey() const { return itemName + "Look" + std::to_string(CurrentMapNumber()); }
-int ItemUpgrade::level() const { return StoredLevel(LookKey()); }
-void ItemUpgrade::set_level(int value) const { Save().set_int(LookKey(), value); }
+int ItemUpgrade::level() const { return StoredLevel(save_keys::ItemLook(itemName, CurrentMapNumber())); }
+void ItemUpgrade::set_level(int value) const { save_keys::ItemLook(itemName, CurrentMapNumber()).set(Save(), value); }
 
 const SharedUpgrade& ItemUpgrade::SharedUpgrade() const {
   static const ::game::SharedUpgrade none{};
@@ -84,6 +63,17 @@ bool ItemUpgrade::CanPurchase(int maxLevel) const {
   return dollars && dollars->HasAmount(UpgradePrice()) && currentLevelDisplay() < maxLevel;
 }
 
+bool ItemUpgrade::Buy() const {
+  Currency* dollars = dollar();
+  if (!dollars || !CanPurchase(MapManager::Instance().maxLevel())) return false;
+  auto& analytics = AnalyticsHelper::Instance();
+  analytics.LogEventStart(itemName, currentLevel());
+  dollars->SpendCurrency(UpgradePrice());
+  Upgrade();
+  analytics.LogEventComplete(itemName, currentLevel());
+  return true;
+}
+
 void ItemUpgrade::Upgrade() const {
   const int before = currentLevel();
   if (before < kHighestLevel) {
@@ -98,10 +88,6 @@ const UpgradeLevel* ItemUpgrade::GetUpgradeLevel(const std::string&) const {
   const int look = level();
   if (look < 0 || static_cast<std::size_t>(look) >= upgradeLevels.size()) return nullptr;
   return &upgradeLevels[static_cast<std::size_t>(look)];
-}
-
-void ItemUpgrade::GetNames() {
-  for (auto& look : upgradeLevels) look.GetNames();
 }
 
 // --- UpgradeContainer -----------------------------------------------------------------------------
@@ -124,14 +110,13 @@ int UpgradeContainer::AvailableUpgrades() const {
 // --- UpgradeData ----------------------------------------------------------------------------------
 
 const UpgradeContainer* UpgradeData::Container(UpgradeType type) const {
-  switch (type) {
-    case UpgradeType::skills: return &skillUpgrade;
-    case UpgradeType::style: return &styleUpgrade;
-    case UpgradeType::equipments: return &equipmentsUpgrade;
-    case UpgradeType::property: return &propertyUpgrade;
-    case UpgradeType::dog: return &dogUpgrade;
-  }
-  return nullptr;
+  const UpgradeTypeEntry* entry = FindEntry(kUpgradeTypeTable, type);
+  return entry ? &(this->*entry->container) : nullptr;
+}
+
+void UpgradeData::reflect(engine::Fields<UpgradeData>& f) {
+  for (const auto& entry : kUpgradeTypeTable) f.add(entry.field, entry.container);
+  f.add("sharedUpgrades", &UpgradeData::sharedUpgrades);
 }
 
 const SharedUpgrade& UpgradeData::Row(int level) const {

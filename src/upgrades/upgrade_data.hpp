@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/enum_table.hpp"
 #include "platform/content/asset.hpp"
 #include "platform/content/fields.hpp"
 
@@ -16,10 +17,9 @@ namespace game {
 
 class Currency;
 
+// The five item categories; their names and the catalogue's field of each are listed once, in
+// kUpgradeTypeTable below.
 enum class UpgradeType { skills = 0, style = 1, equipments = 2, property = 3, dog = 4 };
-inline constexpr UpgradeType kUpgradeTypes[] = {UpgradeType::skills, UpgradeType::style, UpgradeType::equipments,
-                                                UpgradeType::property, UpgradeType::dog};
-const char* UpgradeTypeName(UpgradeType type);
 
 struct SharedUpgrade {
   float normalIncome = 0;
@@ -48,11 +48,7 @@ struct SharedUpgrades {
 struct UpgradeLevel {
   engine::SpriteRef mesh;
   std::vector<engine::MaterialRef> materials;  // in the renderer's slot order; "" is an empty slot
-  std::vector<engine::MaterialRef> matNames;
-
-  // Authoring helpers for the catalogue file; the game never calls them.
-  std::vector<engine::MaterialRef> GetNames();
-  void RemoveNull();
+  std::vector<engine::MaterialRef> matNames;   // authored beside the materials; the game reads only those
 
   static void reflect(engine::Fields<UpgradeLevel>& f) {
     f.add("mesh", &UpgradeLevel::mesh).add("materials", &UpgradeLevel::materials).add("matNames", &UpgradeLevel::matNames).optional();
@@ -79,7 +75,6 @@ class ItemUpgrade {
   // The look level on the current map.
   int level() const;
   void set_level(int value) const;
-  std::string LookKey() const;
 
   // The progression row of the current level. A level past the end of the table (content that
   // was shortened under an old save) keeps the last row; an empty table gives a zero row.
@@ -90,12 +85,16 @@ class ItemUpgrade {
   int remainingUpgrades() const;
   Currency* dollar() const;
   bool CanPurchase(int maxLevel) const;
-  // One purchase: the level, then the look level when the new display level is a look change.
-  // It neither checks nor charges the price. At kHighestLevel the counters stay where they are.
+  // The purchase of the next level, the one way dollars become a level: when the dollars cover
+  // the price and the item is below this map's cap, it is logged as started, the dollars are
+  // spent (their notification still sees the old level), the item levels up and the purchase
+  // is logged as complete. Otherwise nothing changes and it returns false.
+  bool Buy() const;
+  // The level, then the look level when the new display level is a look change, with no price
+  // asked. At kHighestLevel the counters stay where they are.
   void Upgrade() const;
   // The current look; null when the catalogue has no entry for it.
   const UpgradeLevel* GetUpgradeLevel(const std::string& name) const;
-  void GetNames();
 
   static void reflect(engine::Fields<ItemUpgrade>& f) {
     f.add("itemName", &ItemUpgrade::itemName).add("itemImage", &ItemUpgrade::itemImage)
@@ -135,12 +134,29 @@ class UpgradeData : public engine::Asset {
   // The table row for a stored level, with the same rule as ItemUpgrade::SharedUpgrade.
   const SharedUpgrade& Row(int currentLevel) const;
 
-  static void reflect(engine::Fields<UpgradeData>& f) {
-    f.add("skillUpgrade", &UpgradeData::skillUpgrade).add("styleUpgrade", &UpgradeData::styleUpgrade)
-        .add("equipmentsUpgrade", &UpgradeData::equipmentsUpgrade).add("propertyUpgrade", &UpgradeData::propertyUpgrade)
-        .add("dogUpgrade", &UpgradeData::dogUpgrade).add("sharedUpgrades", &UpgradeData::sharedUpgrades);
-  }
+  static void reflect(engine::Fields<UpgradeData>& f);
 };
+
+// The five categories in the order of their numbers: the name the content and the texts use,
+// and the catalogue's field that holds the category.
+struct UpgradeTypeEntry {
+  UpgradeType value;
+  const char* name;
+  const char* field;
+  UpgradeContainer UpgradeData::*container;
+};
+inline constexpr UpgradeTypeEntry kUpgradeTypeTable[] = {
+    {UpgradeType::skills, "skills", "skillUpgrade", &UpgradeData::skillUpgrade},
+    {UpgradeType::style, "style", "styleUpgrade", &UpgradeData::styleUpgrade},
+    {UpgradeType::equipments, "equipments", "equipmentsUpgrade", &UpgradeData::equipmentsUpgrade},
+    {UpgradeType::property, "property", "propertyUpgrade", &UpgradeData::propertyUpgrade},
+    {UpgradeType::dog, "dog", "dogUpgrade", &UpgradeData::dogUpgrade},
+};
+static_assert(ListsEachValueInOrder(kUpgradeTypeTable));
+inline constexpr auto kUpgradeTypes = ValuesOf<kUpgradeTypeTable>;
+
+// "" for a value outside the five.
+constexpr const char* UpgradeTypeName(UpgradeType type) { return NameIn(kUpgradeTypeTable, type); }
 
 // The map number: the stored "LastUnlockedScene", 1 on a new game.
 int CurrentMapNumber();
@@ -148,8 +164,4 @@ int CurrentMapNumber();
 }  // namespace game
 
 template <>
-struct engine::EnumNames<game::UpgradeType> {
-  static constexpr std::pair<const char*, int> names[] = {
-      {"skills", 0}, {"style", 1}, {"equipments", 2}, {"property", 3}, {"dog", 4}};
-  static constexpr std::size_t count = 5;
-};
+struct engine::EnumNames<game::UpgradeType> : game::EnumNamesFrom<game::kUpgradeTypeTable> {};

@@ -49,12 +49,6 @@ void UpgradeManager::UpdateVisuals() {
   });
 }
 
-void UpgradeManager::UpdateVisualsEditor() {
-  Walk([](ItemObjects& object, const UpgradeContainer* container) {
-    if (container) object.UpdateVisualsEditor(*container);
-  });
-}
-
 bool UpgradeManager::ReachedChangeSkin(int level) const {
   return level != 0 && reachChangeSkin > 0 && level % reachChangeSkin == 0;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Turns the catalogue into the game: applies a purchase to its item, holds the room objects of
+// Turns the catalogue into the game: raises an item's level, holds the room objects of
 // each category, sums their incomes for the income engine, counts the levels left on this map
 // for the HUD and the map panel, and refreshes the looks. A look change comes every
 // reachChangeSkin display levels.
@@ -43,11 +43,12 @@ class UpgradeManager : public engine::Component {
   const UpgradeData* upgradeData() const;
 
   void UpdateVisuals();
-  void UpdateVisualsEditor();
   bool ReachedChangeSkin(int level) const;
   int SliderCharge(int level) const;
   const CurrentIncomeHolder& GetIncomeHolder();
   void OnUpgradePanelClose() { UpdateVisuals(); }
+  // A level for the category's item at `index`, with no price asked (purchases go through
+  // ItemUpgrade::Buy); an index or category outside the catalogue does nothing.
   void OnUpgrade(UpgradeType type, int index);
   // Shows the category's items in the panel; a value outside the five does nothing.
   void OpenPanel(UpgradeType type);

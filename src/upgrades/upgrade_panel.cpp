@@ -14,12 +14,6 @@ namespace game {
 
 namespace {
 UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
-
-std::string CategoryName(UpgradeType type) {
-  for (const auto& [name, value] : engine::EnumNames<UpgradeType>::names)
-    if (value == static_cast<int>(type)) return name;
-  return {};
-}
 }  // namespace
 
 // --- ButtonAnimator ---------------------------------------------------------------------------------
@@ -62,13 +56,10 @@ void UpgradeUiItem::start() {
 
 void UpgradeUiItem::on_enable() {
   // The value the notification carries plays no part: each row tests its own price.
-  dollarToken_ = CurrencyManager::OnDollarTransaction.add([this](float) { OnMoneyTransaction(upgradePrice); });
+  dollarListener_ = CurrencyManager::OnDollarTransaction.subscribe([this](float) { OnMoneyTransaction(upgradePrice); });
 }
 
-void UpgradeUiItem::on_disable() {
-  CurrencyManager::OnDollarTransaction.remove(dollarToken_);
-  dollarToken_ = 0;
-}
+void UpgradeUiItem::on_disable() { dollarListener_.disconnect(); }
 
 void UpgradeUiItem::OnMoneyTransaction(float price) {
   auto* currencies = GameManager::Instance().currencyManager.get();
@@ -136,22 +127,17 @@ void UpgradeUiItem::UpgradeItem() {
 }
 
 engine::Routine UpgradeUiItem::Purchase() {
+  // Buy asks the price itself: the button's look may lag behind the balance.
   const ItemUpgrade* item = upgrade;
-  if (!item) co_return;
-  auto& analytics = AnalyticsHelper::Instance();
-  analytics.LogEventStart(item->itemName, item->currentLevel());
+  if (!item || !item->Buy()) co_return;
   isUpgrading = true;
-  if (auto* currencies = GameManager::Instance().currencyManager.get())
-    currencies->GetCurrency(CurrencyType::Dollar)->SpendCurrency(upgradePrice);
-  if (auto* manager = GameManager::Instance().upgradeManager.get()) manager->OnUpgrade(upgradeType, index);
-  analytics.LogEventComplete(item->itemName, item->currentLevel());
   co_await engine::wait_seconds(0.01f);
   OnMoneyTransaction(item->UpgradePrice());
   if (auto* hud = Hud()) hud->SetUpAmountTexts();
   co_await engine::wait_seconds(0.01f);
   if (auto* manager = GameManager::Instance().upgradeManager.get())
     if (auto* panel = manager->upgradePanel.get(); panel && panel->upgrade) panel->OpenPanel(*panel->upgrade);
-  analytics.LogEventComplete(item->itemName, item->currentLevel());
+  AnalyticsHelper::Instance().LogEventComplete(item->itemName, item->currentLevel());
   isUpgrading = false;
 }
 
@@ -167,17 +153,13 @@ void UpgradePanel::OpenPanel(const UpgradeContainer& container) {
   game_object().set_active(true);
   if (panelIcon) panelIcon->sprite = container.upgradeTypeIcon;
   // The panel is titled with its tile's own name.
-  if (panelNameText) panelNameText->text = Tr(world(), TermOf("category", CategoryName(container.upgradeType)));
+  if (panelNameText) panelNameText->text = Tr(world(), TermOf("category", UpgradeTypeName(container.upgradeType)));
   for (auto& row : upgradeUiItems)
     if (row) row->game_object().set_active(false);
   const int count = container.Count();
   for (int i = 0; i < count && i < static_cast<int>(upgradeUiItems.size()); ++i)
     if (auto* row = upgradeUiItems[static_cast<std::size_t>(i)].get())
       row->SetUp(container.ItemUpgradeList[static_cast<std::size_t>(i)], i, container.upgradeType);
-}
-
-void UpgradePanel::UpdatePanel() {
-  if (upgrade) OpenPanel(*upgrade);
 }
 
 void UpgradePanel::ClosePanel() {

@@ -2,13 +2,13 @@
 // Where the player buys item levels. The five category buttons on the HUD open one panel that
 // lists the chosen category's items as rows; a row shows the item, its level, the incomes of
 // its current level, its price and a bar that fills towards the next look change, and its
-// buy button spends the dollars and raises the level through the upgrade manager.
+// buy button buys the next level (ItemUpgrade::Buy), then refreshes the row and the panel.
 
 #include <vector>
 
 #include "core/currency_manager.hpp"
 #include "platform/engine/animator.hpp"
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/engine/tween.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
@@ -88,7 +88,7 @@ class UpgradeUiItem : public engine::Component {
 
  private:
   engine::Routine Purchase();
-  engine::Event<float>::Token dollarToken_ = 0;
+  engine::Connection dollarListener_;
   // The bar's fill towards a look change, while it runs: the next set-up stops it.
   engine::TweenHandle barFill_;
 };
@@ -102,7 +102,6 @@ class UpgradePanel : public engine::Component {
   const UpgradeContainer* upgrade = nullptr;
 
   void OpenPanel(const UpgradeContainer& container);
-  void UpdatePanel();
   void ClosePanel();
 
   static void reflect(engine::Fields<UpgradePanel>& f) {

@@ -26,25 +26,23 @@ game::Currency& dollars() { return *currencies().GetCurrency(CurrencyType::Dolla
 
 // Records what one notification announced.
 struct Heard {
-  explicit Heard(engine::Event<float>& e) : event(e), token(e.add([this](float v) { values.push_back(v); })) {}
-  ~Heard() { event.remove(token); }
-  engine::Event<float>& event;
-  engine::Event<float>::Token token;
+  explicit Heard(CurrencyManager::Transaction& t) : listener(t.subscribe([this](float v) { values.push_back(v); })) {}
   std::vector<float> values;
+  engine::Connection listener;
 };
 
 TEST(Currencies, LoadOnStartAnnouncesStoredOrAuthoredBalancesInOrder) {
   test::SceneHarness h;
   h.save().set_float("DollarKey", 42);
   std::vector<std::string> order;
-  auto tokens = std::vector<std::pair<engine::Event<float>*, engine::Event<float>::Token>>{};
-  for (auto type : {CurrencyType::Like, CurrencyType::Dollar, CurrencyType::Subscriber, CurrencyType::Gold}) {
-    auto& e = CurrencyManager::TransactionOf(type);
-    tokens.emplace_back(&e, e.add([&order, type](float v) { order.push_back(std::string(game::CurrencyName(type)) + "=" + game::format_general(v)); }));
-  }
+  std::vector<engine::Connection> listeners;
+  for (auto type : {CurrencyType::Like, CurrencyType::Dollar, CurrencyType::Subscriber, CurrencyType::Gold})
+    listeners.push_back(CurrencyManager::TransactionOf(type).subscribe([&order, type](float v) {
+      order.push_back(std::string(game::CurrencyName(type)) + "=" + game::format_general(v));
+    }));
   h.load_scene(1);
   h.step();
-  for (auto& [e, t] : tokens) e->remove(t);
+  listeners.clear();
   // The HUD first announces the authored balances again (dollars, likes, subscribers, gold);
   // then the registry loads subscriber, dollars, gold, likes, the dollars from the save.
   EXPECT_EQ(order, (std::vector<std::string>{"Dollar=0", "Like=0", "Subscriber=0", "Gold=10", "Subscriber=0", "Dollar=42",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/save_store.hpp"
+#include "ui/save_keys.hpp"
 #include "upgrades/map_fixture.hpp"
 
 namespace {
@@ -117,7 +118,7 @@ TEST(Audio, VibrationOffStopsEveryPulseLeavesTheSoundAloneAndOutlivesARestart) {
     Devices devices(h);
     LoadMap(h);
     Audio().ToggleVibrate();
-    EXPECT_EQ(h.save().get_bool(game::AudioManager::vibrateKey, true), false);
+    EXPECT_EQ(h.save().get_bool("Vibration", true), false);
     Registry().fXManager->Vibrate();
     Audio().Vibrate();
     h.press(kRoom);
@@ -135,8 +136,8 @@ TEST(Audio, VibrationOffStopsEveryPulseLeavesTheSoundAloneAndOutlivesARestart) {
   EXPECT_TRUE(Audio().isMusicOn);
   Registry().fXManager->Vibrate();
   EXPECT_EQ(devices.vibrator->pulses_requested(), 0);
-  EXPECT_STRNE(game::AudioManager::vibrateKey, game::AudioManager::musicKey);
-  EXPECT_STRNE(game::AudioManager::vibrateKey, game::AudioManager::sfxKey);
+  EXPECT_NE(game::save_keys::Vibration.name(), game::save_keys::Music.name());
+  EXPECT_NE(game::save_keys::Vibration.name(), game::save_keys::Sfx.name());
 }
 
 TEST(Vibrator, ADesktopFeelsNothingAndAHandheldFeelsEachPulse) {

@@ -56,7 +56,7 @@ TEST(FirstRun, TheHostIsAskedOnceThenTheLanguageAndTheChoiceIsKept) {
     EXPECT_FALSE(Shown(h, "Canvas/GenderPanel"));
     EXPECT_TRUE(Shown(h, "Room/MaleCharacter"));
     EXPECT_FALSE(Shown(h, "Room/FemaleCharacter"));
-    EXPECT_EQ(h.save().get_int(game::UiManager::genderKey, -1), 1);
+    EXPECT_EQ(h.save().get_int("Gender", -1), 1);
     EXPECT_TRUE(Shown(h, "Canvas/LanguagePanel"));
     h.click("Canvas/LanguagePanel/Card/Spanish");
     h.click("Canvas/LanguagePanel/Card/Close");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
@@ -99,6 +100,32 @@ TEST(Catalogue, AnItemCanBeBoughtUpToTheCapOfTheMap) {
   EXPECT_FALSE(camera.CanPurchase(15)) << "not enough dollars";
   Dollars().SetCurrencyAmount(camera.SharedUpgrade().upgradePrice);
   EXPECT_TRUE(camera.CanPurchase(15)) << "exactly enough";
+}
+
+// Buying asks what CanPurchase asks, with this map's cap: at the cap, or the least bit short, it
+// leaves the level and the dollars alone; exactly enough buys the level and spends it all.
+TEST(Catalogue, BuyingStopsAtTheCapAndAtThePrice) {
+  test::SceneHarness h;
+  LoadMap(h);
+  const auto& camera = Item(UpgradeType::equipments, 0);
+  h.save().set_int("Camera", 14);  // display level 15: the first map's cap
+  Dollars().SetCurrencyAmount(1e12f);
+  EXPECT_FALSE(camera.Buy());
+  EXPECT_EQ(camera.currentLevel(), 14);
+  EXPECT_FLOAT_EQ(Dollars().amount, 1e12f);
+
+  h.save().set_int("Camera", 13);
+  const float price = camera.UpgradePrice();
+  const float short_of_price = std::nextafter(price, 0.0f);
+  Dollars().SetCurrencyAmount(short_of_price);
+  EXPECT_FALSE(camera.Buy());
+  EXPECT_EQ(camera.currentLevel(), 13);
+  EXPECT_EQ(Dollars().amount, short_of_price);
+
+  Dollars().SetCurrencyAmount(price);
+  EXPECT_TRUE(camera.Buy());
+  EXPECT_EQ(camera.currentLevel(), 14);
+  EXPECT_FLOAT_EQ(Dollars().amount, 0);
 }
 
 TEST(Catalogue, OnTheSecondMapLevelsCarryOverAndLooksStartAgain) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "platform/engine/event.hpp"
 #include "platform/services/review.hpp"
@@ -48,10 +49,8 @@ struct Devices {
 // Every amount one currency's notification announced, and the steps between them.
 class Announcements {
  public:
-  explicit Announcements(engine::Event<float>& event) : event_(event) {
-    token_ = event.add([this](float v) { values.push_back(v); });
-  }
-  ~Announcements() { event_.remove(token_); }
+  explicit Announcements(game::CurrencyManager::Transaction& transaction)
+      : listener_(transaction.subscribe([this](float v) { values.push_back(v); })) {}
   Announcements(const Announcements&) = delete;
   Announcements& operator=(const Announcements&) = delete;
 
@@ -66,8 +65,7 @@ class Announcements {
   }
 
  private:
-  engine::Event<float>& event_;
-  engine::Event<float>::Token token_ = 0;
+  engine::Connection listener_;
 };
 
 }  // namespace maptest

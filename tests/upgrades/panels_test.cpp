@@ -88,6 +88,72 @@ TEST(UpgradePanel, ARowAtTheCapCannotBuyAndSaysSo) {
   EXPECT_FLOAT_EQ(Dollars().amount, 1e9f);
 }
 
+// The progression events the local analytics service wrote for one item, as "start House2".
+std::vector<std::string> ItemEvents(test::SceneHarness& h, const std::string& itemName) {
+  std::vector<std::string> out;
+  std::ifstream in(h.save_dir() / "analytics-primary.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    const auto event = nlohmann::json::parse(line);
+    if (!event.contains("status")) continue;
+    const std::string name = event.value("name", "");
+    if (name.starts_with(itemName)) out.push_back(event["status"].get<std::string>() + " " + name);
+  }
+  return out;
+}
+
+// A purchase: logged as started at the old level, paid while the level is still the old one,
+// levelled up, logged complete, and logged complete again once the panel has been set up anew.
+TEST(UpgradePanel, APurchasePaysBeforeTheLevelRisesAndIsLoggedAroundIt) {
+  test::SceneHarness h;
+  LoadMap(h);
+  Dollars().SetCurrencyAmount(1e6f);
+  const auto& house = Item(UpgradeType::property, 0);
+  house.set_currentLevel(2);
+  h.click("Canvas/Hud/Property");
+  const float price = Row(h, 1).upgradePrice;
+  std::vector<int> levelsWhenPaid;
+  auto listener = game::CurrencyManager::OnDollarTransaction.subscribe(
+      [&](float) { levelsWhenPaid.push_back(house.currentLevel()); });
+
+  h.click(std::string(kRow1) + "/Buy");
+  EXPECT_EQ(house.currentLevel(), 3);
+  EXPECT_EQ(levelsWhenPaid, std::vector<int>{2});
+  EXPECT_FLOAT_EQ(Dollars().amount, 1e6f - price);
+  const std::string name = house.itemName;
+  EXPECT_EQ(ItemEvents(h, name), (std::vector<std::string>{"start " + name + "2", "complete " + name + "3"}));
+  h.run_for(0.1f);
+  EXPECT_EQ(ItemEvents(h, name),
+            (std::vector<std::string>{"start " + name + "2", "complete " + name + "3", "complete " + name + "3"}));
+  EXPECT_EQ(house.level(), 1) << "display level 4 is the first look change";
+}
+
+// The button's look can lag behind the balance (or be forced): a press it lets through still
+// buys nothing the dollars do not cover.
+TEST(UpgradePanel, APressThatTheDollarsDoNotCoverChangesNothing) {
+  test::SceneHarness h;
+  LoadMap(h);
+  const auto& house = Item(UpgradeType::property, 0);
+  house.set_currentLevel(2);  // display level 3, one below the look change
+  h.click("Canvas/Hud/Property");
+  auto& row = Row(h, 1);
+  const float short_of_price = row.upgradePrice - 1;
+  Dollars().SetCurrencyAmount(short_of_price);
+  ASSERT_FALSE(row.upgradeItemButton->interactable);
+  row.upgradeItemButton->interactable = true;
+  int notified = 0;
+  auto listener = game::CurrencyManager::OnDollarTransaction.subscribe([&](float) { ++notified; });
+
+  h.click(std::string(kRow1) + "/Buy");
+  h.run_for(0.5f);
+  EXPECT_EQ(house.currentLevel(), 2);
+  EXPECT_EQ(house.level(), 0);
+  EXPECT_FLOAT_EQ(Dollars().amount, short_of_price);
+  EXPECT_EQ(notified, 0);
+  EXPECT_TRUE(ItemEvents(h, house.itemName).empty());
+  EXPECT_EQ(h.text(std::string(kRow1) + "/Level/Value"), "3");
+  EXPECT_FALSE(row.isUpgrading) << "the row takes the next press";
+}
+
 TEST(UpgradePanel, RowsFollowTheDollarBalanceAndCategoriesHideUnusedRows) {
   test::SceneHarness h;
   LoadMap(h);

@@ -59,7 +59,7 @@ bool Localizer::set_language(const std::string& code) {
   if (!tables_.count(code)) return false;
   if (code == current_) return true;
   current_ = code;
-  languageChanged.invoke();
+  languageChanged.emit();
   return true;
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 
 namespace engine {
 
@@ -45,7 +45,8 @@ class Localizer {
   // Every term of every table, for the content check.
   std::vector<std::string> terms(const std::string& code) const;
 
-  Event<> languageChanged;
+  // Raised after every change of language; texts on show follow it.
+  Signal<Localizer> languageChanged;
 
  private:
   std::map<std::string, std::map<std::string, std::string>> tables_;

@@ -13,13 +13,10 @@ void LocalizedText::refresh() {
 
 void LocalizedText::on_enable() {
   if (auto* localizer = world().services().find<Localizer>())
-    token_ = localizer->languageChanged.add([this] { refresh(); });
+    languageListener_ = localizer->languageChanged.subscribe([this] { refresh(); });
   refresh();
 }
 
-void LocalizedText::on_disable() {
-  if (auto* localizer = world().services().find<Localizer>(); localizer && token_) localizer->languageChanged.remove(token_);
-  token_ = 0;
-}
+void LocalizedText::on_disable() { languageListener_.disconnect(); }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/event.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/widgets/graphic.hpp"
 
 namespace engine {
@@ -21,7 +21,7 @@ class LocalizedText : public Component {
   void on_disable() override;
 
  private:
-  Event<>::Token token_ = 0;
+  Connection languageListener_;
 };
 
 }  // namespace engine

@@ -39,6 +39,36 @@ TEST(Localizer, SwitchesLanguagesFallsBackAndUpdatesShownTexts) {
   EXPECT_EQ(localizer->current(), "es");
 }
 
+// A text listens only while it is shown: a hidden one keeps its words until it shows again, and
+// a destroyed one is never called again (its subscription ends with it).
+TEST(Localizer, OnlyShownTextsFollowAChangeAndARemovedTextIsForgotten) {
+  test::TempDir dir;
+  write(dir / "en.json", R"({ "code": "en", "name": "English", "terms": { "hello": "Hello" } })");
+  write(dir / "es.json", R"({ "code": "es", "name": "Español", "terms": { "hello": "Hola" } })");
+  auto localizer = std::make_shared<engine::Localizer>(dir.path());
+  engine::World world;
+  world.services().provide(localizer);
+  auto& label = world.create_object("Label");
+  auto& text = label.add_component<engine::Text>();
+  auto& localized = label.add_component<engine::LocalizedText>();
+  localized.term = "hello";
+  localized.refresh();
+  EXPECT_EQ(text.text, "Hello");
+  EXPECT_EQ(localizer->languageChanged.size(), 1u);
+
+  label.set_active(false);
+  EXPECT_EQ(localizer->languageChanged.size(), 0u);
+  localizer->set_language("es");
+  EXPECT_EQ(text.text, "Hello") << "a hidden text does not listen";
+  label.set_active(true);
+  EXPECT_EQ(text.text, "Hola") << "and catches up when it shows";
+
+  label.destroy();
+  world.step(0.1f);
+  EXPECT_EQ(localizer->languageChanged.size(), 0u);
+  localizer->set_language("en");  // would reach the removed text if it still listened
+}
+
 TEST(Localizer, BrokenTablesNameTheirFile) {
   test::TempDir dir;
   write(dir / "en.json", R"({ "code": "en", "terms": { "hello": 5 } })");

@@ -1,0 +1,21 @@
+#include "core/save_format.hpp"
+
+#include "core/save_keys.hpp"
+#include "gameplay_upgrades/save_keys.hpp"
+#include "income/save_keys.hpp"
+#include "progress/save_keys.hpp"
+#include "services/save_keys.hpp"
+#include "ui/save_keys.hpp"
+#include "upgrades/save_keys.hpp"
+
+namespace game {
+
+std::vector<engine::KeyInfo> SaveFormat() {
+  std::vector<engine::KeyInfo> all;
+  for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::ProgressKeys(), save_keys::ServiceKeys(),
+                    save_keys::UiKeys(), save_keys::UpgradeKeys(), save_keys::GameplayUpgradeKeys()})
+    all.insert(all.end(), keys.begin(), keys.end());
+  return all;
+}
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#pragma once
+// Save keys as values: a key knows its name, the type it holds, the value a missing key reads
+// as, and the store it lives in, so a subsystem declares each key once and every read and write
+// goes through that declaration. Keys whose name is built while the game runs (from an item's
+// name, a map number) are declared as a family: one function builds every name of it, and the
+// family's pattern says what the names look like.
+//
+//   inline const engine::SaveKey<int> kGoal{"goalIndex", 0};
+//   kGoal.get(world.save_store());  kGoal.set(world.save_store(), 3);
+//
+// Each declaration also describes itself (KeyInfo), so that the save format can be listed and
+// checked in one place.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/store/save_store.hpp"
+#include "platform/store/settings_store.hpp"
+
+namespace engine {
+
+enum class KeyStore { save, settings };
+
+// One declared key or family, as the save format's listing shows it.
+struct KeyInfo {
+  std::string name;  // the key, or the family's pattern such as "<item>Look<map>"
+  KeyStore store = KeyStore::save;
+  bool family = false;
+};
+
+// A key of the save. T is bool, int, float or std::string.
+template <class T>
+class SaveKey {
+  static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+                    std::is_same_v<T, std::string>,
+                "the save holds bool, int, float and text keys");
+
+ public:
+  SaveKey(std::string name, T fallback) : name_(std::move(name)), fallback_(std::move(fallback)) {}
+
+  const std::string& name() const { return name_; }
+  const T& fallback() const { return fallback_; }
+  KeyInfo info() const { return {name_, KeyStore::save, false}; }
+
+  T get(const SaveStore& store) const { return get_or(store, fallback_); }
+  // For a key whose missing value is authored content rather than a fixed default.
+  T get_or(const SaveStore& store, const T& missing) const {
+    if constexpr (std::is_same_v<T, bool>)
+      return store.get_bool(name_, missing);
+    else if constexpr (std::is_same_v<T, int>)
+      return store.get_int(name_, missing);
+    else if constexpr (std::is_same_v<T, float>)
+      return store.get_float(name_, missing);
+    else
+      return store.get_string(name_, missing);
+  }
+  void set(SaveStore& store, const T& value) const {
+    if constexpr (std::is_same_v<T, bool>)
+      store.set_bool(name_, value);
+    else if constexpr (std::is_same_v<T, int>)
+      store.set_int(name_, value);
+    else if constexpr (std::is_same_v<T, float>)
+      store.set_float(name_, value);
+    else
+      store.set_string(name_, value);
+  }
+  bool stored(const SaveStore& store) const { return store.has_key(name_); }
+
+ private:
+  std::string name_;
+  T fallback_;
+};
+
+// A key of the save that holds a whole record as JSON; a missing key reads as nothing.
+class SaveRecordKey {
+ public:
+  explicit SaveRecordKey(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  KeyInfo info() const { return {name_, KeyStore::save, false}; }
+  std::optional<std::string> get(const SaveStore& store) const { return store.get_record_json(name_); }
+  void set(SaveStore& store, std::string json) const { store.set_record_json(name_, std::move(json)); }
+
+ private:
+  std::string name_;
+};
+
+// A key of the settings. T is int or std::string.
+template <class T>
+class SettingsKey {
+  static_assert(std::is_same_v<T, int> || std::is_same_v<T, std::string>, "the settings hold int and text keys");
+
+ public:
+  SettingsKey(std::string name, T fallback) : name_(std::move(name)), fallback_(std::move(fallback)) {}
+
+  const std::string& name() const { return name_; }
+  const T& fallback() const { return fallback_; }
+  KeyInfo info() const { return {name_, KeyStore::settings, false}; }
+
+  T get(const SettingsStore& store) const {
+    if constexpr (std::is_same_v<T, int>)
+      return store.get_int(name_, fallback_);
+    else
+      return store.get_string(name_, fallback_);
+  }
+  void set(SettingsStore& store, const T& value) const {
+    if constexpr (std::is_same_v<T, int>)
+      store.set_int(name_, value);
+    else
+      store.set_string(name_, value);
+  }
+  bool stored(const SettingsStore& store) const { return store.has_key(name_); }
+
+ private:
+  std::string name_;
+  T fallback_;
+};
+
+// Save keys of one type whose names are built from pieces (an item name, a map number):
+// `build` makes the name, `pattern` shows its shape for the listing.
+template <class T, class... Pieces>
+class SaveKeyFamily {
+ public:
+  using Build = std::string (*)(Pieces...);
+  SaveKeyFamily(std::string pattern, T fallback, Build build)
+      : pattern_(std::move(pattern)), fallback_(std::move(fallback)), build_(build) {}
+
+  SaveKey<T> operator()(Pieces... pieces) const { return SaveKey<T>(build_(std::move(pieces)...), fallback_); }
+  const std::string& pattern() const { return pattern_; }
+  KeyInfo info() const { return {pattern_, KeyStore::save, true}; }
+
+ private:
+  std::string pattern_;
+  T fallback_;
+  Build build_;
+};
+
+}  // namespace engine
