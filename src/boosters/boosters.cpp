@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <climits>
 
+#include "boosters/save_keys.hpp"
 #include "core/game_manager.hpp"
 #include "income/income_manager.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/store/save_store.hpp"
 
 namespace game {
 
 // --- BoostersData ---------------------------------------------------------------------------------
 
-int BoostersData::amount() const { return std::max(0, engine::World::current().save_store().get_int(saveKey(), 0)); }
+int BoostersData::amount() const {
+  return std::max(0, save_keys::BoosterCount(keyName).get(engine::World::current().save_store()));
+}
 
-void BoostersData::set_amount(int value) const { engine::World::current().save_store().set_int(saveKey(), value); }
+void BoostersData::set_amount(int value) const {
+  save_keys::BoosterCount(keyName).set(engine::World::current().save_store(), value);
+}
 
 void BoostersData::Load(std::string _keyName, bool _hasTimer) {
   keyName = std::move(_keyName);

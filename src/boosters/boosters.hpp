@@ -30,7 +30,6 @@ class BoostersData {
   float itemPrice = 0;  // gold for one
 
   const std::string& boosterName() const { return keyName; }
-  std::string saveKey() const { return keyName + "Key"; }
   // The owned count, read from the save at every use (a damaged negative count reads as 0).
   int amount() const;
   void set_amount(int value) const;

@@ -8,6 +8,7 @@
 
 #include "boosters/booster_panel.hpp"
 #include "boosters/boosters.hpp"
+#include "boosters/save_keys.hpp"
 #include "platform/store/save_store.hpp"
 #include "upgrades/map_fixture.hpp"
 
@@ -43,7 +44,7 @@ TEST(BoosterInventory, AFreshGameOwnsNoneAndTheKindsKeepTheirIndexAndKey) {
   const auto& kinds = Boosters().boostersDatas();
   ASSERT_EQ(kinds.size(), 7u);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    EXPECT_EQ(kinds[i]->saveKey(), kKeys[i]) << "index " << i;
+    EXPECT_EQ(game::save_keys::BoosterCount(kinds[i]->keyName).name(), kKeys[i]) << "index " << i;
     EXPECT_EQ(kinds[i]->amount(), 0);
     EXPECT_TRUE(kinds[i]->hasTimer);
   }
