@@ -92,7 +92,8 @@ class ItemObjects : public engine::Component {
   void TakeRow(const UpgradeContainer& newContainer);
   void Dress(const UpgradeLevel& look);
   engine::Routine LookRoutine();
-  float HalfEffectSeconds() const { return static_cast<float>(timer / 2); }
+  // Whole seconds on purpose: a timer of 3 gives halves of 1 second, as the effect was tuned.
+  float HalfEffectSeconds() const { return static_cast<float>(timer / 2); }  // NOLINT(bugprone-integer-division)
 };
 
 class MapItem : public engine::Component {

@@ -292,14 +292,21 @@ void add_content_check(std::string name, ContentCheck check, CheckWhen when) {
   checks()[std::move(name)] = GameCheck{std::move(check), when};
 }
 
+namespace {
+
+bool is_content_folder(const std::filesystem::path& content_root, Report& report) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(content_root, ec)) return true;
+  report.add(content_root.string() + ": not a content folder");
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> check_content(const std::filesystem::path& content_root) {
   register_engine_components();
   Report report;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(content_root, ec)) {
-    report.add(content_root.string() + ": not a content folder");
-    return report.take();
-  }
+  if (!is_content_folder(content_root, report)) return report.take();
   Checker checker{content_root, report};
   checker.check_assets();
   checker.check_scenes();
@@ -313,11 +320,7 @@ std::vector<std::string> check_content(const std::filesystem::path& content_root
 std::vector<std::string> check_content_at_start(const std::filesystem::path& content_root) {
   register_engine_components();
   Report report;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(content_root, ec)) {
-    report.add(content_root.string() + ": not a content folder");
-    return report.take();
-  }
+  if (!is_content_folder(content_root, report)) return report.take();
   Checker checker{content_root, report};
   checker.check_assets();
   try {

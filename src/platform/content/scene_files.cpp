@@ -372,14 +372,14 @@ std::string SceneFiles::authored_in(JsonView resolved_view, const std::string& o
                                     const std::string& component_type, const std::string& field) {
   if (!resolved_view) return std::string();
   const Json& resolved = JsonAccess::json(resolved_view);
-  const std::string scene_file = resolved.is_object() && resolved.contains("file") && resolved["file"].is_string()
+  std::string scene_file = resolved.is_object() && resolved.contains("file") && resolved["file"].is_string()
                                      ? resolved["file"].get<std::string>()
                                      : std::string();
   if (!resolved.is_object() || !resolved.contains("objects")) return scene_file;
   const Json* object = find_in(resolved["objects"], object_path);
   if (!object) return scene_file;
   if (component_type.empty()) return file_of_key(*object, field, scene_file);
-  const std::string object_file = file_of_key(*object, "", scene_file);
+  std::string object_file = file_of_key(*object, "", scene_file);
   if (auto components = object->find("components"); components != object->end() && components->is_array())
     for (auto& component : *components)
       if (component.is_object() && component.contains("type") && component["type"] == component_type)

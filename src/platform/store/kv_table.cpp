@@ -398,7 +398,7 @@ std::string local_stamp() {
 fs::path aside_name(const fs::path& file) {
   const std::string base = file.filename().string() + ".corrupt-" + local_stamp();
   for (int n = 1;; ++n) {
-    const fs::path candidate =
+    fs::path candidate =
         file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
     bool taken = path_exists(candidate);
     for (std::string_view suffix : kCompanions) {
@@ -421,7 +421,7 @@ void rename_or_throw(const fs::path& from, const fs::path& to, std::string_view 
 // first: a stale -wal left behind would be taken up by the fresh database. The moved files
 // keep SQLite's naming, so the aside copy can still be opened together with its -wal.
 fs::path move_aside(const fs::path& file, std::string_view label) {
-  const fs::path aside = aside_name(file);
+  fs::path aside = aside_name(file);
   for (std::string_view suffix : kCompanions) {
     const fs::path companion = with_suffix(file, suffix);
     if (path_exists(companion)) rename_or_throw(companion, with_suffix(aside, suffix), label);

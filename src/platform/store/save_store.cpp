@@ -37,7 +37,8 @@ float SaveStore::get_float(std::string_view key, float def) const {
 
 std::string SaveStore::get_string(std::string_view key, std::string def) const {
   const std::string* value = table_->find_as<std::string>(key);
-  return value ? *value : std::move(def);
+  if (value) return *value;
+  return def;
 }
 
 std::optional<std::string> SaveStore::get_record_json(std::string_view key) const {

@@ -26,7 +26,8 @@ int SettingsStore::get_int(std::string_view key, int def) const {
 
 std::string SettingsStore::get_string(std::string_view key, std::string def) const {
   const std::string* value = table_->find_as<std::string>(key);
-  return value ? *value : std::move(def);
+  if (value) return *value;
+  return def;
 }
 
 void SettingsStore::set_int(std::string_view key, int value) { table_->put(key, value); }

@@ -738,19 +738,22 @@ TEST(StoreRecovery, AHealthySaveThatCannotBeOpenedIsRefusedAndLeftWhereItIs) {
 // ---------------------------------------------------------------------------------------------
 // Writes that do not land
 
+// The two ways a disk refuses writes that a player can mend (free some space, replace a failing
+// drive), with the problem each must be reported as.
+struct DiskFault {
+  const char* name;
+  int code;
+  WriteProblem::Kind kind;
+};
+const DiskFault kDiskFaults[] = {
+    {"disk full", SQLITE_FULL, WriteProblem::Kind::disk_full},
+    {"write error", SQLITE_IOERR_WRITE, WriteProblem::Kind::io_error},
+};
+
 // The disk fails every write, then recovers: nothing in the file is touched meanwhile, the
 // queue holds every change (the newest value of each key), and all of it lands at once.
 TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucceed) {
-  struct Case {
-    const char* name;
-    int code;
-    WriteProblem::Kind kind;
-  };
-  const Case cases[] = {
-      {"disk full", SQLITE_FULL, WriteProblem::Kind::disk_full},
-      {"write error", SQLITE_IOERR_WRITE, WriteProblem::Kind::io_error},
-  };
-  for (const Case& c : cases) {
+  for (const DiskFault& c : kDiskFaults) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path file = dir.path() / "save.db";
@@ -805,16 +808,7 @@ TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucce
 TEST(StoreWriteFailure, ADiskThatFailsDuringACopyBackLosesNothing) {
   using namespace std::chrono_literals;
   using Clock = std::chrono::steady_clock;
-  struct Case {
-    const char* name;
-    int code;
-    WriteProblem::Kind kind;
-  };
-  const Case cases[] = {
-      {"disk full", SQLITE_FULL, WriteProblem::Kind::disk_full},
-      {"write error", SQLITE_IOERR_WRITE, WriteProblem::Kind::io_error},
-  };
-  for (const Case& c : cases) {
+  for (const DiskFault& c : kDiskFaults) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path file = dir.path() / "save.db";
