@@ -1,8 +1,8 @@
 #include "core/number_wrapper.hpp"
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "core/global_variables.hpp"
@@ -16,25 +16,24 @@ namespace game {
 std::weak_ptr<const game::NumberWrapper> NumberWrapperExtension::cached_;
 
 namespace {
-// Each threshold is read from its decimal text, which rounds 10^power to the nearest float;
-// multiplying tens in single precision drifts (10^27 came out a little above 1e27f, so an
-// amount of exactly 1e27 stayed on the row below). Built once, on first use.
-const std::array<float, MertricPrefix::kHighestPower - MertricPrefix::kLowestPower + 1>& PowersOfTen() {
-  static const auto table = [] {
-    std::array<float, MertricPrefix::kHighestPower - MertricPrefix::kLowestPower + 1> powers{};
-    for (int power = MertricPrefix::kLowestPower; power <= MertricPrefix::kHighestPower; ++power)
-      powers[static_cast<std::size_t>(power - MertricPrefix::kLowestPower)] =
-          std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
-    return powers;
-  }();
-  return table;
-}
+// Each threshold is the float nearest to 10^power, as the compiler reads the decimal literal; multiplying
+// tens in single precision drifts (10^27 came out a little above 1e27f, so an amount of exactly 1e27 stayed
+// on the row below).
+constexpr float kPowersOfTen[] = {
+    1e-37f, 1e-36f, 1e-35f, 1e-34f, 1e-33f, 1e-32f, 1e-31f, 1e-30f, 1e-29f, 1e-28f, 1e-27f, 1e-26f, 1e-25f,
+    1e-24f, 1e-23f, 1e-22f, 1e-21f, 1e-20f, 1e-19f, 1e-18f, 1e-17f, 1e-16f, 1e-15f, 1e-14f, 1e-13f, 1e-12f,
+    1e-11f, 1e-10f, 1e-9f,  1e-8f,  1e-7f,  1e-6f,  1e-5f,  1e-4f,  1e-3f,  1e-2f,  1e-1f,  1e0f,   1e1f,
+    1e2f,   1e3f,   1e4f,   1e5f,   1e6f,   1e7f,   1e8f,   1e9f,   1e10f,  1e11f,  1e12f,  1e13f,  1e14f,
+    1e15f,  1e16f,  1e17f,  1e18f,  1e19f,  1e20f,  1e21f,  1e22f,  1e23f,  1e24f,  1e25f,  1e26f,  1e27f,
+    1e28f,  1e29f,  1e30f,  1e31f,  1e32f,  1e33f,  1e34f,  1e35f,  1e36f,  1e37f,  1e38f,
+};
+static_assert(std::size(kPowersOfTen) == MertricPrefix::kHighestPower - MertricPrefix::kLowestPower + 1);
 }  // namespace
 
 float MertricPrefix::MinValue() const {
   if (power > kHighestPower) return std::numeric_limits<float>::infinity();
   if (power < kLowestPower) return 0;
-  return PowersOfTen()[static_cast<std::size_t>(power - kLowestPower)];
+  return kPowersOfTen[power - kLowestPower];
 }
 
 std::string MertricPrefix::ToString(float value) const {
