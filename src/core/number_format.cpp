@@ -28,7 +28,7 @@ constexpr int kHighestPlainExponent = kDigits - 1;
 //
 // The float times 10^k is exact in double precision for 0 <= k <= 12 (24 bits of the float and at most
 // 28 of 5^12 fit in the 53 of a double), so rounding that product to a whole number rounds the float's
-// exact value to seven digits, in the current rounding mode, as printf does.
+// exact value to seven digits, halves to even, as printf does.
 int format_plain(float value, char* out) {
   const double exact = static_cast<double>(value);
   const double magnitude = std::fabs(exact);
@@ -43,7 +43,7 @@ int format_plain(float value, char* out) {
   while (shifted >= kExactPowersOfTen[kShift + exponent + 1]) ++exponent;
 
   const double scaled = exact * kExactPowersOfTen[kDigits - 1 - exponent];
-  // The product is at least 10^6, a whole number, so no rounding mode takes it below seven digits.
+  // The product is at least 10^6, so rounding never leaves fewer than seven digits.
   auto digits = static_cast<std::uint32_t>(std::fabs(std::rint(scaled)));
   if (digits >= kDigitsLimit) {  // 9999999.6 and the like round up to the next power of ten
     digits /= 10;
