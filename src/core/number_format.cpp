@@ -1,5 +1,6 @@
 #include "core/number_format.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,11 @@ namespace {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kHighestExactPower = 22;
+
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354"
+    "555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
 // Seven significant digits: the general format's precision.
 constexpr int kDigits = 7;
@@ -31,20 +37,20 @@ constexpr int kHighestPlainExponent = kDigits - 1;
 // exact value to seven digits, halves to even, as printf does.
 int format_plain(float value, char* out) {
   const double exact = static_cast<double>(value);
-  const double magnitude = std::fabs(exact);
-  // Scaled up by 10^12 every float in the plain range and the decade below it is exact and at least 10^7,
-  // so its count of whole digits gives the decimal exponent.
+  // Scaled up by 10^12 every float in the plain range and the decade below it is exact and compares exactly
+  // with the powers of ten.
   constexpr int kShift = 12;
-  const double shifted = magnitude * kExactPowersOfTen[kShift];
+  const double shifted = std::fabs(exact) * kExactPowersOfTen[kShift];
   if (shifted < kExactPowersOfTen[kShift + kLowestPlainExponent - 1] ||
       shifted >= kExactPowersOfTen[kShift + kHighestPlainExponent + 1])
     return 0;
-  int exponent = kLowestPlainExponent - 1;
-  while (shifted >= kExactPowersOfTen[kShift + exponent + 1]) ++exponent;
+  // The binary exponent times log10(2) (1233 / 2^12) gives the decimal exponent or one below it.
+  const int binary_exponent = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xff) - 127;
+  int exponent = (binary_exponent * 1233) >> 12;
+  exponent += shifted >= kExactPowersOfTen[kShift + exponent + 1];
 
-  const double scaled = exact * kExactPowersOfTen[kDigits - 1 - exponent];
   // The product is at least 10^6, so rounding never leaves fewer than seven digits.
-  auto digits = static_cast<std::uint32_t>(std::fabs(std::rint(scaled)));
+  auto digits = static_cast<std::uint32_t>(std::fabs(std::rint(exact * kExactPowersOfTen[kDigits - 1 - exponent])));
   if (digits >= kDigitsLimit) {  // 9999999.6 and the like round up to the next power of ten
     digits /= 10;
     ++exponent;
@@ -52,7 +58,11 @@ int format_plain(float value, char* out) {
   if (exponent < kLowestPlainExponent || exponent > kHighestPlainExponent) return 0;
 
   char text[kDigits];
-  for (int i = kDigits - 1; i >= 0; --i, digits /= 10) text[i] = static_cast<char>('0' + digits % 10);
+  const std::uint32_t high = digits / 10000, low = digits % 10000;
+  text[0] = static_cast<char>('0' + high / 100);
+  std::memcpy(text + 1, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(text + 3, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(text + 5, kDigitPairs + 2 * (low % 100), 2);
   int significant = kDigits;
   while (significant > 1 && text[significant - 1] == '0') --significant;
 
@@ -91,11 +101,11 @@ double round_half_even(double value, int decimals) {
   // and compared with one half. Only the division back follows the current mode.
   const double whole = std::trunc(scaled);
   const double fraction = std::fabs(scaled - whole);
-  double rounded = whole;
-  // An exact half leaves less than 2^52, so the whole part fits an integer to test for evenness.
-  if (fraction > 0.5 || (fraction == 0.5 && static_cast<std::int64_t>(whole) % 2 != 0))
-    rounded += std::copysign(1.0, scaled);
-  return rounded / scale;
+  const double half_of_whole = whole * 0.5;
+  const bool odd = half_of_whole != std::trunc(half_of_whole);
+  // Which way a quotient rounds is as good as random, so the choice is made without a branch.
+  const bool away = (fraction > 0.5) | ((fraction == 0.5) & odd);
+  return (whole + std::copysign(away ? 1.0 : 0.0, scaled)) / scale;
 }
 
 int format_general(float value, char* out, int size) {
