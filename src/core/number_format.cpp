@@ -99,13 +99,17 @@ double round_half_even(double value, int decimals) {
   const double scaled = value * scale;
   // Halves to even whatever the current rounding mode is: the part after the point is split off exactly
   // and compared with one half. Only the division back follows the current mode.
-  const double whole = std::trunc(scaled);
-  const double fraction = std::fabs(scaled - whole);
-  const double half_of_whole = whole * 0.5;
-  const bool odd = half_of_whole != std::trunc(half_of_whole);
-  // Which way a quotient rounds is as good as random, so the choice is made without a branch.
-  const bool away = (fraction > 0.5) | ((fraction == 0.5) & odd);
-  return (whole + std::copysign(away ? 1.0 : 0.0, scaled)) / scale;
+  constexpr double kAllWhole = 4503599627370496.0;  // 2^52: from here on every double is a whole number
+  double rounded = scaled;
+  if (std::fabs(scaled) < kAllWhole) {
+    const auto whole = static_cast<std::int64_t>(scaled);  // towards zero
+    const double fraction = std::fabs(scaled - static_cast<double>(whole));
+    // Which way an amount rounds is as good as random, so the choice is made without a branch.
+    const bool away = (fraction > 0.5) | ((fraction == 0.5) & ((whole & 1) != 0));
+    const std::int64_t magnitude = (whole < 0 ? -whole : whole) + away;
+    rounded = std::copysign(static_cast<double>(magnitude), scaled);  // keeps the sign of a zero
+  }
+  return rounded / scale;
 }
 
 int format_general(float value, char* out, int size) {

@@ -171,6 +171,23 @@ TEST(NumberFormatAgainstPrintf, EveryRowThresholdIsTheFloatNearestItsPowerOfTen)
   }
 }
 
+// A suffix row writes a quotient below 10^4 from its count of hundredths, without printf; every such count is
+// tried here, so that shortcut is checked for all the quotients it serves.
+TEST(NumberFormatAgainstPrintf, EveryHundredthARowWritesDirectlyPrintsAsBefore) {
+  const game::MertricPrefix units{"", 0};  // divides by 1, so the quotient is the amount
+  int differences = 0;
+  for (std::uint32_t hundredths = 0; hundredths <= 1'000'100; ++hundredths) {
+    const auto quotient = static_cast<float>(hundredths / 100.0);
+    ASSERT_EQ(std::nearbyint(static_cast<double>(quotient) * 100), hundredths) << "the amount must give this count";
+    const std::string got = units.ToString(quotient);
+    const std::string want =
+        reference::format_general(static_cast<float>(reference::round_half_even(static_cast<double>(quotient), 2)));
+    if (got == want) continue;
+    if (++differences <= 10) ADD_FAILURE() << hundredths << " hundredths print " << got << ", was " << want;
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 TEST(NumberFormatAgainstPrintf, SuffixTablesPrintTheSameCharacters) {
   struct Table {
     const char* name;
