@@ -97,18 +97,11 @@ double round_half_even(double value, int decimals) {
   const double scale =
       decimals >= 0 && decimals <= kHighestExactPower ? kExactPowersOfTen[decimals] : std::pow(10.0, decimals);
   const double scaled = value * scale;
-  // Halves to even whatever the current rounding mode is: the part after the point is split off exactly
-  // and compared with one half. Only the division back follows the current mode.
+  // Only the division back follows the current rounding mode.
   constexpr double kAllWhole = 4503599627370496.0;  // 2^52: from here on every double is a whole number
   double rounded = scaled;
-  if (std::fabs(scaled) < kAllWhole) {
-    const auto whole = static_cast<std::int64_t>(scaled);  // towards zero
-    const double fraction = std::fabs(scaled - static_cast<double>(whole));
-    // Which way an amount rounds is as good as random, so the choice is made without a branch.
-    const bool away = (fraction > 0.5) | ((fraction == 0.5) & ((whole & 1) != 0));
-    const std::int64_t magnitude = (whole < 0 ? -whole : whole) + away;
-    rounded = std::copysign(static_cast<double>(magnitude), scaled);  // keeps the sign of a zero
-  }
+  if (std::fabs(scaled) < kAllWhole)
+    rounded = std::copysign(static_cast<double>(round_half_even_to_integer(scaled)), scaled);  // keeps a zero's sign
   return rounded / scale;
 }
 

@@ -41,22 +41,20 @@ constexpr std::size_t kTextRoom = 64;
 
 // A float holds every hundredth below 10^4 closely enough that its seven-digit general format is that
 // hundredth's own digits, so a row's quotient up to there is written from its count of hundredths.
-constexpr double kHundredthsWrittenDirectly = 1e6;
+constexpr double kHundredthsWrittenBelow = 999999;
 
 // Writes hundredths / 100 with its whole part, a point and up to two decimals, without trailing zeros.
+// The text is laid out in full and copied from its first digit on, so how many digits an amount has takes
+// no branch.
 std::size_t WriteHundredths(std::uint32_t hundredths, char* out) {
   const std::uint32_t whole = hundredths / 100, cents = hundredths % 100;
-  char* at = out;
-  if (whole >= 1000) *at++ = static_cast<char>('0' + whole / 1000);
-  if (whole >= 100) *at++ = static_cast<char>('0' + whole / 100 % 10);
-  if (whole >= 10) *at++ = static_cast<char>('0' + whole / 10 % 10);
-  *at++ = static_cast<char>('0' + whole % 10);
-  if (cents != 0) {
-    *at++ = '.';
-    *at++ = static_cast<char>('0' + cents / 10);
-    if (cents % 10 != 0) *at++ = static_cast<char>('0' + cents % 10);
-  }
-  return static_cast<std::size_t>(at - out);
+  const char text[12] = {static_cast<char>('0' + whole / 1000),     static_cast<char>('0' + whole / 100 % 10),
+                         static_cast<char>('0' + whole / 10 % 10),  static_cast<char>('0' + whole % 10),
+                         '.', static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10)};
+  const std::size_t whole_digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
+  const std::size_t point_and_decimals = cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3;
+  std::memcpy(out, text + 4 - whole_digits, 8);
+  return whole_digits + point_and_decimals;
 }
 }  // namespace
 
@@ -64,14 +62,16 @@ float MertricPrefix::MinValue() const { return kThresholds[std::clamp(power, kBe
 
 std::string MertricPrefix::ToString(float value) const {
   const float quotient = value / MinValue();
-  // The quotient shows to the hundredth, halves to even, rounded in double precision.
-  const double hundredths = round_half_even(static_cast<double>(quotient) * 100, 0);
+  // The quotient shows to the hundredth, halves to even, rounded in double precision (where the quotient
+  // times 100 is exact).
+  const double scaled = static_cast<double>(quotient) * 100;
   char buffer[kTextRoom];
   std::size_t n;
-  if (quotient > 0 && hundredths < kHundredthsWrittenDirectly)
-    n = WriteHundredths(static_cast<std::uint32_t>(hundredths), buffer);
+  if (quotient > 0 && scaled < kHundredthsWrittenBelow)
+    n = WriteHundredths(static_cast<std::uint32_t>(round_half_even_to_integer(scaled)), buffer);
   else
-    n = static_cast<std::size_t>(format_general(static_cast<float>(hundredths / 100), buffer, sizeof buffer));
+    n = static_cast<std::size_t>(format_general(static_cast<float>(round_half_even(static_cast<double>(quotient), 2)),
+                                                buffer, sizeof buffer));
   if (symbol.size() > sizeof buffer - n) return std::string(buffer, n) + symbol;
   std::memcpy(buffer + n, symbol.data(), symbol.size());
   return std::string(buffer, n + symbol.size());
