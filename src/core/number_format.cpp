@@ -50,7 +50,8 @@ int format_plain(float value, char* out) {
   exponent += shifted >= kExactPowersOfTen[kShift + exponent + 1];
 
   // The product is at least 10^6, so rounding never leaves fewer than seven digits.
-  auto digits = static_cast<std::uint32_t>(std::fabs(std::rint(exact * kExactPowersOfTen[kDigits - 1 - exponent])));
+  const std::int64_t rounded = round_half_even_to_integer(exact * kExactPowersOfTen[kDigits - 1 - exponent]);
+  auto digits = static_cast<std::uint32_t>(rounded < 0 ? -rounded : rounded);
   if (digits >= kDigitsLimit) {  // 9999999.6 and the like round up to the next power of ten
     digits /= 10;
     ++exponent;
@@ -107,7 +108,8 @@ double round_half_even(double value, int decimals) {
 
 int format_general(float value, char* out, int size) {
   if (std::isnan(value)) return std::snprintf(out, static_cast<std::size_t>(size), "NaN");
-  if (std::isinf(value)) return std::snprintf(out, static_cast<std::size_t>(size), value > 0 ? "Infinity" : "-Infinity");
+  if (std::isinf(value))
+    return std::snprintf(out, static_cast<std::size_t>(size), value > 0 ? "Infinity" : "-Infinity");
   if (value == 0) {
     const char* zero = std::signbit(value) ? "-0" : "0";
     const auto n = std::strlen(zero);

@@ -24,13 +24,19 @@ namespace {
 // amount of exactly 1e27 stayed on the row below). A power below the float range starts at 0 and one above
 // it is never reached.
 constexpr float kThresholds[] = {
-    0.0f,   1e-37f, 1e-36f, 1e-35f, 1e-34f, 1e-33f, 1e-32f, 1e-31f, 1e-30f, 1e-29f, 1e-28f, 1e-27f, 1e-26f,
-    1e-25f, 1e-24f, 1e-23f, 1e-22f, 1e-21f, 1e-20f, 1e-19f, 1e-18f, 1e-17f, 1e-16f, 1e-15f, 1e-14f, 1e-13f,
-    1e-12f, 1e-11f, 1e-10f, 1e-9f,  1e-8f,  1e-7f,  1e-6f,  1e-5f,  1e-4f,  1e-3f,  1e-2f,  1e-1f,  1e0f,
-    1e1f,   1e2f,   1e3f,   1e4f,   1e5f,   1e6f,   1e7f,   1e8f,   1e9f,   1e10f,  1e11f,  1e12f,  1e13f,
-    1e14f,  1e15f,  1e16f,  1e17f,  1e18f,  1e19f,  1e20f,  1e21f,  1e22f,  1e23f,  1e24f,  1e25f,  1e26f,
-    1e27f,  1e28f,  1e29f,  1e30f,  1e31f,  1e32f,  1e33f,  1e34f,  1e35f,  1e36f,  1e37f,  1e38f,
-    std::numeric_limits<float>::infinity(),
+    0.0f,   1e-37f, 1e-36f, 1e-35f, 1e-34f, 1e-33f,
+    1e-32f, 1e-31f, 1e-30f, 1e-29f, 1e-28f, 1e-27f,
+    1e-26f, 1e-25f, 1e-24f, 1e-23f, 1e-22f, 1e-21f,
+    1e-20f, 1e-19f, 1e-18f, 1e-17f, 1e-16f, 1e-15f,
+    1e-14f, 1e-13f, 1e-12f, 1e-11f, 1e-10f, 1e-9f,
+    1e-8f,  1e-7f,  1e-6f,  1e-5f,  1e-4f,  1e-3f,
+    1e-2f,  1e-1f,  1e0f,   1e1f,   1e2f,   1e3f,
+    1e4f,   1e5f,   1e6f,   1e7f,   1e8f,   1e9f,
+    1e10f,  1e11f,  1e12f,  1e13f,  1e14f,  1e15f,
+    1e16f,  1e17f,  1e18f,  1e19f,  1e20f,  1e21f,
+    1e22f,  1e23f,  1e24f,  1e25f,  1e26f,  1e27f,
+    1e28f,  1e29f,  1e30f,  1e31f,  1e32f,  1e33f,
+    1e34f,  1e35f,  1e36f,  1e37f,  1e38f,  std::numeric_limits<float>::infinity(),
 };
 constexpr int kBelowRange = MertricPrefix::kLowestPower - 1;
 constexpr int kAboveRange = MertricPrefix::kHighestPower + 1;
@@ -48,9 +54,13 @@ constexpr double kHundredthsWrittenBelow = 999999;
 // no branch.
 std::size_t WriteHundredths(std::uint32_t hundredths, char* out) {
   const std::uint32_t whole = hundredths / 100, cents = hundredths % 100;
-  const char text[12] = {static_cast<char>('0' + whole / 1000),     static_cast<char>('0' + whole / 100 % 10),
-                         static_cast<char>('0' + whole / 10 % 10),  static_cast<char>('0' + whole % 10),
-                         '.', static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10)};
+  const char text[12] = {static_cast<char>('0' + whole / 1000),
+                         static_cast<char>('0' + whole / 100 % 10),
+                         static_cast<char>('0' + whole / 10 % 10),
+                         static_cast<char>('0' + whole % 10),
+                         '.',
+                         static_cast<char>('0' + cents / 10),
+                         static_cast<char>('0' + cents % 10)};
   const std::size_t whole_digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
   const std::size_t point_and_decimals = cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3;
   std::memcpy(out, text + 4 - whole_digits, 8);
@@ -70,8 +80,8 @@ std::string MertricPrefix::ToString(float value) const {
   if (quotient > 0 && scaled < kHundredthsWrittenBelow)
     n = WriteHundredths(static_cast<std::uint32_t>(round_half_even_to_integer(scaled)), buffer);
   else
-    n = static_cast<std::size_t>(format_general(static_cast<float>(round_half_even(static_cast<double>(quotient), 2)),
-                                                buffer, sizeof buffer));
+    n = static_cast<std::size_t>(
+        format_general(static_cast<float>(round_half_even(static_cast<double>(quotient), 2)), buffer, sizeof buffer));
   if (symbol.size() > sizeof buffer - n) return std::string(buffer, n) + symbol;
   std::memcpy(buffer + n, symbol.data(), symbol.size());
   return std::string(buffer, n + symbol.size());
@@ -90,7 +100,8 @@ std::shared_ptr<const game::NumberWrapper> NumberWrapperExtension::NumberWrapper
   if (auto cached = cached_.lock()) return cached;
   if (!engine::World::has_current()) return nullptr;
   try {
-    auto loaded = engine::World::current().assets().load<game::NumberWrapper>(GlobalVariables::Directories::Wrappers::numberWrapper);
+    auto loaded = engine::World::current().assets().load<game::NumberWrapper>(
+        GlobalVariables::Directories::Wrappers::numberWrapper);
     cached_ = loaded;
     cached_table_ = loaded.get();
     return loaded;

@@ -194,8 +194,18 @@ TEST(NumberFormatAgainstPrintf, SuffixTablesPrintTheSameCharacters) {
     std::vector<game::MertricPrefix> prefixes;
   } tables[] = {
       {"the shipped rows",
-       {{"K", 3}, {"M", 6}, {"B", 9}, {"T", 12}, {"Qa", 15}, {"Qi", 18}, {"Sx", 21}, {"Sp", 24}, {"Oc", 27},
-        {"No", 30}, {"Dc", 33}, {"Ud", 36}}},
+       {{"K", 3},
+        {"M", 6},
+        {"B", 9},
+        {"T", 12},
+        {"Qa", 15},
+        {"Qi", 18},
+        {"Sx", 21},
+        {"Sp", 24},
+        {"Oc", 27},
+        {"No", 30},
+        {"Dc", 33},
+        {"Ud", 36}}},
       {"no rows", {}},
       {"rows out of order", {{"K", 3}, {"B", 9}, {"M", 6}}},
       {"scaling from a billion, so millions print plain", {{"B", 9}, {"T", 12}}},
@@ -219,9 +229,8 @@ TEST(NumberFormatAgainstPrintf, ShippedFormatterPrintsTheSameCharacters) {
   world.set_assets(&assets);
   const auto table = game::NumberWrapperExtension::NumberWrapper();
   ASSERT_TRUE(table);
-  ExpectSamePrint(
-      "ToHumanFriendly", game::NumberWrapperExtension::ToHumanFriendly,
-      [&](float v) { return reference::to_string(table->prefixes, v); });
+  ExpectSamePrint("ToHumanFriendly", game::NumberWrapperExtension::ToHumanFriendly,
+                  [&](float v) { return reference::to_string(table->prefixes, v); });
 }
 
 }  // namespace
