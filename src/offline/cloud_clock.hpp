@@ -29,8 +29,11 @@ struct CloudClock {
   std::string zone = "UTC";
 
   static void reflect(engine::Fields<CloudClock>& f) {
-    f.add("name", &CloudClock::name).add("url", &CloudClock::url).add("timeFormat", &CloudClock::timeFormat)
-        .add("zone", &CloudClock::zone).optional();
+    f.add("name", &CloudClock::name)
+        .add("url", &CloudClock::url)
+        .add("timeFormat", &CloudClock::timeFormat)
+        .add("zone", &CloudClock::zone)
+        .optional();
   }
 };
 
@@ -82,8 +85,8 @@ class CloudClockBuilder {
   static ReadResult ReadReply(const std::string& body, const CloudClock& clock);
 
  private:
-  static engine::Routine Fetch(engine::Component* owner, std::vector<CloudClock> clocks, int maxRetries, Instant deviceNow,
-                               std::shared_ptr<CloudClockFetch> done);
+  static engine::Routine Fetch(engine::Component* owner, std::vector<CloudClock> clocks, int maxRetries,
+                               Instant deviceNow, std::shared_ptr<CloudClockFetch> done);
 };
 
 }  // namespace game

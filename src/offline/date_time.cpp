@@ -64,8 +64,8 @@ CivilTime CivilIn(Instant at, int offset_minutes) {
   const auto day = floor<days>(shifted);
   const year_month_day date{day};
   const hh_mm_ss clock{floor<seconds>(shifted - day)};
-  return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), int(clock.hours().count()),
-          int(clock.minutes().count()), int(clock.seconds().count())};
+  return {int(date.year()),           int(unsigned(date.month())),  int(unsigned(date.day())),
+          int(clock.hours().count()), int(clock.minutes().count()), int(clock.seconds().count())};
 }
 
 std::string FormatRoundTrip(Instant at, int offset_minutes) {
@@ -74,9 +74,9 @@ std::string FormatRoundTrip(Instant at, int offset_minutes) {
   const long long fraction = (shifted - floor<seconds>(shifted)).count();
   const int magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02d:%02d", civil.year, civil.month, civil.day,
-                civil.hour, civil.minute, civil.second, fraction, offset_minutes < 0 ? '-' : '+', magnitude / 60,
-                magnitude % 60);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02d:%02d", civil.year, civil.month,
+                civil.day, civil.hour, civil.minute, civil.second, fraction, offset_minutes < 0 ? '-' : '+',
+                magnitude / 60, magnitude % 60);
   return text;
 }
 
@@ -159,7 +159,8 @@ std::optional<Instant> ParseWithPattern(std::string_view text, std::string_view 
     p += run;
   }
   if (at != text.size()) return std::nullopt;
-  const year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
+  const year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                            std::chrono::day(unsigned(day))};
   if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
   const auto local = time_point_cast<TimeTicks>(sys_days(date)) + hours(hour) + minutes(minute) + seconds(second) +
                      TimeTicks(fraction_ticks);

@@ -109,7 +109,8 @@ engine::Routine IdleIncome::InitializeDate() {
   // device clock is the only clock there is.
   if (useCloudClock && world().services().find<engine::WebRequests>()) {
     engine::log::info("offline income: asking the web clock");
-    co_await engine::wait_for(CloudClockBuilder::InitializeCloudClock(*this, cloudClockList, maxRetries, deviceClock()));
+    co_await engine::wait_for(
+        CloudClockBuilder::InitializeCloudClock(*this, cloudClockList, maxRetries, deviceClock()));
     if (CloudClockBuilder::currentState == CloudClockBuilder::State::Initialized) {
       engine::log::info("offline income: the web clock answered");
       isInitialized = true;

@@ -42,8 +42,10 @@ class IdleIncomePanel : public engine::Component {
   bool HasPendingIncome() const { return pending_; }
 
   static void reflect(engine::Fields<IdleIncomePanel>& f) {
-    f.add("panel", &IdleIncomePanel::panel).add("incomeAmount", &IdleIncomePanel::incomeAmount)
-        .add("timePassed", &IdleIncomePanel::timePassed).add("claim", &IdleIncomePanel::claim)
+    f.add("panel", &IdleIncomePanel::panel)
+        .add("incomeAmount", &IdleIncomePanel::incomeAmount)
+        .add("timePassed", &IdleIncomePanel::timePassed)
+        .add("claim", &IdleIncomePanel::claim)
         .add("claim2X", &IdleIncomePanel::claim2X);
   }
 
@@ -83,10 +85,16 @@ class IdleIncome : public engine::Component {
   void RefreshTime() { now = deviceClock(); }
 
   static void reflect(engine::Fields<IdleIncome>& f) {
-    f.add("idleIncomePanel", &IdleIncome::idleIncomePanel).add("cloudClockList", &IdleIncome::cloudClockList)
-        .add("useCloudClock", &IdleIncome::useCloudClock).optional()
-        .add("maxRetries", &IdleIncome::maxRetries).range(1, 20).optional()
-        .add("savingTimer", &IdleIncome::savingTimer).non_negative().optional();
+    f.add("idleIncomePanel", &IdleIncome::idleIncomePanel)
+        .add("cloudClockList", &IdleIncome::cloudClockList)
+        .add("useCloudClock", &IdleIncome::useCloudClock)
+        .optional()
+        .add("maxRetries", &IdleIncome::maxRetries)
+        .range(1, 20)
+        .optional()
+        .add("savingTimer", &IdleIncome::savingTimer)
+        .non_negative()
+        .optional();
   }
 
  protected:

@@ -45,8 +45,8 @@ TEST(DateTime, TextsThatAreNotExactlyTheirPatternAreNotTimes) {
 }
 
 TEST(DateTime, ZonesAsTheServiceListWritesThem) {
-  const std::pair<const char*, int> zones[] = {{"UTC", 0},     {"Z", 0},         {"+02:00", 120}, {"-0530", -330},
-                                               {"UTC+2", 120}, {"GMT-05:00", -300}};
+  const std::pair<const char*, int> zones[] = {{"UTC", 0},      {"Z", 0},       {"+02:00", 120},
+                                               {"-0530", -330}, {"UTC+2", 120}, {"GMT-05:00", -300}};
   for (const auto& [zone, minutes] : zones) EXPECT_EQ(game::ParseZoneOffset(zone), minutes) << zone;
   for (const char* zone : {"Europe/Madrid", "+25:00", "2", "+02:0x"}) EXPECT_FALSE(game::ParseZoneOffset(zone)) << zone;
 }

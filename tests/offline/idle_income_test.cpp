@@ -83,16 +83,16 @@ TEST(OfflineIncome, TheTimeAwayDecidesThePanelAndItsFigures) {
       {"59 minutes", "2024-05-01T11:01:00.0000000+00:00", "2024-05-01T12:00:00.0000000Z", 0, false, "", 0},
       {"a day and two hours: the days are not shown but paid", "2024-04-30T10:00:00.0000000+00:00",
        "2024-05-01T12:00:00.0000000Z", 0, true, "You were away for 02:00:00", 10.0f * 26 * 3600 / 50},
-      {"left at UTC+2, back in UTC an hour later", "2024-05-01T13:00:00.0000000+02:00",
-       "2024-05-01T12:00:00.0000000Z", 0, true, "You were away for 01:00:00", 720},
+      {"left at UTC+2, back in UTC an hour later", "2024-05-01T13:00:00.0000000+02:00", "2024-05-01T12:00:00.0000000Z",
+       0, true, "You were away for 01:00:00", 720},
       {"left in UTC, back at UTC+2: the zone is not an absence", "2024-05-01T11:30:00.0000000+00:00",
        "2024-05-01T12:00:00.0000000Z", 120, false, "", 0},
       {"1 h 5 min 9 s", "2024-05-01T10:54:51.0000000Z", "2024-05-01T12:00:00.0000000Z", 0, true,
        "You were away for 01:05:09", 782},
       {"the clock was set back a day", "2024-05-02T12:00:00.0000000+00:00", "2024-05-01T12:00:00.0000000Z", 0, false,
        "", 0},
-      {"a stored time that is not one counts as a first run", "yesterday", "2024-05-01T12:00:00.0000000Z", 0, false,
-       "", 0},
+      {"a stored time that is not one counts as a first run", "yesterday", "2024-05-01T12:00:00.0000000Z", 0, false, "",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,8 +239,8 @@ TEST(OfflineIncome, TheWebClockDecidesTheTimeAwayAndItsFailurePaysNothing) {
   // The device clock says a week later: the web clock's hour is what counts.
   const Instant device = At("2024-05-08T12:00:00.0000000Z");
   {
-    OfflineMap map("2024-05-01T13:00:00.0000000+02:00", device, 120,
-                   std::make_shared<engine::CurlWebRequests>(options), service("/time?datetime=2024-05-01T12:00:00"));
+    OfflineMap map("2024-05-01T13:00:00.0000000+02:00", device, 120, std::make_shared<engine::CurlWebRequests>(options),
+                   service("/time?datetime=2024-05-01T12:00:00"));
     wait_for_the_clock(map);
     ASSERT_EQ(game::CloudClockBuilder::currentState, game::CloudClockBuilder::State::Initialized);
     ASSERT_TRUE(map.panel_open());
@@ -248,8 +248,8 @@ TEST(OfflineIncome, TheWebClockDecidesTheTimeAwayAndItsFailurePaysNothing) {
     EXPECT_FLOAT_EQ(map.panel().amountEarned, 720);
   }
   {
-    OfflineMap map("2024-05-01T13:00:00.0000000+02:00", device, 120,
-                   std::make_shared<engine::CurlWebRequests>(options), service("/garbage"));
+    OfflineMap map("2024-05-01T13:00:00.0000000+02:00", device, 120, std::make_shared<engine::CurlWebRequests>(options),
+                   service("/garbage"));
     wait_for_the_clock(map);
     EXPECT_EQ(game::CloudClockBuilder::currentState, game::CloudClockBuilder::State::FailedToInitialize);
     EXPECT_TRUE(map.idle->isErrorConnect);

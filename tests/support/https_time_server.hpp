@@ -32,7 +32,9 @@ class HttpsTimeServer {
   int untrusted_port() const { return untrusted_; }
   // The test authority's certificate, for the client.
   const std::string& ca_file() const { return ca_file_; }
-  static std::string url(int port, const std::string& path) { return "https://localhost:" + std::to_string(port) + path; }
+  static std::string url(int port, const std::string& path) {
+    return "https://localhost:" + std::to_string(port) + path;
+  }
 
  private:
   std::unique_ptr<TempDir> folder_;
