@@ -45,7 +45,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   }
 
   engine_ = std::make_unique<engine::EngineRuntime>(
-      engine::EngineOptions{options.save_dir, options.content_dir, options.deterministic});
+      engine::EngineOptions{options.save_dir, options.content_dir, options.deterministic, options.ads});
   // Before any scene, so that it watches the stores from the first frame and outlives loads.
   engine::SaveNotice::install(world());
   world().scenes().load(0);

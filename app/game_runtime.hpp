@@ -15,6 +15,7 @@ struct RuntimeOptions {
   std::filesystem::path content_dir;
   bool deterministic = false;  // headless: every run of a script repeats frame for frame
   bool log_to_stderr = true;
+  engine::LocalAdOptions ads;  // the local ad network's delays and switched-on failures
 };
 
 std::filesystem::path default_save_dir();

@@ -9,6 +9,7 @@
 #include "game_runtime.hpp"
 #include "headless.hpp"
 #include "platform/content/content_check.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/store_error.hpp"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   float step = 1.0f / 60.0f;
   std::string check_dir;
   bool quiet = false;
+  std::string ads;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::DesktopOptions desktop;
 #endif
@@ -47,6 +49,13 @@ int main(int argc, char** argv) {
   auto* check = cli.add_option("--check-content", check_dir, "Validate a content folder (default: --content) and exit")
                     ->expected(0, 1);
   cli.add_flag("--quiet", quiet, "Keep the log out of standard error");
+  cli.add_option("--ads", ads,
+                 "The local ad network's failures and delays, comma-separated: load-fails, display-fails, "
+                 "never-loads, consent-applies, consent-unknown, load=SECONDS, rewarded=SECONDS, interstitial=SECONDS")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::parse_local_ad_options(text, {}, &error) ? std::string{} : error;
+      });
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -71,6 +80,7 @@ int main(int argc, char** argv) {
     options.content_dir = content_dir;
     options.deterministic = headless;
     options.log_to_stderr = !quiet;
+    options.ads = *engine::parse_local_ad_options(ads, {}, nullptr);
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;

@@ -1,5 +1,8 @@
 #include "core/register_types.hpp"
 
+#include "ads/ads_manager.hpp"
+#include "ads/mediation_ad_system.hpp"
+#include "ads/privacy_manager.hpp"
 #include "core/currency_manager.hpp"
 #include "core/game_checks.hpp"
 #include "core/game_manager.hpp"
@@ -66,6 +69,9 @@ void register_game_types() {
   components.add<AnalyticsHelper>("AnalyticsHelper");
   components.add<AnalyticsHandler>("AnalyticsHandler");
   components.add<IARManager>("IARManager");
+  components.add<AdsManager>("AdsManager");
+  components.add<MediationAdSystem>("MediationAdSystem");
+  components.add<PrivacyManager>("PrivacyManager");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");

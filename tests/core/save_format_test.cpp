@@ -66,6 +66,10 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"tap Income Bigger", KeyStore::save, false},
       {"cheaper Items", KeyStore::save, false},
       {"more Space In Piggy Bank", KeyStore::save, false},
+      {"noAds", KeyStore::settings, false},
+      {"isWaitingForPrivacy", KeyStore::save, false},
+      {"SetHasUserConsent", KeyStore::save, false},
+      {"is16Down", KeyStore::settings, false},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});
