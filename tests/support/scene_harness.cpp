@@ -25,6 +25,7 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
     save().set_bool("SetHasUserConsent", true);
     if (!settings().has_key("is16Down")) settings().set_string("is16Down", "false");
   }
+  if (!options.forced_ads && !settings().has_key("noAds")) settings().set_int("noAds", 1);
 }
 
 SceneHarness::~SceneHarness() {

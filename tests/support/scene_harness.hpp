@@ -22,6 +22,9 @@ struct HarnessOptions {
   // A player who has already chosen the channel's host and answered the privacy panel, so that
   // neither first-run question covers the map; true starts like a new installation.
   bool first_run = false;
+  // Forced interstitials come every two minutes of play and cover the map; the harness's player
+  // owns no-ads unless a test wants them.
+  bool forced_ads = false;
 };
 
 class SceneHarness {
