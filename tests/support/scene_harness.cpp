@@ -25,7 +25,7 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
     save().set_bool("SetHasUserConsent", true);
     if (!settings().has_key("is16Down")) settings().set_string("is16Down", "false");
   }
-  if (!options.forced_ads && !settings().has_key("noAds")) settings().set_int("noAds", 1);
+  if (!options.first_run && !options.forced_ads && !settings().has_key("noAds")) settings().set_int("noAds", 1);
 }
 
 SceneHarness::~SceneHarness() {

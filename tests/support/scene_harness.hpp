@@ -23,7 +23,7 @@ struct HarnessOptions {
   // neither first-run question covers the map; true starts like a new installation.
   bool first_run = false;
   // Forced interstitials come every two minutes of play and cover the map; the harness's player
-  // owns no-ads unless a test wants them.
+  // owns no-ads unless a test wants them (or it is a first run, which owns nothing).
   bool forced_ads = false;
 };
 

@@ -159,11 +159,17 @@ bool LocalAdNetwork::is_rewarded_ready(const std::string& id) const {
 void LocalAdNetwork::show_interstitial(const std::string& id) { show(Format::interstitial, id); }
 void LocalAdNetwork::show_rewarded(const std::string& id) { show(Format::rewarded, id); }
 
+int LocalAdNetwork::load_requests(const std::string& id) const {
+  const Unit* u = find_unit(id);
+  return u ? u->load_requests : 0;
+}
+
 void LocalAdNetwork::load(Format format, const std::string& id) {
   ++calls_;
+  Unit& u = unit(format, id);
+  ++u.load_requests;
   // Before the SDK was started nothing answers, as with a network that was never set up.
   if (!initialize_requested_) return;
-  Unit& u = unit(format, id);
   if (u.ready || u.loading) return;  // one advert per unit
   u.loading = true;
   u.load_left = options_.load_seconds;

@@ -137,6 +137,8 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
   // Every operation the game has called, of any kind.
   int calls() const { return calls_; }
   int shows() const { return shows_; }
+  // Load requests the game made for a unit, answered or not.
+  int load_requests(const std::string& unit) const;
   bool showing() const { return showing_ != nullptr; }
 
   // Answers the loads that are due and raises the events that are waiting. The network's own
@@ -150,6 +152,7 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
     bool ready = false;
     bool loading = false;
     float load_left = 0;
+    int load_requests = 0;
   };
   Unit& unit(Format format, const std::string& id);
   const Unit* find_unit(const std::string& id) const;
