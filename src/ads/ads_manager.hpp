@@ -38,8 +38,11 @@ class AdsManager : public GenericSingleton<AdsManager> {
 
   static void reflect(engine::Fields<AdsManager>& f) {
     reflect_singleton(f);
-    f.add("interstitialShowTimer", &AdsManager::interstitialShowTimer).non_negative().optional()
-        .add("mediationAdSystem", &AdsManager::mediationAdSystem).optional();
+    f.add("interstitialShowTimer", &AdsManager::interstitialShowTimer)
+        .non_negative()
+        .optional()
+        .add("mediationAdSystem", &AdsManager::mediationAdSystem)
+        .optional();
   }
 
  protected:

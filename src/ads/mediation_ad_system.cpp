@@ -38,11 +38,12 @@ void MediationAdSystem::LoadAds() {
   auto& i = ads->interstitial_events();
   interstitialHandlers_.clear();
   interstitialHandlers_.push_back(i.loaded.subscribe([this](const std::string& u) { OnInterstitialLoadedEvent(u); }));
-  interstitialHandlers_.push_back(
-      i.load_failed.subscribe([this](const std::string& u, engine::AdErrorCode e) { OnInterstitialFailedEvent(u, e); }));
+  interstitialHandlers_.push_back(i.load_failed.subscribe(
+      [this](const std::string& u, engine::AdErrorCode e) { OnInterstitialFailedEvent(u, e); }));
   interstitialHandlers_.push_back(i.display_failed.subscribe(
       [this](const std::string& u, engine::AdErrorCode e) { InterstitialFailedToDisplayEvent(u, e); }));
-  interstitialHandlers_.push_back(i.hidden.subscribe([this](const std::string& u) { OnInterstitialDismissedEvent(u); }));
+  interstitialHandlers_.push_back(
+      i.hidden.subscribe([this](const std::string& u) { OnInterstitialDismissedEvent(u); }));
   interstitialHandlers_.push_back(
       i.revenue_paid.subscribe([this](const std::string& u) { OnInterstitialRevenuePaidEvent(u); }));
   interstitialHandlers_.push_back(i.displayed.subscribe([this](const std::string& u) { OnAdDisplayedEvent(u); }));

@@ -21,13 +21,16 @@ bool PrivacyManager::isWaitingForPrivacy() const { return save_keys::isWaitingFo
 
 void PrivacyManager::start() {
   const engine::Ref<PrivacyManager> self(this);
-  if (auto* b = acceptButton.get()) b->onClick.add([self] {
+  if (auto* b = acceptButton.get())
+    b->onClick.add([self] {
       if (auto* m = self.get()) m->SetPrivacy(true);
     });
-  if (auto* b = declineButton.get()) b->onClick.add([self] {
+  if (auto* b = declineButton.get())
+    b->onClick.add([self] {
       if (auto* m = self.get()) m->SetPrivacy(false);
     });
-  if (auto* field = privacyInput.get()) field->onValueChanged.add([self](const std::string& text) {
+  if (auto* field = privacyInput.get())
+    field->onValueChanged.add([self](const std::string& text) {
       if (auto* m = self.get()) m->SetInputValue(text);
     });
   if (auto* p = panel.get()) p->set_active(false);

@@ -27,8 +27,10 @@ class PrivacyManager : public engine::Component {
   void SetPrivacy(bool isTrue);
 
   static void reflect(engine::Fields<PrivacyManager>& f) {
-    f.add("panel", &PrivacyManager::panel).add("privacyInput", &PrivacyManager::privacyInput)
-        .add("acceptButton", &PrivacyManager::acceptButton).add("declineButton", &PrivacyManager::declineButton);
+    f.add("panel", &PrivacyManager::panel)
+        .add("privacyInput", &PrivacyManager::privacyInput)
+        .add("acceptButton", &PrivacyManager::acceptButton)
+        .add("declineButton", &PrivacyManager::declineButton);
   }
 
  protected:

@@ -68,7 +68,9 @@ struct AdMap {
   }
   void ShowRewarded() {
     wrapper().ShowRewarded(
-        [this](bool success, std::string message) { answers.push_back({success, message, h.world().frame()}); },
+        [this](bool success, std::string message) {
+          answers.push_back({success, message, h.world().frame()});
+        },
         "IdleIncome");
   }
 
@@ -115,9 +117,7 @@ TEST(AdEvents, EachWayAnAdvertGoesRaisesItsEventsAndAnswersTheRequester) {
     ASSERT_TRUE(m.WaitReady());
     m.ShowRewarded();
   };
-  auto show_interstitial = [](AdMap& m) {
-    m.wrapper().ShowInterstitial([&m] { ++m.interstitialsCompleted; });
-  };
+  auto show_interstitial = [](AdMap& m) { m.wrapper().ShowInterstitial([&m] { ++m.interstitialsCompleted; }); };
   const Case cases[] = {
       {"a rewarded advert watched to its reward",
        {},
@@ -363,8 +363,8 @@ TEST(PrivacyGate, TheAgeFieldKeepsOnlyAWholeNumber) {
     const char* typed;
     const char* kept;
   };
-  const Case cases[] = {{"17", "17"}, {"7", "7"},    {"a", ""},  {"1a", ""},
-                        {"4.5", ""},  {" 16", ""},   {"", ""},   {"99999999999", ""}};
+  const Case cases[] = {{"17", "17"}, {"7", "7"},  {"a", ""}, {"1a", ""},
+                        {"4.5", ""},  {" 16", ""}, {"", ""},  {"99999999999", ""}};
   PrivacyRuns runs;
   AnsweredFirstRunQuestions(runs.folder);
   AdMap& m = runs.next();

@@ -47,10 +47,14 @@ bool read_seconds(std::string_view text, float& out) {
 
 const char* to_string(AdErrorCode code) {
   switch (code) {
-    case AdErrorCode::no_fill: return "NoFill";
-    case AdErrorCode::network_error: return "NetworkError";
-    case AdErrorCode::ad_not_ready: return "AdNotReady";
-    case AdErrorCode::display_failed: return "DisplayFailed";
+    case AdErrorCode::no_fill:
+      return "NoFill";
+    case AdErrorCode::network_error:
+      return "NetworkError";
+    case AdErrorCode::ad_not_ready:
+      return "AdNotReady";
+    case AdErrorCode::display_failed:
+      return "DisplayFailed";
   }
   return "Unknown";
 }

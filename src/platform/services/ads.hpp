@@ -92,12 +92,12 @@ class AdMediationService {
 };
 
 struct LocalAdOptions {
-  float load_seconds = 1.5f;         // real time from a load request to its answer
-  float rewarded_seconds = 5;        // a rewarded advert's countdown to its reward
-  float interstitial_seconds = 3;    // an interstitial's countdown before it can be closed
-  bool load_fails = false;           // every load is answered by load_failed (no fill)
-  bool display_fails = false;        // every show is answered by display_failed
-  bool never_loads = false;          // loads are never answered
+  float load_seconds = 1.5f;       // real time from a load request to its answer
+  float rewarded_seconds = 5;      // a rewarded advert's countdown to its reward
+  float interstitial_seconds = 3;  // an interstitial's countdown before it can be closed
+  bool load_fails = false;         // every load is answered by load_failed (no fill)
+  bool display_fails = false;      // every show is answered by display_failed
+  bool never_loads = false;        // loads are never answered
   ConsentDialogState consent_dialog = ConsentDialogState::does_not_apply;
 };
 
