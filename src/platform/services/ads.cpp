@@ -253,7 +253,9 @@ void LocalAdNetwork::tick(float real_seconds) {
     later([this, format, id] { raise(events(format).hidden, id); });
   }
   if (initialized_) {
-    for (auto& [id, u] : units_) {
+    for (auto& entry : units_) {
+      const std::string& id = entry.first;
+      Unit& u = entry.second;
       if (!u.loading) continue;
       u.load_left -= real_seconds;
       if (u.load_left > 0) continue;
