@@ -9,6 +9,7 @@
 #include "game_runtime.hpp"
 #include "headless.hpp"
 #include "platform/content/content_check.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/store_error.hpp"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   bool quiet = false;
   std::string web_clock;
   std::string web_clock_ca;
+  std::string ads;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::DesktopOptions desktop;
 #endif
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"on", "off"}));
   cli.add_option("--web-clock-ca", web_clock_ca, "The web clock trusts the certificate authorities in this file")
       ->check(CLI::ExistingFile);
+  cli.add_option("--ads", ads,
+                 "The local ad network's failures and delays, comma-separated: load-fails, display-fails, "
+                 "never-loads, consent-applies, consent-unknown, load=SECONDS, rewarded=SECONDS, interstitial=SECONDS")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::parse_local_ad_options(text, {}, &error) ? std::string{} : error;
+      });
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -81,6 +90,7 @@ int main(int argc, char** argv) {
     options.log_to_stderr = !quiet;
     options.web_clock = web_clock.empty() ? !headless : web_clock == "on";
     options.web_clock_ca_file = web_clock_ca;
+    options.ads = *engine::parse_local_ad_options(ads, {}, nullptr);
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;

@@ -1,5 +1,8 @@
 #include "core/register_types.hpp"
 
+#include "ads/ads_manager.hpp"
+#include "ads/mediation_ad_system.hpp"
+#include "ads/privacy_manager.hpp"
 #include "boosters/booster_panel.hpp"
 #include "boosters/boosters.hpp"
 #include "core/currency_manager.hpp"
@@ -72,6 +75,9 @@ void register_game_types() {
   components.add<AnalyticsHelper>("AnalyticsHelper");
   components.add<AnalyticsHandler>("AnalyticsHandler");
   components.add<IARManager>("IARManager");
+  components.add<AdsManager>("AdsManager");
+  components.add<MediationAdSystem>("MediationAdSystem");
+  components.add<PrivacyManager>("PrivacyManager");
   components.add<BoosterManager>("BoosterManager");
   components.add<BoosterPanel>("BoosterPanel");
   components.add<BoosterUIItem>("BoosterUIItem");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
@@ -65,9 +66,15 @@ void IdleIncomePanel::OnDone(bool success, const std::string&) {
 }
 
 void IdleIncomePanel::ShowRewardedAd(std::function<void(bool, const std::string&)> callback) {
-  // The rewarded advertisement of the "IdleIncome" placement; the ad service wires this up.
-  // Until it does, no advertisement can be shown and the player keeps the single claim.
-  callback(false, "no advertisement service");
+  // The rewarded advertisement of the "IdleIncome" placement. A scene without the ad service
+  // (some tests) cannot show one: the player keeps the single claim.
+  auto* ads = AdsManager::Existing();
+  if (!ads) {
+    callback(false, "no advertisement service");
+    return;
+  }
+  ads->ShowRewarded([callback = std::move(callback)](bool success, std::string message) { callback(success, message); },
+                    "IdleIncome");
 }
 
 void IdleIncomePanel::Close() {

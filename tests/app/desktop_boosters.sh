@@ -22,10 +22,12 @@ at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/' || true; }
 value() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
 
-# A player who has chosen the host already: the room comes up without the first-run choices.
+# A player who has chosen the host and answered the privacy panel already: the room comes up
+# without the first-run choices.
 mkdir -p "$WORK/save"
 "$BIN" --headless --seconds 0.1 --save-dir "$WORK/save" --quiet >/dev/null
 sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1)"
+sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('isWaitingForPrivacy',1,0)"
 
 "$BIN" --save-dir "$WORK/save" --quiet >"$WORK/out.txt" 2>&1 &
 PID=$!

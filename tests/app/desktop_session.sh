@@ -47,11 +47,13 @@ click_logical() {
   xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
   sleep 0.4
 }
-# A new player is asked who runs the channel (the male host here), then for the language (OK).
+# A new player is asked who runs the channel (the male host here), then for the language (OK),
+# then for their age and consent on the privacy panel (16 or older).
 sleep 0.5
 import -window "$WID" "$WORK/gender.png"
 click_logical 760 960
 click_logical 540 1220
+click_logical 540 1130
 import -window "$WID" "$WORK/room.png"
 
 # Hold on the room (away from any button) while the tank lasts, then tap it.

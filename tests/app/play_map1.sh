@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 python3 "$source_dir/tests/app/data/make_play_script.py" 40 > "$work/play.txt"
-out=$("$game" --headless --quiet --seconds 2400 --script "$work/play.txt" --save-dir "$work/save")
+# The script plays the interface, not adverts: the local ad network never fills, so no forced
+# interstitial covers the map in the forty minutes.
+out=$("$game" --headless --quiet --seconds 2400 --script "$work/play.txt" --save-dir "$work/save" --ads never-loads)
 echo "$out"
 echo "$out" | grep -q "^Scene map2 2$" || fail "map 2 did not load"
 db="$work/save/save.db"

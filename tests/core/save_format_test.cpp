@@ -74,6 +74,10 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"Small Time LeapKey", KeyStore::save, false},
       {"Medium Time LeapKey", KeyStore::save, false},
       {"Large Time LeapKey", KeyStore::save, false},
+      {"noAds", KeyStore::settings, false},
+      {"isWaitingForPrivacy", KeyStore::save, false},
+      {"SetHasUserConsent", KeyStore::save, false},
+      {"is16Down", KeyStore::settings, false},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});

@@ -18,6 +18,14 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
   engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{save_dir_, options.content_dir, true});
   // The host choice of the HUD's first run (the female host), unless the test wants that run.
   if (!options.first_run && !save().has_key("Gender")) save().set_int("Gender", 0);
+  // The privacy answer of a player who has seen the panel (16 or older, consenting), so that it
+  // does not cover the map either.
+  if (!options.first_run && !save().has_key("isWaitingForPrivacy")) {
+    save().set_bool("isWaitingForPrivacy", false);
+    save().set_bool("SetHasUserConsent", true);
+    if (!settings().has_key("is16Down")) settings().set_string("is16Down", "false");
+  }
+  if (!options.first_run && !options.forced_ads && !settings().has_key("noAds")) settings().set_int("noAds", 1);
 }
 
 SceneHarness::~SceneHarness() {

@@ -19,9 +19,12 @@ struct HarnessOptions {
   // Empty: a fresh temporary folder for this harness.
   std::filesystem::path save_dir;
   float step = 1.0f / 60.0f;
-  // A player who has already chosen the channel's host, so that the first-run choice does not
-  // cover the map; true starts like a new installation.
+  // A player who has already chosen the channel's host and answered the privacy panel, so that
+  // neither first-run question covers the map; true starts like a new installation.
   bool first_run = false;
+  // Forced interstitials come every two minutes of play and cover the map; the harness's player
+  // owns no-ads unless a test wants them (or it is a first run, which owns nothing).
+  bool forced_ads = false;
 };
 
 class SceneHarness {

@@ -10,6 +10,7 @@
 #include "platform/content/assets.hpp"
 #include "platform/engine/scene_manager.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
 
@@ -20,6 +21,8 @@ struct EngineOptions {
   std::filesystem::path content_dir;
   // Scene preparation finishes within the next frame, so runs repeat frame for frame.
   bool deterministic = false;
+  // The local ad network's delays and failures (the --ads option).
+  LocalAdOptions ads;
 };
 
 class EngineRuntime {

@@ -1,6 +1,7 @@
 #include "platform/services/local_services.hpp"
 
 #include "platform/engine/world.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/services/review.hpp"
@@ -17,6 +18,7 @@ void provide_local_services(World& world, const LocalServiceOptions& options) {
   services.provide<Localizer>(std::make_shared<Localizer>(options.content_dir / "i18n"));
   services.provide<Vibrator>(std::make_shared<LocalVibrator>(world.is_mobile_platform()));
   services.provide<ReviewService>(std::make_shared<LocalReview>());
+  services.provide<AdMediationService>(std::make_shared<LocalAdNetwork>(world, options.ads));
 }
 
 }  // namespace engine

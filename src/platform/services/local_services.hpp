@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/services/ads.hpp"
+
 namespace engine {
 
 class World;
@@ -11,6 +13,7 @@ class World;
 struct LocalServiceOptions {
   std::filesystem::path save_dir;     // event files and local service state
   std::filesystem::path content_dir;  // remote configuration and service settings
+  LocalAdOptions ads;                 // the local ad network's delays and switched-on failures
 };
 
 void provide_local_services(World& world, const LocalServiceOptions& options);

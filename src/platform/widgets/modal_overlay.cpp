@@ -168,8 +168,8 @@ void ModalOverlay::refresh() {
     o->set_active(used);
   }
   if (GameObject* c = close_object_.get()) {
-    c->set_active(spec_.close_button && (!counting || !spec_.close_hidden_until_allowed));
-    if (auto* b = close_button_.get()) b->interactable = !counting;
+    c->set_active(spec_.close_button && (!counting || spec_.close_early || !spec_.close_hidden_until_allowed));
+    if (auto* b = close_button_.get()) b->interactable = !counting || spec_.close_early;
   }
 }
 

@@ -48,6 +48,9 @@ struct ModalSpec {
   // close_hidden_until_allowed is false.
   bool close_button = true;
   bool close_hidden_until_allowed = true;
+  // The close button works while the countdown runs too (an advert the player may leave
+  // early, giving up what the countdown would have earned).
+  bool close_early = false;
   // The player closed the dialog with the close button.
   std::function<void()> on_dismiss;
   std::function<void()> on_countdown_done;
@@ -71,7 +74,7 @@ class ModalOverlay : public Component {
   const ModalSpec& spec() const { return spec_; }
   // Seconds left on the countdown; 0 when it has run out or there is none.
   float countdown_left() const { return countdown_left_; }
-  bool close_allowed() const { return showing_ && countdown_left_ <= 0; }
+  bool close_allowed() const { return showing_ && (countdown_left_ <= 0 || spec_.close_early); }
 
  protected:
   void update() override;
