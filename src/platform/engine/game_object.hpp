@@ -112,11 +112,12 @@ class GameObject final : public Lifetime {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
-  // World position and scale as of pass `pass_` (0: none yet).
+  // World position and scale as of pass `pass_` (0: none yet), beside the transform that the
+  // same pass reads.
   mutable unsigned long long pass_ = 0;
   mutable Vec3 pass_position_;
   mutable Vec3 pass_scale_;
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine
