@@ -1,5 +1,6 @@
 #include "headless.hpp"
 
+#include <csignal>
 #include <cmath>
 #include <iostream>
 
@@ -14,6 +15,31 @@
 
 namespace app {
 namespace {
+
+// Ctrl+C or a SIGTERM ends a headless run the way its time running out does: the loop quits,
+// the stores flush and the balances are printed, so nothing committed or queued is lost.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void request_stop(int signal_number) { g_stop_signal = signal_number; }
+
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stop_signal = 0;
+    previous_int_ = std::signal(SIGINT, request_stop);
+    previous_term_ = std::signal(SIGTERM, request_stop);
+  }
+  ~StopSignals() {
+    std::signal(SIGINT, previous_int_);
+    std::signal(SIGTERM, previous_term_);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  void (*previous_int_)(int) = SIG_DFL;
+  void (*previous_term_)(int) = SIG_DFL;
+};
 
 void print_balances(GameRuntime& runtime, std::ostream& out) {
   using game::CurrencyType;
@@ -44,8 +70,8 @@ class ScriptedPlatform final : public engine::Platform {
   double clock() override { return static_cast<double>(slot_ + (in_frame_ ? 1 : 0)) * step_; }
 
   void poll_events(engine::PlatformEvents& events) override {
-    if (slot_ >= slots_) {
-      events.quit_requested();  // the run's time is up
+    if (slot_ >= slots_ || g_stop_signal != 0) {
+      events.quit_requested();  // the run's time is up, or the user stopped it
       return;
     }
     const double now = static_cast<double>(slot_) * step_;
@@ -142,7 +168,9 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   engine::FrameLoopOptions loop;
   loop.fatal_error = [&runtime] { return runtime.load_error(); };
   loop.stop_when_not_saving = true;
+  StopSignals stop_signals;
   const int exit_code = engine::run_frames(world, platform, loop);
+  if (g_stop_signal != 0) engine::log::info("headless: stopped by signal " + std::to_string(g_stop_signal));
   print_balances(runtime, out);
   const auto& scene = world.active_scene();
   out << "Scene " << scene.name << ' ' << scene.build_index << '\n';

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the interface screenshots of the README and docs/desktop.md in a virtual display: a new
 # player's host and language choices, the HUD with long balances while the tank runs low, the
-# upgrade panel, the settings with music off, the subscriber goal reward, and the upgrade and map
-# panels in Spanish. The saves are seeded with sqlite3 (kinds: 2 int, 3 float, 4 text).
+# upgrade panel, the settings with music off, the subscriber goal reward, the upgrade and map
+# panels in Spanish, and the boosters and gameplay upgrades the gold buys. The saves are seeded with sqlite3 (kinds: 2 int, 3 float, 4 text).
 #
 #   bash docs/screenshots/take.sh build/release/idle-channel docs/screenshots
 set -euo pipefail
@@ -50,4 +50,9 @@ sqlite3 "$D/settings.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Lang
 start "$D"
 click 108 1780; sleep 0.5; shot panel_es; click 960 390
 click 960 360; click 950 780; sleep 0.3; shot map_panel_es; stop
+# 5. The gold's two tabs: boosters (three coffees owned) and the gameplay upgrades, some bought.
+D="$WORK/gold"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('GoldKey',3,42.0),('CoffeeKey',2,3),('Small Time LeapKey',2,1),('bigger Gifts',2,2),(' money Earn Speed',2,1),('cheaper Items',2,5)"
+start "$D"
+click 685 55; sleep 0.3; shot boosters; click 685 262; sleep 0.3; shot gameplay_upgrades; click 980 256; stop
 echo shots done

@@ -24,4 +24,8 @@ void CheckSubscriberGoals(engine::AssetDatabase& assets, engine::SceneFiles& sce
 // (gameplay_upgrades/gameplay_upgrades.cpp).
 void CheckGameplayUpgrades(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
 
+// Every booster description and every booster and gameplay upgrade name has a text in the
+// language tables (boosters/booster_check.cpp).
+void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
+
 }  // namespace game

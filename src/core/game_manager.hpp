@@ -3,6 +3,7 @@
 // and shared data. Everything else reaches another manager through GameManager::Instance().
 // When it starts it loads the four stored balances.
 
+#include "boosters/boosters.hpp"
 #include "core/currency_manager.hpp"
 #include "core/enum_table.hpp"
 #include "core/generic_singleton.hpp"
@@ -36,6 +37,7 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<engine::GameObject> maleCharacter;
   engine::Ref<engine::GameObject> femaleCharacter;
   engine::Ref<FXManager> fXManager;
+  engine::Ref<BoosterManager> boosterManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -48,7 +50,8 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("upgradeManager", &GameManager::upgradeManager).add("incomeManager", &GameManager::incomeManager)
         .add("subscriberManager", &GameManager::subscriberManager).add("audioManager", &GameManager::audioManager)
         .add("maleCharacter", &GameManager::maleCharacter).add("femaleCharacter", &GameManager::femaleCharacter)
-        .add("fXManager", &GameManager::fXManager).add("genderType", &GameManager::genderType);
+        .add("fXManager", &GameManager::fXManager).add("genderType", &GameManager::genderType)
+        .add("boosterManager", &GameManager::boosterManager);
   }
 
  protected:

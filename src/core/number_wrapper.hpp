@@ -48,6 +48,8 @@ struct NumberWrapperExtension {
 
  private:
   static std::weak_ptr<const game::NumberWrapper> cached_;
+  // The table cached_ points at, for reading it without taking a reference (valid while cached_ is).
+  static const game::NumberWrapper* cached_table_;
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "core/register_types.hpp"
 
+#include "boosters/booster_panel.hpp"
+#include "boosters/boosters.hpp"
 #include "core/currency_manager.hpp"
 #include "core/game_checks.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "core/save_manager.hpp"
 #include "core/scene_controller.hpp"
+#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
 #include "platform/content/content_check.hpp"
@@ -66,6 +69,11 @@ void register_game_types() {
   components.add<AnalyticsHelper>("AnalyticsHelper");
   components.add<AnalyticsHandler>("AnalyticsHandler");
   components.add<IARManager>("IARManager");
+  components.add<BoosterManager>("BoosterManager");
+  components.add<BoosterPanel>("BoosterPanel");
+  components.add<BoosterUIItem>("BoosterUIItem");
+  components.add<GamePlayUpgradePanel>("GamePlayUpgradePanel");
+  components.add<GamePlayUpgradeUIItem>("GamePlayUpgradeUIItem");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");
@@ -79,6 +87,7 @@ void register_game_types() {
   engine::add_content_check("item catalogue", CheckItemCatalogue);
   engine::add_content_check("subscriber goals", CheckSubscriberGoals);
   engine::add_content_check("gameplay upgrades", CheckGameplayUpgrades);
+  engine::add_content_check("booster texts", CheckBoosterTexts, engine::CheckWhen::full_check_only);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "core/save_format.hpp"
 
+#include "boosters/save_keys.hpp"
 #include "core/save_keys.hpp"
 #include "gameplay_upgrades/save_keys.hpp"
 #include "income/save_keys.hpp"
@@ -13,7 +14,8 @@ namespace game {
 std::vector<engine::KeyInfo> SaveFormat() {
   std::vector<engine::KeyInfo> all;
   for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::ProgressKeys(), save_keys::ServiceKeys(),
-                    save_keys::UiKeys(), save_keys::UpgradeKeys(), save_keys::GameplayUpgradeKeys()})
+                    save_keys::UiKeys(), save_keys::UpgradeKeys(), save_keys::GameplayUpgradeKeys(),
+                    save_keys::BoosterKeys()})
     all.insert(all.end(), keys.begin(), keys.end());
   return all;
 }

@@ -96,6 +96,8 @@ bool UiManager::CloseTopmostPanel() {
   return true;
 }
 
+bool UiManager::OpenShopForGold() { return false; }
+
 void UiManager::StartCutscenes() {
   // The story cutscenes start here once they are part of the game; until then a map simply
   // begins without one.

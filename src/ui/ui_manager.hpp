@@ -79,6 +79,10 @@ class UiManager : public engine::Component {
   void GenderChosen();
   // The back key: closes the topmost open panel that can be closed; false when none is open.
   bool CloseTopmostPanel();
+  // Where a gold purchase the player cannot afford sends them: the shop, at its gold packs.
+  // True when the shop opened. The shop wires itself in here; until it does, nothing opens
+  // and the panel that asked stays as it is.
+  bool OpenShopForGold();
 
   static void reflect(engine::Fields<UiManager>& f) {
     f.add("rewardPanel", &UiManager::rewardPanel).add("subscriberText", &UiManager::subscriberText)

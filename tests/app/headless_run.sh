@@ -83,6 +83,25 @@ err=$("$game" --headless --script "$work/badscript.txt" --save-dir "$work/save" 
 set -e
 [ $code -ne 0 ] || fail "accepted a bad script"
 echo "$err" | grep -q 'badscript.txt:1: unknown command "jump"' || fail "bad script message: $err"
+
+# 7. Ctrl+C or SIGTERM stops a long run cleanly: exit 0, balances printed, the save readable.
+for sig in INT TERM; do
+  rm -rf "$work/sig"
+  set -m  # background jobs of a script ignore SIGINT unless job control is on
+  "$game" --headless --seconds 100000 --step 0.5 --save-dir "$work/sig" --quiet > "$work/sig.out" 2>&1 &
+  pid=$!
+  set +m
+  for _ in $(seq 1 100); do grep -q 'Load10GoldKey' "$work/sig/idle-channel.log" 2>/dev/null && break; sleep 0.1; done
+  kill -s "$sig" "$pid"
+  set +e
+  wait "$pid"; code=$?
+  set -e
+  [ $code -eq 0 ] || { cat "$work/sig.out"; fail "SIG$sig: exit status $code"; }
+  grep -q '^Gold ' "$work/sig.out" || fail "SIG$sig: no balances printed"
+  grep -q "stopped by signal" "$work/sig/idle-channel.log" || fail "SIG$sig: not stopped through the loop"
+  [ "$(sqlite3 "$work/sig/save.db" 'PRAGMA quick_check')" = ok ] || fail "SIG$sig: save not intact"
+done
+
 "$game" --version | grep -q '^idle-channel ' || fail "--version"
 "$game" --help | grep -q -- '--headless' || fail "--help"
 echo "1 passed, 0 failed"

@@ -66,6 +66,13 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"tap Income Bigger", KeyStore::save, false},
       {"cheaper Items", KeyStore::save, false},
       {"more Space In Piggy Bank", KeyStore::save, false},
+      {"Energy DrinkKey", KeyStore::save, false},
+      {"CoffeeKey", KeyStore::save, false},
+      {"PizzaKey", KeyStore::save, false},
+      {"Fire BoostKey", KeyStore::save, false},
+      {"Small Time LeapKey", KeyStore::save, false},
+      {"Medium Time LeapKey", KeyStore::save, false},
+      {"Large Time LeapKey", KeyStore::save, false},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});

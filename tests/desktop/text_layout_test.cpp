@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "boosters/booster_panel.hpp"
+#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
@@ -96,6 +98,49 @@ TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {
       ++checked;
     }
     EXPECT_GT(checked, 40);
+  }
+}
+
+// The gold's two tabs, the boosters and the gameplay upgrades, with long counts, the highest
+// prices and rows at their last level: every text stays whole on one line in its box.
+TEST(TextLayout, TheBoosterAndGameplayUpgradePanelsFitTheirBoxesInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    for (const char* key : {"Energy DrinkKey", "Large Time LeapKey"}) h.save().set_int(key, 12345);
+    auto& upgrades = game::GamepPlayUpgradesManager::Instance().Data();
+    for (auto* upgrade : upgrades.GetAllUpgradeLists())
+      upgrade->SetCurrentLevel(static_cast<int>(upgrade->upgradeStats.size()) - 2);
+    upgrades.cheaperItems.SetCurrentLevel(static_cast<int>(upgrades.cheaperItems.upgradeStats.size()) - 1);
+    h.step();
+    auto& registry = maptest::Registry();
+    auto* boosters = registry.get_component<game::BoosterPanel>();
+    auto* gameplay = registry.get_component<game::GamePlayUpgradePanel>();
+    ASSERT_TRUE(boosters && gameplay);
+    for (const char* panel : {"boosters", "gameplay upgrades"}) {
+      SCOPED_TRACE(panel);
+      if (std::string(panel) == "boosters") {
+        boosters->OpenPanel();
+      } else {
+        gameplay->OpenPanel();
+      }
+      h.step();
+      int checked = 0;
+      for (auto* text : h.world().find_all<engine::Text>()) {
+        const std::string path = text->game_object().path();
+        if (path.rfind("Canvas/BoosterPanel/", 0) != 0 && path.rfind("Canvas/GamePlayUpgradePanel/", 0) != 0) continue;
+        if (text->text.empty() || !text->singleLine || !text->game_object().transform().has_rect) continue;
+        const Laid l = Lay(r, *text);
+        EXPECT_LE(l.extent.width, l.layout.box.w) << path << " \"" << text->text << "\"";
+        EXPECT_LE(l.extent.height, l.layout.box.h) << path << " \"" << text->text << "\"";
+        ++checked;
+      }
+      EXPECT_GT(checked, 30);
+    }
   }
 }
 

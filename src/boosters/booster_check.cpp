@@ -1,0 +1,83 @@
+// The names and descriptions the gold's two panels show come from the language tables: a
+// booster's description is a term, and the name of each booster and gameplay upgrade is a term
+// made from its key name. A missing one would show the player the bare term, so
+// --check-content names the file, object and field instead.
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "boosters/boosters.hpp"
+#include "core/game_checks.hpp"
+#include "gameplay_upgrades/gameplay_upgrades.hpp"
+#include "platform/content/assets.hpp"
+#include "platform/content/json_value.hpp"
+#include "platform/content/scene_files.hpp"
+#include "platform/services/localizer.hpp"
+#include "ui/texts.hpp"
+
+namespace game {
+namespace {
+
+void ForEachComponent(engine::JsonView objects, const std::string& parent,
+                      const std::function<void(engine::JsonView component, const std::string& path)>& visit) {
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const engine::JsonView object = objects[i];
+    if (!object.is_object()) continue;
+    const engine::JsonView name = object.member("name");
+    const std::string own = name.is_string() ? name.as_string() : std::string();
+    const std::string path = parent.empty() ? own : parent + "/" + own;
+    const engine::JsonView components = object.member("components");
+    for (std::size_t k = 0; k < components.size(); ++k)
+      if (components[k].is_object()) visit(components[k], path);
+    ForEachComponent(object.member("children"), path, visit);
+  }
+}
+
+std::string Trimmed(const std::string& name) {
+  const auto first = name.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
+  const auto english = assets.content_root() / "i18n" / "en.json";
+  std::set<std::string> terms;
+  try {
+    for (const auto& [term, _] : engine::Localizer::read_table(english).terms) terms.insert(term);
+  } catch (const std::exception&) {
+    return;  // the language check names the fault
+  }
+  for (const auto& kind : BoostersDataHolder::Kinds())
+    if (const std::string term = TermOf("booster", kind.keyName); !terms.count(term))
+      errors.push_back(english.string() + ": terms: no name for the booster \"" + kind.keyName + "\" (\"" + term + "\")");
+  for (const auto& upgrade : GamePlayUpgradeData::Table())
+    if (const std::string term = TermOf("gameplay", Trimmed(upgrade.key)); !terms.count(term))
+      errors.push_back(english.string() + ": terms: no name for the gameplay upgrade \"" + upgrade.key + "\" (\"" + term +
+                       "\")");
+  for (int i = 0; i < scenes.scene_count(); ++i) {
+    engine::JsonDocument scene;
+    try {
+      scene = scenes.resolved(i);
+    } catch (const std::exception&) {
+      continue;  // the scene check names the fault
+    }
+    const std::string file = scenes.scene_file(i).string();
+    ForEachComponent(scene.view().member("objects"), "", [&](engine::JsonView component, const std::string& path) {
+      const engine::JsonView type = component.member("type");
+      if (!type.is_string() || type.as_string() != "BoosterManager") return;
+      const engine::JsonView holder = component.member("boosterDataHolder");
+      for (const auto& kind : BoostersDataHolder::Kinds()) {
+        const engine::JsonView description = holder.member(kind.field).member("description");
+        // A missing or mistyped field is the scene check's.
+        if (!description.is_string() || terms.count(description.as_string())) continue;
+        errors.push_back(engine::SceneFiles::authored_in(component, "boosterDataHolder", file) + ": " + path +
+                         ": BoosterManager.boosterDataHolder." + kind.field + ".description: no text for \"" +
+                         description.as_string() + "\" in " + english.filename().string());
+      }
+    });
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,139 @@
+#include "boosters/boosters.hpp"
+
+#include <algorithm>
+#include <climits>
+
+#include "boosters/save_keys.hpp"
+#include "core/game_manager.hpp"
+#include "income/income_manager.hpp"
+#include "platform/engine/world.hpp"
+
+namespace game {
+
+// --- BoostersData ---------------------------------------------------------------------------------
+
+int BoostersData::amount() const {
+  return std::max(0, save_keys::BoosterCount(keyName).get(engine::World::current().save_store()));
+}
+
+void BoostersData::set_amount(int value) const {
+  save_keys::BoosterCount(keyName).set(engine::World::current().save_store(), value);
+}
+
+void BoostersData::Load(std::string _keyName, bool _hasTimer) {
+  keyName = std::move(_keyName);
+  hasTimer = _hasTimer;
+}
+
+void BoostersData::Load(std::string _keyName, float _timer) {
+  keyName = std::move(_keyName);
+  hasTimer = true;
+  timer = _timer;
+}
+
+void BoostersData::UseItem() const {
+  if (const int owned = amount(); owned > 0) set_amount(owned - 1);
+}
+
+void BoostersData::GetItem() const { set_amount(std::min(amount(), INT_MAX - 1) + 1); }
+
+// --- BoostersDataHolder ---------------------------------------------------------------------------
+
+const std::array<BoostersDataHolder::Kind, BoostersDataHolder::kKinds>& BoostersDataHolder::Kinds() {
+  using H = BoostersDataHolder;
+  // The key names are the save keys' stems, spaces and capitals included.
+  static const std::array<Kind, kKinds> kinds = {{
+      {"energyDrink", "Energy Drink", &H::energyDrink},
+      {"coffee", "Coffee", &H::coffee},
+      {"pizza", "Pizza", &H::pizza},
+      {"fireBoost", "Fire Boost", &H::fireBoost},
+      {"smallTimeLeap", "Small Time Leap", &H::smallTimeLeap},
+      {"mediumTimeLeap", "Medium Time Leap", &H::mediumTimeLeap},
+      {"largeTimeLeap", "Large Time Leap", &H::largeTimeLeap},
+  }};
+  return kinds;
+}
+
+void BoostersDataHolder::reflect(engine::Fields<BoostersDataHolder>& f) {
+  for (const auto& kind : Kinds()) f.add(kind.field, kind.member);
+}
+
+BoostersDataHolder::BoostersDataHolder(const BoostersDataHolder& other) {
+  for (const auto& kind : Kinds()) this->*kind.member = other.*kind.member;
+}
+
+BoostersDataHolder& BoostersDataHolder::operator=(const BoostersDataHolder& other) {
+  if (this == &other) return *this;
+  for (const auto& kind : Kinds()) this->*kind.member = other.*kind.member;
+  boostersDatas.clear();
+  return *this;
+}
+
+void BoostersDataHolder::Init() {
+  boostersDatas.clear();
+  Load();
+  for (const auto& kind : Kinds()) boostersDatas.push_back(&(this->*kind.member));
+}
+
+void BoostersDataHolder::Load() {
+  for (const auto& kind : Kinds()) (this->*kind.member).Load(kind.keyName, true);
+}
+
+BoostersData* BoostersDataHolder::At(int index) {
+  if (index < 0 || index >= static_cast<int>(boostersDatas.size())) return nullptr;
+  return boostersDatas[static_cast<std::size_t>(index)];
+}
+
+void BoostersDataHolder::OnUseBooster(int index) {
+  if (auto* kind = At(index)) kind->UseItem();
+}
+
+bool BoostersDataHolder::OnGetBooster(int index) {
+  auto* kind = At(index);
+  auto* currencies = GameManager::Instance().currencyManager.get();
+  if (!kind || !currencies) return false;
+  Currency& gold = *currencies->GetCurrency(CurrencyType::Gold);
+  // The button leads here whatever the balance: the gold is what decides.
+  if (!gold.HasAmount(kind->itemPrice)) return false;
+  kind->GetItem();
+  gold.SetCurrencyAmount(gold.Amount() - kind->itemPrice);
+  return true;
+}
+
+// --- BoosterManager -------------------------------------------------------------------------------
+
+std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> BoosterManager::DefaultUseOperations() {
+  return {
+      // The drink runs for the income manager's own configured time.
+      [](IncomeManager& income) { income.ActivateUnlimitedTank(false, 0); },
+      [](IncomeManager& income) { income.ActivateCoffee(); },
+      [](IncomeManager& income) { income.ActivatePizza(); },
+      [](IncomeManager& income) { income.ActivateFireBooster(); },
+      [](IncomeManager& income) { income.ActivateTimeLeap10Min(); },
+      [](IncomeManager& income) { income.ActivateTimeLeap60Min(); },
+      [](IncomeManager& income) { income.ActivateTimeLeap5Hours(); },
+  };
+}
+
+void BoosterManager::start() { boosterDataHolder.Init(); }
+
+const std::vector<BoostersData*>& BoosterManager::boostersDatas() {
+  if (boosterDataHolder.boostersDatas.empty()) boosterDataHolder.Init();
+  return boosterDataHolder.boostersDatas;
+}
+
+void BoosterManager::OnUseBooster(int index) {
+  boostersDatas();
+  auto* kind = boosterDataHolder.At(index);
+  if (!kind || !kind->HasItem()) return;
+  if (auto* income = GameManager::Instance().incomeManager.get())
+    if (const auto& use = useOperations[static_cast<std::size_t>(index)]) use(*income);
+  boosterDataHolder.OnUseBooster(index);
+}
+
+bool BoosterManager::OnGetBooster(int index) {
+  boostersDatas();
+  return boosterDataHolder.OnGetBooster(index);
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The boosters in the real window, on a virtual display: a returning player presses the gold on
+# the HUD, buys an energy drink, uses it, looks at the upgrades tab and closes it, Ctrl+Q. The
+# panels must show (the screen changes from the room), the drink's boost must show on the HUD
+# (its countdown bar and badge), and the save must hold the drink used up and the gold that
+# paid for it.
+#
+#   bash tests/app/desktop_boosters.sh BUILD/idle-channel SOURCE_DIR
+set -euo pipefail
+BIN=$(realpath "$1")
+
+source "$(dirname "$0")/lib/virtual_display.sh"
+need_window_tools Xvfb xdotool import identify compare convert sqlite3
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fail() {
+  echo "FAIL: $*"
+  echo "--- log"
+  tail -n 40 "$WORK/save/idle-channel.log" 2>/dev/null || true
+  exit 1
+}
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
+rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/' || true; }
+value() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
+
+# A player who has chosen the host already: the room comes up without the first-run choices.
+mkdir -p "$WORK/save"
+"$BIN" --headless --seconds 0.1 --save-dir "$WORK/save" --quiet >/dev/null
+sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1)"
+
+"$BIN" --save-dir "$WORK/save" --quiet >"$WORK/out.txt" 2>&1 &
+PID=$!
+deadline=$((SECONDS + 45))
+until grep -qF 'scene "map1" is on screen' "$WORK/save/idle-channel.log" 2>/dev/null; do
+  kill -0 "$PID" 2>/dev/null || fail "the game exited before the room showed"
+  ((SECONDS < deadline)) || fail "the room did not show within 45 s"
+  sleep 0.1
+done
+WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+[[ -n "$WID" ]] || fail "no window called Idle Channel"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+click_logical() {
+  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
+  sleep 0.5
+}
+sleep 1
+import -window "$WID" "$WORK/room.png"
+
+# The gold pill, the energy drink's buy and use buttons (the first row), the upgrades tab.
+click_logical 685 55
+import -window "$WID" "$WORK/boosters.png"
+click_logical 885 376
+click_logical 885 470
+import -window "$WID" "$WORK/used.png"
+click_logical 685 262
+import -window "$WID" "$WORK/upgrades.png"
+click_logical 980 256
+import -window "$WID" "$WORK/closed.png"
+xdotool key --window "$WID" ctrl+q
+wait_for_exit 15
+((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
+
+at_least "$(rmse "$WORK/room.png" "$WORK/boosters.png")" 0.05 || fail "the booster panel did not open"
+at_least "$(rmse "$WORK/boosters.png" "$WORK/upgrades.png")" 0.02 || fail "the upgrades tab did not open"
+at_least "$(rmse "$WORK/upgrades.png" "$WORK/closed.png")" 0.05 || fail "the panel did not close"
+# The HUD's boost row: the countdown bar under the income and the drink's badge at the left,
+# neither of which the room showed before.
+region() {  # region SHOT X Y W H (logical): the shot cut to that rect
+  convert "$WORK/$1.png" -crop "$(($4 * WIDTH / 1080))x$(($5 * HEIGHT / 1920))+$(($2 * WIDTH / 1080))+$(($3 * HEIGHT / 1920))" +repage "$WORK/$1-cut.png"
+}
+for area in "240 270 600 28" "20 390 150 60"; do
+  read -r x y w h <<<"$area"
+  region room "$x" "$y" "$w" "$h"
+  region closed "$x" "$y" "$w" "$h"
+  at_least "$(rmse "$WORK/room-cut.png" "$WORK/closed-cut.png")" 0.05 || fail "no boost on the HUD at $area after using the drink"
+done
+if grep -E 'sprite "(boosters|gameplay_upgrades)/[^"]*" .*placeholder' "$WORK/save/idle-channel.log"; then
+  fail "booster or upgrade pictures are missing"
+fi
+
+# The drink was bought for 3 of the 10 starting gold and used up.
+[[ "$(value 'Energy DrinkKey')" == "0" ]] || fail "Energy DrinkKey is \"$(value 'Energy DrinkKey')\", expected 0 after buying and using one"
+gold=$(value GoldKey)
+at_least "$gold" 7 && at_least 7 "$gold" || fail "GoldKey is \"$gold\", expected 7"
+echo "desktop boosters: OK"
