@@ -60,18 +60,26 @@ class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> controller;
 
-  void set_trigger(const std::string& name) { unsettle();
-    params_[name] = {Kind::trigger, 1}; }
+  void set_trigger(const std::string& name) {
+    unsettle();
+    params_[name] = {Kind::trigger, 1};
+  }
   void reset_trigger(const std::string& name);
   bool trigger_set(const std::string& name) const;
-  void set_bool(const std::string& name, bool value) { unsettle();
-    params_[name] = {Kind::boolean, value ? 1.0f : 0.0f}; }
+  void set_bool(const std::string& name, bool value) {
+    unsettle();
+    params_[name] = {Kind::boolean, value ? 1.0f : 0.0f};
+  }
   bool get_bool(const std::string& name) const;
-  void set_float(const std::string& name, float value) { unsettle();
-    params_[name] = {Kind::number, value}; }
+  void set_float(const std::string& name, float value) {
+    unsettle();
+    params_[name] = {Kind::number, value};
+  }
   float get_float(const std::string& name) const;
-  void set_integer(const std::string& name, int value) { unsettle();
-    params_[name] = {Kind::number, static_cast<float>(value)}; }
+  void set_integer(const std::string& name, int value) {
+    unsettle();
+    params_[name] = {Kind::number, static_cast<float>(value)};
+  }
   int get_integer(const std::string& name) const { return static_cast<int>(get_float(name)); }
 
   void play(const std::string& state);

@@ -60,9 +60,8 @@ TEST(Animator, TriggersFireOneTransitionAFrameAndAreUsedUp) {
 TEST(Animator, ASettledAnimatorSeesEveryChangeThatCanOpenATransition) {
   auto gated = std::make_shared<engine::AnimatorController>();
   gated->states = {{"1", "dance_1"}, {"2", "dance_2"}, {"3", "dance_3"}};
-  gated->transitions = {{"1", "2", {{"Level", "greater", 2}}},
-                        {"1", "3", {{"Jump", "trigger", 0}}},
-                        {"2", "3", {{"Go", "true", 0}}}};
+  gated->transitions = {
+      {"1", "2", {{"Level", "greater", 2}}}, {"1", "3", {{"Jump", "trigger", 0}}}, {"2", "3", {{"Go", "true", 0}}}};
   auto onward = std::make_shared<engine::AnimatorController>();
   onward->states = gated->states;
   onward->transitions = {{"1", "3", {}}};

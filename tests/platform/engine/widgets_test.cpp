@@ -210,11 +210,23 @@ TEST(Raycast, ItsWorldRectsAreTheObjectsOwn) {
   auto& deep = ui(world, "Deep", {-5.5f, 3.3f, 10.1f, 10.1f}, &leaf);
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"nothing scaled", [] {}},
-      {"the root scaled", [&] { root.transform().scale = {0.37f, 1.9f, 1}; }},
-      {"a middle object scaled too", [&] { mid.transform().scale = {1.3f, 0.71f, 1}; }},
-      {"the leaf scaled under them", [&] { leaf.transform().scale = {0.9f, 1.1f, 1}; }},
+      {"the root scaled",
+       [&] {
+         root.transform().scale = {0.37f, 1.9f, 1};
+       }},
+      {"a middle object scaled too",
+       [&] {
+         mid.transform().scale = {1.3f, 0.71f, 1};
+       }},
+      {"the leaf scaled under them",
+       [&] {
+         leaf.transform().scale = {0.9f, 1.1f, 1};
+       }},
       {"the leaf back to unscaled", [&] { leaf.transform().scale = engine::Vec3::one(); }},
-      {"the middle object moved", [&] { mid.transform().position = {-41.7f, 77.3f, 0}; }},
+      {"the middle object moved",
+       [&] {
+         mid.transform().position = {-41.7f, 77.3f, 0};
+       }},
       {"the leaf under another parent", [&] { leaf.set_parent(&root); }},
   };
   for (const auto& [change, apply] : changes) {
