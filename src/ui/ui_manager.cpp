@@ -117,7 +117,7 @@ void UiManager::update() {
   if (input.key_down(engine::Key::escape) || input.key_down(engine::Key::back)) CloseTopmostPanel();
   auto* income = GameManager::Instance().incomeManager.get();
   if (!income || !incomePerSecondText) return;
-  incomePerSecondText->text = NumberWrapperExtension::ToHumanFriendly(income->visualInCome) + "/s";
+  incomePerSecondText->text = incomePerSecondShown_.Of(income->visualInCome);
   const bool tappingOnCharge = income->isUsingCharge && income->tapCurrentTank > 0.1f;
   incomePerSecondText->color = tappingOnCharge ? engine::Color{0, 1, 0, 1} : defaultIncomeTextCollor;
 }
@@ -136,10 +136,10 @@ engine::Routine UiManager::CountUp(float amount, float startValue, engine::Ref<e
   while (time < duration) {
     const float v = startValue + (amount - startValue) * std::clamp(time / duration, 0.0f, 1.0f);
     time += world().time().delta_time;
-    if (text) text->text = NumberWrapperExtension::ToHumanFriendly(round_half_even(v));
+    if (text) text->text = balanceShown_[std::clamp(index, 0, 3)].Of(round_half_even(v));
     co_await engine::next_frame();
   }
-  if (text) text->text = NumberWrapperExtension::ToHumanFriendly(amount);
+  if (text) text->text = balanceShown_[std::clamp(index, 0, 3)].Of(amount);
   LastValue(index) = amount;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/slider.hpp"
+#include "ui/shown_amount.hpp"
 
 namespace game {
 
@@ -113,6 +114,9 @@ class UiManager : public engine::Component {
 
   // The language panel was opened by the first run, after the host choice.
   bool firstRunLanguage_ = false;
+  ShownAmount incomePerSecondShown_{"/s"};
+  // One per balance text, in the order of LastValue (3 and above: the subscribers).
+  ShownAmount balanceShown_[4];
 
   engine::Connection subscriberListener_, dollarListener_, likeListener_, goldListener_;
 };

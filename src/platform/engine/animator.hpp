@@ -60,14 +60,26 @@ class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> controller;
 
-  void set_trigger(const std::string& name) { params_[name] = {Kind::trigger, 1}; }
+  void set_trigger(const std::string& name) {
+    unsettle();
+    params_[name] = {Kind::trigger, 1};
+  }
   void reset_trigger(const std::string& name);
   bool trigger_set(const std::string& name) const;
-  void set_bool(const std::string& name, bool value) { params_[name] = {Kind::boolean, value ? 1.0f : 0.0f}; }
+  void set_bool(const std::string& name, bool value) {
+    unsettle();
+    params_[name] = {Kind::boolean, value ? 1.0f : 0.0f};
+  }
   bool get_bool(const std::string& name) const;
-  void set_float(const std::string& name, float value) { params_[name] = {Kind::number, value}; }
+  void set_float(const std::string& name, float value) {
+    unsettle();
+    params_[name] = {Kind::number, value};
+  }
   float get_float(const std::string& name) const;
-  void set_integer(const std::string& name, int value) { params_[name] = {Kind::number, static_cast<float>(value)}; }
+  void set_integer(const std::string& name, int value) {
+    unsettle();
+    params_[name] = {Kind::number, static_cast<float>(value)};
+  }
   int get_integer(const std::string& name) const { return static_cast<int>(get_float(name)); }
 
   void play(const std::string& state);
@@ -90,10 +102,16 @@ class Animator : public Component {
     float value;
   };
   bool holds(const AnimatorCondition& condition) const;
+  void unsettle() { settled_on_.reset(); }
   std::map<std::string, Param> params_;
   std::string state_;
   float state_time_ = 0;
   int transitions_taken_ = 0;
+  // The controller whose transitions were all found closed for the present state and
+  // parameters. They are only read again once a parameter is set, the state changes or the
+  // controller is replaced: most animators sit in one state for many frames. Held, so that a
+  // later controller cannot be mistaken for it by reusing its address.
+  std::shared_ptr<const AnimatorController> settled_on_;
 };
 
 }  // namespace engine

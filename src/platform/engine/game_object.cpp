@@ -136,11 +136,36 @@ void GameObject::set_world_position(Vec3 position) {
                          ps.z != 0 ? local.z / ps.z : 0};
 }
 
-Rect GameObject::world_rect() const {
-  const Vec3 p = world_position();
-  const Vec3 s = world_scale();
-  const float w = transform_.size.x * s.x, h = transform_.size.y * s.y;
-  return {p.x - w / 2, p.y - h / 2, w, h};
+namespace {
+Rect centred_rect(Vec3 position, Vec3 scale, Vec2 size) {
+  const float w = size.x * scale.x, h = size.y * scale.y;
+  return {position.x - w / 2, position.y - h / 2, w, h};
+}
+}  // namespace
+
+Rect GameObject::world_rect() const { return centred_rect(world_position(), world_scale(), transform_.size); }
+
+void GameObject::resolve_in_pass(unsigned long long pass) const {
+  if (pass_ == pass) return;
+  if (parent_) {
+    parent_->resolve_in_pass(pass);
+    pass_position_ = parent_->pass_position_ + transform_.position * parent_->pass_scale_;
+  } else {
+    pass_position_ = transform_.position;
+  }
+  // world_scale folds the scales from the object up to its root, and floats do not reassociate
+  // exactly, so in general the fold is done in full. An unscaled object (most of the interface)
+  // starts the fold with a factor of exactly one, which leaves its parent's fold unchanged.
+  if (transform_.scale == Vec3::one())
+    pass_scale_ = parent_ ? parent_->pass_scale_ : transform_.scale;
+  else
+    pass_scale_ = world_scale();
+  pass_ = pass;
+}
+
+Rect GameObject::world_rect_in_pass(unsigned long long pass) const {
+  resolve_in_pass(pass);
+  return centred_rect(pass_position_, pass_scale_, transform_.size);
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {

@@ -57,6 +57,11 @@ class GameObject final : public Lifetime {
   void set_world_position(Vec3 position);
   // The rect as drawn: centred on the world position, size times the world scale.
   Rect world_rect() const;
+  // The same rect, for a pass that reads the rects of many objects while nothing moves (the
+  // pointer's raycast): each object's world position and scale are worked out once per pass and
+  // reused by its descendants, with the very arithmetic of world_position and world_scale.
+  // `pass` must be new for every such pass: take it from World::begin_transform_pass.
+  Rect world_rect_in_pass(unsigned long long pass) const;
 
   template <class T, class... Args>
   T& add_component(Args&&... args) {
@@ -93,6 +98,8 @@ class GameObject final : public Lifetime {
   void refresh_active_in_hierarchy();
   // The lifecycle calls of a subtree whose active-in-hierarchy state changed (flags already set).
   void set_active_in_hierarchy_recursive(bool now_active);
+  // Fills pass_position_ and pass_scale_ for `pass`, its ancestors first.
+  void resolve_in_pass(unsigned long long pass) const;
 
   World* world_;
   std::string name_;
@@ -105,6 +112,11 @@ class GameObject final : public Lifetime {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_;
+  // World position and scale as of pass `pass_` (0: none yet), beside the transform that the
+  // same pass reads.
+  mutable unsigned long long pass_ = 0;
+  mutable Vec3 pass_position_;
+  mutable Vec3 pass_scale_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

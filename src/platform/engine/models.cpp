@@ -62,7 +62,10 @@ const AnimatorState* AnimatorController::find(const std::string& name) const {
 }
 
 void Animator::reset_trigger(const std::string& name) {
-  if (auto it = params_.find(name); it != params_.end() && it->second.kind == Kind::trigger) params_.erase(it);
+  if (auto it = params_.find(name); it != params_.end() && it->second.kind == Kind::trigger) {
+    params_.erase(it);
+    unsettle();
+  }
 }
 bool Animator::trigger_set(const std::string& name) const {
   auto it = params_.find(name);
@@ -78,6 +81,7 @@ float Animator::get_float(const std::string& name) const {
 }
 
 void Animator::play(const std::string& state) {
+  unsettle();
   if (state_ != state) ++transitions_taken_;
   state_ = state;
   state_time_ = 0;
@@ -90,11 +94,13 @@ void AnimatorCondition::check_mode(const std::string& mode, LoadContext& c) {
 }
 
 void Animator::awake() {
+  unsettle();
   if (controller && !controller->states.empty()) state_ = controller->states.front().name;
 }
 
 void Animator::on_enable() {
   // An animator that had no state yet (its controller arrived after it woke) enters the entry state.
+  unsettle();
   if (controller && !controller->states.empty() && state_.empty()) state_ = controller->states.front().name;
 }
 
@@ -112,7 +118,7 @@ bool Animator::holds(const AnimatorCondition& c) const {
 
 void Animator::late_update() {
   state_time_ += world().time().delta_time;
-  if (!controller) return;
+  if (!controller || settled_on_ == controller) return;
   for (auto& t : controller->transitions) {
     if (t.from != "*" && t.from != state_) continue;
     if (t.to == state_ && t.from == "*") continue;
@@ -122,8 +128,9 @@ void Animator::late_update() {
     for (auto& c : t.conditions)
       if (c.mode == "trigger") params_.erase(c.parameter);
     play(t.to);
-    break;  // one transition a frame
+    return;  // one transition a frame
   }
+  settled_on_ = controller;
 }
 
 // --- registration ----------------------------------------------------------------------------------

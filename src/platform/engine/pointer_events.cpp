@@ -31,21 +31,41 @@ const std::vector<PointerEvents::Candidate>& PointerEvents::candidates(World& wo
   return candidates_;
 }
 
-std::vector<GameObject*> PointerEvents::raycast(World& world, Vec2 point) const {
-  std::vector<GameObject*> hits;
+template <class Hit>
+void PointerEvents::for_each_hit(World& world, Vec2 point, Hit&& hit) const {
   // Rects move (tweens, layout) and raycast flags flip without touching the hierarchy: both are
-  // read at every test.
-  for (const Candidate& candidate : candidates(world)) {
-    GameObject& object = *candidate.object;
-    if (!object.transform().has_rect || !object.world_rect().contains(point)) continue;
+  // read at every test. Nothing moves during the test itself, so the candidates share the world
+  // transforms of their common ancestors.
+  const auto& list = candidates(world);
+  const unsigned long long pass = world.begin_transform_pass();
+  for (const Candidate& candidate : list) {
+    const GameObject& object = *candidate.object;
+    if (!object.transform().has_rect || !object.world_rect_in_pass(pass).contains(point)) continue;
     for (auto* target : candidate.targets)
       if (target->is_raycast_target()) {
-        hits.push_back(&object);
+        if (!hit(candidate.object)) return;
         break;
       }
   }
+}
+
+std::vector<GameObject*> PointerEvents::raycast(World& world, Vec2 point) const {
+  std::vector<GameObject*> hits;
+  for_each_hit(world, point, [&](GameObject* object) {
+    hits.push_back(object);
+    return true;
+  });
   std::reverse(hits.begin(), hits.end());
   return hits;
+}
+
+bool PointerEvents::is_over_interface(World& world, Vec2 point) const {
+  bool any = false;
+  for_each_hit(world, point, [&](GameObject*) {
+    any = true;
+    return false;
+  });
+  return any;
 }
 
 GameObject* PointerEvents::handler_object(World& world, Vec2 point) const {

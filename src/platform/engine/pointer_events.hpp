@@ -49,7 +49,8 @@ class PointerEvents {
   // frame the finger is held, so the walk over the scene that finds the objects able to take a
   // hit is kept until the hierarchy changes; their rects and raycast flags are read fresh.
   std::vector<GameObject*> raycast(World& world, Vec2 screen_point) const;
-  bool is_over_interface(World& world, Vec2 screen_point) const { return !raycast(world, screen_point).empty(); }
+  // Whether any raycast target is under the point (raycast would not be empty).
+  bool is_over_interface(World& world, Vec2 screen_point) const;
 
   // Step 1 of the frame.
   void process(World& world, const InputState& input);
@@ -67,6 +68,10 @@ class PointerEvents {
     std::vector<RaycastTarget*> targets;
   };
   const std::vector<Candidate>& candidates(World& world) const;
+  // Calls `hit(object)` for every raycast target under the point, bottommost first, until it
+  // returns false.
+  template <class Hit>
+  void for_each_hit(World& world, Vec2 point, Hit&& hit) const;
   GameObject* handler_object(World& world, Vec2 point) const;
 
   mutable std::vector<Candidate> candidates_;

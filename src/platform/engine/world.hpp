@@ -152,6 +152,9 @@ class World {
   // Routines that have neither finished nor been stopped.
   std::size_t running_routine_count() const;
 
+  // A number no earlier pass over the objects' world rects used (GameObject::world_rect_in_pass).
+  unsigned long long begin_transform_pass() { return ++transform_passes_; }
+
  private:
   // Objects and components drive their own lifecycle through these; game code goes through
   // GameObject (set_active, set_parent, attach, destroy) and Component (start_routine, invoke…).
@@ -219,6 +222,7 @@ class World {
   int awake_hold_ = 0;
   bool in_frame_ = false;
   unsigned long long hierarchy_version_ = 1;
+  unsigned long long transform_passes_ = 0;
   // Set whenever a component may have become able to start: added, woken, enabled, or its
   // object shown.
   bool starts_may_be_due_ = false;

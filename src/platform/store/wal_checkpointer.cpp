@@ -55,6 +55,8 @@ WalCheckpointer::~WalCheckpointer() {
 
 WalCheckpointer::Turn WalCheckpointer::take_turn(std::chrono::milliseconds wait) {
   Turn turn(turn_, std::try_to_lock);
+  // A frame's commit never waits: it need not read the clock either.
+  if (turn.owns_lock() || wait <= std::chrono::milliseconds::zero()) return turn;
   // Only pause and quit wait, for the end of a copy-back: a look every millisecond is plenty.
   const auto until = std::chrono::steady_clock::now() + wait;
   while (!turn.owns_lock() && std::chrono::steady_clock::now() < until) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/engine/animator.hpp"
 #include "platform/engine/awake_hold.hpp"
 #include "platform/engine/models.hpp"
@@ -48,6 +53,45 @@ TEST(Animator, TriggersFireOneTransitionAFrameAndAreUsedUp) {
   EXPECT_TRUE(animator.get_bool("Reset"));
   animator.set_float("Cycle", 2.5f);
   EXPECT_FLOAT_EQ(animator.get_float("Cycle"), 2.5f);
+}
+
+// An animator that found no open transition skips its conditions until something they read
+// changes: each such change must be seen on the next frame.
+TEST(Animator, ASettledAnimatorSeesEveryChangeThatCanOpenATransition) {
+  auto gated = std::make_shared<engine::AnimatorController>();
+  gated->states = {{"1", "dance_1"}, {"2", "dance_2"}, {"3", "dance_3"}};
+  gated->transitions = {
+      {"1", "2", {{"Level", "greater", 2}}}, {"1", "3", {{"Jump", "trigger", 0}}}, {"2", "3", {{"Go", "true", 0}}}};
+  auto onward = std::make_shared<engine::AnimatorController>();
+  onward->states = gated->states;
+  onward->transitions = {{"1", "3", {}}};
+  struct Case {
+    const char* change;
+    std::function<void(engine::Animator&)> apply;
+    const char* state;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](engine::Animator&) {}, "1"},
+      {"a number crosses its threshold", [](engine::Animator& a) { a.set_float("Level", 4); }, "2"},
+      {"an integer crosses its threshold", [](engine::Animator& a) { a.set_integer("Level", 3); }, "2"},
+      {"a trigger is set", [](engine::Animator& a) { a.set_trigger("Jump"); }, "3"},
+      {"the controller is replaced", [&](engine::Animator& a) { a.controller = onward; }, "3"},
+      {"a state whose way out is open is played", [](engine::Animator& a) { a.play("2"); }, "3"},
+  };
+  for (const auto& c : cases) {
+    engine::World world;
+    engine::AwakeHold hold(world);
+    auto& animator = world.create_object("Dance").add_component<engine::Animator>();
+    animator.controller = gated;
+    hold.release();
+    animator.set_integer("Level", 1);
+    animator.set_bool("Go", true);
+    for (int i = 0; i < 3; ++i) world.step(0.1f);
+    ASSERT_EQ(animator.current_state(), "1") << c.change;
+    c.apply(animator);
+    world.step(0.1f);
+    EXPECT_EQ(animator.current_state(), c.state) << c.change;
+  }
 }
 
 TEST(Animator, AConditionTakesOnlyTheModesItKnows) {

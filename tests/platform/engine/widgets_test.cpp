@@ -196,6 +196,45 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
     names.clear();
     for (auto* hit : world.pointer_events().raycast(world, {200, 200})) names.push_back(hit->name());
     EXPECT_EQ(names, c.hits) << c.change << ", a frame later";
+    EXPECT_EQ(world.pointer_events().is_over_interface(world, {200, 200}), !c.hits.empty()) << c.change;
+  }
+}
+
+// A raycast works each world rect out once per test, sharing ancestors; it must give the very
+// rect the object reports itself, to the bit, and see a change made between two tests.
+TEST(Raycast, ItsWorldRectsAreTheObjectsOwn) {
+  World world;
+  auto& root = ui(world, "Root", {540, 960, 1080, 1920});
+  auto& mid = ui(world, "Mid", {13.3f, -7.1f, 300, 200}, &root);
+  auto& leaf = ui(world, "Leaf", {0.7f, 101.9f, 33.3f, 17.9f}, &mid);
+  auto& deep = ui(world, "Deep", {-5.5f, 3.3f, 10.1f, 10.1f}, &leaf);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing scaled", [] {}},
+      {"the root scaled",
+       [&] {
+         root.transform().scale = {0.37f, 1.9f, 1};
+       }},
+      {"a middle object scaled too",
+       [&] {
+         mid.transform().scale = {1.3f, 0.71f, 1};
+       }},
+      {"the leaf scaled under them",
+       [&] {
+         leaf.transform().scale = {0.9f, 1.1f, 1};
+       }},
+      {"the leaf back to unscaled", [&] { leaf.transform().scale = engine::Vec3::one(); }},
+      {"the middle object moved",
+       [&] {
+         mid.transform().position = {-41.7f, 77.3f, 0};
+       }},
+      {"the leaf under another parent", [&] { leaf.set_parent(&root); }},
+  };
+  for (const auto& [change, apply] : changes) {
+    apply();
+    const unsigned long long pass = world.begin_transform_pass();
+    // Deepest first, so that the ancestors are filled in by their descendants.
+    for (GameObject* o : {&deep, &leaf, &mid, &root})
+      EXPECT_EQ(o->world_rect_in_pass(pass), o->world_rect()) << change << ": " << o->name();
   }
 }
 

@@ -1,0 +1,18 @@
+#include "ui/shown_amount.hpp"
+
+#include <bit>
+
+#include "core/number_wrapper.hpp"
+
+namespace game {
+
+const std::string& ShownAmount::Of(float amount) {
+  const auto bits = std::bit_cast<std::uint32_t>(amount);
+  if (shown_bits_ != bits) {
+    text_ = NumberWrapperExtension::ToHumanFriendly(amount) + suffix_;
+    shown_bits_ = bits;
+  }
+  return text_;
+}
+
+}  // namespace game
