@@ -54,7 +54,9 @@ PY
 # The player was last seen two hours ago.
 two_hours_ago=$(date -u -d '-2 hours' +%Y-%m-%dT%H:%M:%S.0000000+00:00)
 sqlite3 "$work/web/settings.db" "UPDATE kv SET value = '$two_hours_ago' WHERE key = 'lastRewardTime'"
-"$game" --headless --seconds 60 --save-dir "$work/web" --content "$work/content" --web-clock on \
+# A headless run's clock is simulated and runs far ahead of real time, while the web clock's
+# answer takes real time (a busy test machine may take seconds): give the run enough frames.
+"$game" --headless --seconds 1200 --save-dir "$work/web" --content "$work/content" --web-clock on \
   --web-clock-ca "$work/certs/ca.pem" --quiet >/dev/null
 log="$work/web/idle-channel.log"
 grep -q "Time Cloud Clock: " "$log" || fail "the web clock did not answer: $(grep -i 'clock' "$log")"
@@ -64,7 +66,7 @@ grep -q "offline income: opening the panel for 0[12]:" "$log" || fail "no offlin
 #    file goes on across runs; only this run's part is read.)
 sqlite3 "$work/web/settings.db" "UPDATE kv SET value = '$two_hours_ago' WHERE key = 'lastRewardTime'"
 mv "$log" "$work/earlier.log"
-"$game" --headless --seconds 120 --save-dir "$work/web" --content "$work/content" --web-clock on --quiet >/dev/null
+"$game" --headless --seconds 1200 --save-dir "$work/web" --content "$work/content" --web-clock on --quiet >/dev/null
 grep -q "Error Loading Cloud Clock: .*certificate" "$log" || fail "the untrusted certificate was not refused: $(cat "$log")"
 ! grep -q "offline income: opening the panel" "$log" || fail "a refused web clock opened the panel"
 echo "ok"
