@@ -30,7 +30,8 @@ inline CLI::Validator FiniteRange(double lowest, double highest = std::numeric_l
         if (value < lowest || value > highest) return "expected a number " + range + ", not " + text;
         return {};
       },
-      std::isinf(highest) ? "finite, at least " + Number(lowest) : "finite, " + Number(lowest) + " to " + Number(highest));
+      std::isinf(highest) ? "finite, at least " + Number(lowest)
+                          : "finite, " + Number(lowest) + " to " + Number(highest));
 }
 
 }  // namespace app

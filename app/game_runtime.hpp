@@ -19,7 +19,7 @@ struct RuntimeOptions {
   // and nothing goes to the network (the headless runner).
   bool web_clock = false;
   std::string web_clock_ca_file;  // trusted roots for the web clock instead of the system's
-  engine::LocalAdOptions ads;  // the local ad network's delays and switched-on failures
+  engine::LocalAdOptions ads;     // the local ad network's delays and switched-on failures
 };
 
 std::filesystem::path default_save_dir();

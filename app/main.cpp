@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
   cli.add_option("--script", script, "Headless: a file of timed input commands")->check(CLI::ExistingFile);
   cli.add_option("--step", step, "Headless: the fixed frame step in seconds (default 1/60)")
       ->check(app::FiniteRange(0.001, 1));
-  cli.add_option("--save-dir", save_dir, "Where the save, the settings and the log live")
-      ->capture_default_str();
+  cli.add_option("--save-dir", save_dir, "Where the save, the settings and the log live")->capture_default_str();
   cli.add_option("--content", content_dir, "The content folder")->capture_default_str();
   auto* check = cli.add_option("--check-content", check_dir, "Validate a content folder (default: --content) and exit")
                     ->expected(0, 1);

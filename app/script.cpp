@@ -20,10 +20,9 @@ const std::map<std::string, engine::Key>& key_names() {
 
 const std::map<std::string, ScriptCommand::Kind>& command_names() {
   using K = ScriptCommand::Kind;
-  static const std::map<std::string, K> names = {{"down", K::down},   {"up", K::up},         {"move", K::move},
-                                                 {"click", K::click}, {"key", K::key},       {"pause", K::pause},
-                                                 {"resume", K::resume}, {"focus", K::focus}, {"unfocus", K::unfocus},
-                                                 {"quit", K::quit}};
+  static const std::map<std::string, K> names = {
+      {"down", K::down},   {"up", K::up},         {"move", K::move},   {"click", K::click},     {"key", K::key},
+      {"pause", K::pause}, {"resume", K::resume}, {"focus", K::focus}, {"unfocus", K::unfocus}, {"quit", K::quit}};
   return names;
 }
 
@@ -87,7 +86,8 @@ std::vector<ScriptCommand> parse_script(const std::string& text, const std::stri
       c.key = found->second;
     }
     std::string extra;
-    if (c.kind != K::down && c.kind != K::move && c.kind != K::up && (in >> extra)) fail("unexpected \"" + extra + "\"");
+    if (c.kind != K::down && c.kind != K::move && c.kind != K::up && (in >> extra))
+      fail("unexpected \"" + extra + "\"");
     commands.push_back(std::move(c));
   }
   std::stable_sort(commands.begin(), commands.end(), [](auto& a, auto& b) { return a.time < b.time; });

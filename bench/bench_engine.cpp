@@ -91,9 +91,8 @@ void BM_RoutineResume(benchmark::State& state) {
   Populate<Waiter>(world, kObjects);
   for (auto _ : state) world.step(kStep);
   state.SetItemsProcessed(state.iterations() * kObjects);
-  state.counters["ns_per_resume"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 

@@ -96,16 +96,10 @@ void SlowSyncDisk::forward_all(sqlite3_io_methods& m) {
   m.xWrite = [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     return real_methods(f).xWrite(real_file(f), in, n, at);
   };
-  m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-    return real_methods(f).xTruncate(real_file(f), size);
-  };
-  m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
-    return real_methods(f).xFileSize(real_file(f), size);
-  };
+  m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return real_methods(f).xTruncate(real_file(f), size); };
+  m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return real_methods(f).xFileSize(real_file(f), size); };
   m.xLock = [](sqlite3_file* f, int level) { return real_methods(f).xLock(real_file(f), level); };
-  m.xUnlock = [](sqlite3_file* f, int level) {
-    return real_methods(f).xUnlock(real_file(f), level);
-  };
+  m.xUnlock = [](sqlite3_file* f, int level) { return real_methods(f).xUnlock(real_file(f), level); };
   m.xCheckReservedLock = [](sqlite3_file* f, int* out) {
     return real_methods(f).xCheckReservedLock(real_file(f), out);
   };
@@ -113,9 +107,7 @@ void SlowSyncDisk::forward_all(sqlite3_io_methods& m) {
     return real_methods(f).xFileControl(real_file(f), op, arg);
   };
   m.xSectorSize = [](sqlite3_file* f) { return real_methods(f).xSectorSize(real_file(f)); };
-  m.xDeviceCharacteristics = [](sqlite3_file* f) {
-    return real_methods(f).xDeviceCharacteristics(real_file(f));
-  };
+  m.xDeviceCharacteristics = [](sqlite3_file* f) { return real_methods(f).xDeviceCharacteristics(real_file(f)); };
   if (m.iVersion < 2) return;
   m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return real_methods(f).xShmMap(real_file(f), page, size, extend, out);
@@ -124,9 +116,7 @@ void SlowSyncDisk::forward_all(sqlite3_io_methods& m) {
     return real_methods(f).xShmLock(real_file(f), offset, n, flags);
   };
   m.xShmBarrier = [](sqlite3_file* f) { real_methods(f).xShmBarrier(real_file(f)); };
-  m.xShmUnmap = [](sqlite3_file* f, int del) {
-    return real_methods(f).xShmUnmap(real_file(f), del);
-  };
+  m.xShmUnmap = [](sqlite3_file* f, int del) { return real_methods(f).xShmUnmap(real_file(f), del); };
   if (m.iVersion < 3) return;
   // No memory-mapped reads through the shim: every page comes through xRead.
   m.xFetch = [](sqlite3_file*, sqlite3_int64, int, void** out) {

@@ -51,11 +51,12 @@ void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes
   }
   for (const auto& kind : BoostersDataHolder::Kinds())
     if (const std::string term = TermOf("booster", kind.keyName); !terms.count(term))
-      errors.push_back(english.string() + ": terms: no name for the booster \"" + kind.keyName + "\" (\"" + term + "\")");
+      errors.push_back(english.string() + ": terms: no name for the booster \"" + kind.keyName + "\" (\"" + term +
+                       "\")");
   for (const auto& upgrade : GamePlayUpgradeData::Table())
     if (const std::string term = TermOf("gameplay", Trimmed(upgrade.key)); !terms.count(term))
-      errors.push_back(english.string() + ": terms: no name for the gameplay upgrade \"" + upgrade.key + "\" (\"" + term +
-                       "\")");
+      errors.push_back(english.string() + ": terms: no name for the gameplay upgrade \"" + upgrade.key + "\" (\"" +
+                       term + "\")");
   for (int i = 0; i < scenes.scene_count(); ++i) {
     engine::JsonDocument scene;
     try {

@@ -34,8 +34,11 @@ class Currency {
   bool changedSinceStored = false;
 
   static void reflect(engine::Fields<Currency>& f) {
-    f.add("currencyType", &Currency::currencyType).add("amount", &Currency::amount).non_negative()
-        .add("allEarnedAmount", &Currency::allEarnedAmount).non_negative();
+    f.add("currencyType", &Currency::currencyType)
+        .add("amount", &Currency::amount)
+        .non_negative()
+        .add("allEarnedAmount", &Currency::allEarnedAmount)
+        .non_negative();
   }
 };
 
@@ -45,8 +48,10 @@ struct CurrencyData {
   Currency likes{CurrencyType::Like};
   Currency gold{CurrencyType::Gold};
   static void reflect(engine::Fields<CurrencyData>& f) {
-    f.add("subscriber", &CurrencyData::subscriber).add("dollars", &CurrencyData::dollars)
-        .add("likes", &CurrencyData::likes).add("gold", &CurrencyData::gold);
+    f.add("subscriber", &CurrencyData::subscriber)
+        .add("dollars", &CurrencyData::dollars)
+        .add("likes", &CurrencyData::likes)
+        .add("gold", &CurrencyData::gold);
   }
 };
 
@@ -56,8 +61,10 @@ struct ActivationCost {
   CurrencyType currencyType = CurrencyType::Dollar;
   float currencyAmount = 0;
   static void reflect(engine::Fields<ActivationCost>& f) {
-    f.add("currencyName", &ActivationCost::currencyName).add("currencyType", &ActivationCost::currencyType)
-        .add("currencyAmount", &ActivationCost::currencyAmount).non_negative();
+    f.add("currencyName", &ActivationCost::currencyName)
+        .add("currencyType", &ActivationCost::currencyType)
+        .add("currencyAmount", &ActivationCost::currencyAmount)
+        .non_negative();
   }
 };
 

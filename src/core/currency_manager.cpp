@@ -7,20 +7,28 @@ namespace game {
 
 CurrencyManager::Transaction& CurrencyManager::TransactionOf(CurrencyType type) {
   switch (type) {
-    case CurrencyType::Like: return OnLikeTransaction;
-    case CurrencyType::Dollar: return OnDollarTransaction;
-    case CurrencyType::Subscriber: return OnSubscriberTransaction;
-    case CurrencyType::Gold: return OnGoldTransaction;
+    case CurrencyType::Like:
+      return OnLikeTransaction;
+    case CurrencyType::Dollar:
+      return OnDollarTransaction;
+    case CurrencyType::Subscriber:
+      return OnSubscriberTransaction;
+    case CurrencyType::Gold:
+      return OnGoldTransaction;
   }
   return OnLikeTransaction;
 }
 
 Currency* CurrencyManager::GetCurrency(CurrencyType type) {
   switch (type) {
-    case CurrencyType::Like: return &currencyData.likes;
-    case CurrencyType::Dollar: return &currencyData.dollars;
-    case CurrencyType::Subscriber: return &currencyData.subscriber;
-    case CurrencyType::Gold: return &currencyData.gold;
+    case CurrencyType::Like:
+      return &currencyData.likes;
+    case CurrencyType::Dollar:
+      return &currencyData.dollars;
+    case CurrencyType::Subscriber:
+      return &currencyData.subscriber;
+    case CurrencyType::Gold:
+      return &currencyData.gold;
   }
   return nullptr;
 }

@@ -11,8 +11,12 @@ void GameManager::start() {
 
 void GameManager::ChooseGender() {
   switch (genderType) {
-    case Gender::male: ActiveMaleCharacter(); break;
-    case Gender::female: ActiveFemaleCharacter(); break;
+    case Gender::male:
+      ActiveMaleCharacter();
+      break;
+    case Gender::female:
+      ActiveFemaleCharacter();
+      break;
   }
 }
 

@@ -46,11 +46,17 @@ class GameManager : public GenericSingleton<GameManager> {
 
   static void reflect(engine::Fields<GameManager>& f) {
     reflect_singleton(f);
-    f.add("currencyManager", &GameManager::currencyManager).add("uiManager", &GameManager::uiManager).add("upgradeData", &GameManager::upgradeData)
-        .add("upgradeManager", &GameManager::upgradeManager).add("incomeManager", &GameManager::incomeManager)
-        .add("subscriberManager", &GameManager::subscriberManager).add("audioManager", &GameManager::audioManager)
-        .add("maleCharacter", &GameManager::maleCharacter).add("femaleCharacter", &GameManager::femaleCharacter)
-        .add("fXManager", &GameManager::fXManager).add("genderType", &GameManager::genderType)
+    f.add("currencyManager", &GameManager::currencyManager)
+        .add("uiManager", &GameManager::uiManager)
+        .add("upgradeData", &GameManager::upgradeData)
+        .add("upgradeManager", &GameManager::upgradeManager)
+        .add("incomeManager", &GameManager::incomeManager)
+        .add("subscriberManager", &GameManager::subscriberManager)
+        .add("audioManager", &GameManager::audioManager)
+        .add("maleCharacter", &GameManager::maleCharacter)
+        .add("femaleCharacter", &GameManager::femaleCharacter)
+        .add("fXManager", &GameManager::fXManager)
+        .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager);
   }
 
@@ -68,7 +74,8 @@ class GenderButton : public engine::Component {
   void ChooseGender();
 
   static void reflect(engine::Fields<GenderButton>& f) {
-    f.add("genderType", &GenderButton::genderType).add("genderButton", &GenderButton::genderButton)
+    f.add("genderType", &GenderButton::genderType)
+        .add("genderButton", &GenderButton::genderButton)
         .add("genderPanel", &GenderButton::genderPanel);
   }
 

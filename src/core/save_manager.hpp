@@ -12,7 +12,8 @@ struct SaveData {
   float likeAmount = 0;
   Gender genderType = Gender::female;
   static void reflect(engine::Fields<SaveData>& f) {
-    f.add("dollarAmount", &SaveData::dollarAmount).add("likeAmount", &SaveData::likeAmount)
+    f.add("dollarAmount", &SaveData::dollarAmount)
+        .add("likeAmount", &SaveData::likeAmount)
         .add("genderType", &SaveData::genderType);
   }
 };

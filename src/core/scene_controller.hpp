@@ -25,7 +25,8 @@ class SceneController : public GenericSingleton<SceneController> {
   static void reflect(engine::Fields<SceneController>& f) {
     reflect_singleton(f);
     f.add("progressBar", &SceneController::progressBar)
-        .add("progressAnimationMultiplier", &SceneController::progressAnimationMultiplier).non_negative()
+        .add("progressAnimationMultiplier", &SceneController::progressAnimationMultiplier)
+        .non_negative()
         .add("loadingPanel", &SceneController::loadingPanel);
   }
 

@@ -61,7 +61,10 @@ struct UpgradeStats {
   float price = 0;
   std::string descriptionHelper;
   static void reflect(engine::Fields<UpgradeStats>& f) {
-    f.add("multiplier", &UpgradeStats::multiplier).non_negative().add("price", &UpgradeStats::price).non_negative()
+    f.add("multiplier", &UpgradeStats::multiplier)
+        .non_negative()
+        .add("price", &UpgradeStats::price)
+        .non_negative()
         .add("descriptionHelper", &UpgradeStats::descriptionHelper);
   }
 };
@@ -93,7 +96,8 @@ class GamePlayUpgrade {
   void UpgradeDone() const { SetCurrentLevel(std::min(CurrentLevel() + 1, kHighestLevel)); }
 
   static void reflect(engine::Fields<GamePlayUpgrade>& f) {
-    f.add("upgradeStats", &GamePlayUpgrade::upgradeStats).add("upgradeCategorty", &GamePlayUpgrade::upgradeCategorty)
+    f.add("upgradeStats", &GamePlayUpgrade::upgradeStats)
+        .add("upgradeCategorty", &GamePlayUpgrade::upgradeCategorty)
         .add("upgradeItemSprite", &GamePlayUpgrade::upgradeItemSprite);
   }
 };

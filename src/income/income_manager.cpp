@@ -94,7 +94,9 @@ float IncomeManager::EarningInterval() const {
   return std::max(kShortestEarningInterval, earningTimer - Bonuses().moneyEarnSpeed(earningTimer));
 }
 
-float IncomeManager::FireBoostWait() const { return kFireBoostStepSeconds + Bonuses().fireBoostLonger(kFireBoostStepSeconds); }
+float IncomeManager::FireBoostWait() const {
+  return kFireBoostStepSeconds + Bonuses().fireBoostLonger(kFireBoostStepSeconds);
+}
 
 bool IncomeManager::HasVip() {
   hasVip = save_keys::HasVip.get(world().save_store());

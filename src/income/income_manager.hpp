@@ -58,8 +58,12 @@ class Battery : public engine::Component {
   void SetUpBatteryValue(float maxValue, float currentValue);
 
   static void reflect(engine::Fields<Battery>& f) {
-    f.add("batterySlider", &Battery::batterySlider).add("sliderImage", &Battery::sliderImage).add("green", &Battery::green)
-        .add("yellow", &Battery::yellow).add("red", &Battery::red).add("batteryIconAnimator", &Battery::batteryIconAnimator);
+    f.add("batterySlider", &Battery::batterySlider)
+        .add("sliderImage", &Battery::sliderImage)
+        .add("green", &Battery::green)
+        .add("yellow", &Battery::yellow)
+        .add("red", &Battery::red)
+        .add("batteryIconAnimator", &Battery::batteryIconAnimator);
   }
 
  protected:
@@ -76,7 +80,7 @@ struct TouchUtility {
 
 class IncomeManager : public engine::Component {
  public:
-  static constexpr float kBaseTank = 8;             // seconds of holding in a full tank
+  static constexpr float kBaseTank = 8;  // seconds of holding in a full tank
   static constexpr float kFireBoostStepSeconds = 30;
   static constexpr int kFoodMultiplier = 3;  // pizza on the passive rate, coffee on the tap rate
   static constexpr int kFireMultiplier = 30;

@@ -119,7 +119,8 @@ void RewardPanel::GrantReward() {
   if (!pending_) return;
   pending_ = false;
   auto& registry = GameManager::Instance();
-  if (auto* currencies = registry.currencyManager.get()) currencies->GetCurrency(CurrencyType::Dollar)->EarnCurrency(rewardAmount);
+  if (auto* currencies = registry.currencyManager.get())
+    currencies->GetCurrency(CurrencyType::Dollar)->EarnCurrency(rewardAmount);
   if (auto* goals = registry.subscriberManager.get()) goals->UpgradeGoal();
   DeactivePanel();
 }

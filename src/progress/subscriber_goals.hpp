@@ -25,15 +25,19 @@ struct SubscriberGoal {
   float subscribeGoal = 0;  // the absolute subscriber count of the goal
   float goalReward = 0;     // dollars, before the gameplay bonus
   static void reflect(engine::Fields<SubscriberGoal>& f) {
-    f.add("subscribeGoal", &SubscriberGoal::subscribeGoal).non_negative()
-        .add("goalReward", &SubscriberGoal::goalReward).non_negative();
+    f.add("subscribeGoal", &SubscriberGoal::subscribeGoal)
+        .non_negative()
+        .add("goalReward", &SubscriberGoal::goalReward)
+        .non_negative();
   }
 };
 
 class SubscriberGoals : public engine::Asset {
  public:
   std::vector<SubscriberGoal> subscriberGoals;
-  static void reflect(engine::Fields<SubscriberGoals>& f) { f.add("subscriberGoals", &SubscriberGoals::subscriberGoals); }
+  static void reflect(engine::Fields<SubscriberGoals>& f) {
+    f.add("subscriberGoals", &SubscriberGoals::subscriberGoals);
+  }
 };
 
 class SubscriberManager : public engine::Component {
@@ -66,7 +70,8 @@ class SubscriberManager : public engine::Component {
   void OpenRewardPanel();
 
   static void reflect(engine::Fields<SubscriberManager>& f) {
-    f.add("subscriberGoals", &SubscriberManager::subscriberGoals).add("subscribeSlider", &SubscriberManager::subscribeSlider)
+    f.add("subscriberGoals", &SubscriberManager::subscriberGoals)
+        .add("subscribeSlider", &SubscriberManager::subscribeSlider)
         .add("openRewardPanelButton", &SubscriberManager::openRewardPanelButton)
         .add("subscriberIconAnimator", &SubscriberManager::subscriberIconAnimator);
   }
@@ -92,7 +97,9 @@ class RewardPanel : public engine::Component {
   bool HasPendingReward() const { return pending_; }
 
   static void reflect(engine::Fields<RewardPanel>& f) {
-    f.add("panel", &RewardPanel::panel).add("rewardText", &RewardPanel::rewardText).add("grantButton", &RewardPanel::grantButton);
+    f.add("panel", &RewardPanel::panel)
+        .add("rewardText", &RewardPanel::rewardText)
+        .add("grantButton", &RewardPanel::grantButton);
   }
 
  protected:

@@ -4,7 +4,9 @@
 
 namespace game {
 
-engine::AnalyticsService* AnalyticsHelper::primary() const { return world().services().find<engine::AnalyticsService>(); }
+engine::AnalyticsService* AnalyticsHelper::primary() const {
+  return world().services().find<engine::AnalyticsService>();
+}
 
 void AnalyticsHelper::start() {
   if (auto* secondary = world().services().find<engine::SecondaryAnalyticsService>()) secondary->initialize();

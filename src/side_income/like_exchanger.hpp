@@ -23,8 +23,10 @@ class LikeExchanger : public engine::Component {
   void UpdateTextStats();
 
   static void reflect(engine::Fields<LikeExchanger>& f) {
-    f.add("exchangeButton", &LikeExchanger::exchangeButton).add("dollarText", &LikeExchanger::dollarText)
-        .add("likeText", &LikeExchanger::likeText).add("activeButton", &LikeExchanger::activeButton);
+    f.add("exchangeButton", &LikeExchanger::exchangeButton)
+        .add("dollarText", &LikeExchanger::dollarText)
+        .add("likeText", &LikeExchanger::likeText)
+        .add("activeButton", &LikeExchanger::activeButton);
   }
 
  protected:

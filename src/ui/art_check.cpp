@@ -82,7 +82,8 @@ class ArtCheck {
     }
     const engine::JsonView children = desc.member("children");
     const auto& built = object.children();
-    for (std::size_t k = 0; k < built.size() && k < children.size(); ++k) CheckObject(*built[k], children[k], scene_file);
+    for (std::size_t k = 0; k < built.size() && k < children.size(); ++k)
+      CheckObject(*built[k], children[k], scene_file);
   }
 
   void Walk(const void* target, const std::vector<engine::FieldInfo>& fields, const std::string& where,
@@ -127,7 +128,8 @@ class ArtCheck {
         const engine::JsonDocument doc = engine::read_json_document(MaterialsFile());
         const engine::JsonView table = doc.view().member("materials");
         if (!table.is_object())
-          throw engine::ContentError(MaterialsFile().string() + ": expected { \"materials\": { \"Name\": \"#rrggbb\", ... } }");
+          throw engine::ContentError(MaterialsFile().string() +
+                                     ": expected { \"materials\": { \"Name\": \"#rrggbb\", ... } }");
         materials_.emplace();
         table.for_each_member([this](const std::string& name, engine::JsonView) { materials_->insert(name); });
       } catch (const std::exception& e) {

@@ -58,12 +58,19 @@ class AudioManager : public engine::Component {
   static engine::Color GetColor(const engine::Image& image, bool isOn);
 
   static void reflect(engine::Fields<AudioManager>& f) {
-    f.add("sfxImage", &AudioManager::sfxImage).add("musicToggleImage", &AudioManager::musicToggleImage)
-        .add("vibrateToggleImage", &AudioManager::vibrateToggleImage).add("buttonsAudio", &AudioManager::buttonsAudio)
-        .add("earningAudio", &AudioManager::earningAudio).add("likeAudio", &AudioManager::likeAudio)
-        .add("backGroundAudio", &AudioManager::backGroundAudio).add("subsceriberAudio", &AudioManager::subsceriberAudio)
-        .add("pig", &AudioManager::pig).add("audioSource", &AudioManager::audioSource).optional()
-        .add("bgAudioSource", &AudioManager::bgAudioSource).add("likeAudioSource", &AudioManager::likeAudioSource);
+    f.add("sfxImage", &AudioManager::sfxImage)
+        .add("musicToggleImage", &AudioManager::musicToggleImage)
+        .add("vibrateToggleImage", &AudioManager::vibrateToggleImage)
+        .add("buttonsAudio", &AudioManager::buttonsAudio)
+        .add("earningAudio", &AudioManager::earningAudio)
+        .add("likeAudio", &AudioManager::likeAudio)
+        .add("backGroundAudio", &AudioManager::backGroundAudio)
+        .add("subsceriberAudio", &AudioManager::subsceriberAudio)
+        .add("pig", &AudioManager::pig)
+        .add("audioSource", &AudioManager::audioSource)
+        .optional()
+        .add("bgAudioSource", &AudioManager::bgAudioSource)
+        .add("likeAudioSource", &AudioManager::likeAudioSource);
   }
 
  protected:

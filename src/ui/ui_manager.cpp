@@ -124,10 +124,14 @@ void UiManager::update() {
 
 float& UiManager::LastValue(int index) {
   switch (index) {
-    case 0: return lastGold;
-    case 1: return lastLikes;
-    case 2: return lastDollar;
-    default: return lastSubscriber;
+    case 0:
+      return lastGold;
+    case 1:
+      return lastLikes;
+    case 2:
+      return lastDollar;
+    default:
+      return lastSubscriber;
   }
 }
 

@@ -85,20 +85,34 @@ class UiManager : public engine::Component {
   bool OpenShopForGold();
 
   static void reflect(engine::Fields<UiManager>& f) {
-    f.add("rewardPanel", &UiManager::rewardPanel).add("subscriberText", &UiManager::subscriberText)
-        .add("dollarText", &UiManager::dollarText).add("likesText", &UiManager::likesText)
-        .add("goldText", &UiManager::goldText).add("incomePerSecondText", &UiManager::incomePerSecondText)
-        .add("settingPanel", &UiManager::settingPanel).add("settingCloseButton", &UiManager::settingCloseButton)
-        .add("settingOpenButton", &UiManager::settingOpenButton).add("musicButton", &UiManager::musicButton)
-        .add("soundButton", &UiManager::soundButton).add("vibrateButton", &UiManager::vibrateButton)
-        .add("rateUs", &UiManager::rateUs).add("skillUpgradesText", &UiManager::skillUpgradesText)
-        .add("dogUpgradeText", &UiManager::dogUpgradeText).add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
-        .add("propertyUpgradeText", &UiManager::propertyUpgradeText).add("styleUpgradeText", &UiManager::styleUpgradeText)
+    f.add("rewardPanel", &UiManager::rewardPanel)
+        .add("subscriberText", &UiManager::subscriberText)
+        .add("dollarText", &UiManager::dollarText)
+        .add("likesText", &UiManager::likesText)
+        .add("goldText", &UiManager::goldText)
+        .add("incomePerSecondText", &UiManager::incomePerSecondText)
+        .add("settingPanel", &UiManager::settingPanel)
+        .add("settingCloseButton", &UiManager::settingCloseButton)
+        .add("settingOpenButton", &UiManager::settingOpenButton)
+        .add("musicButton", &UiManager::musicButton)
+        .add("soundButton", &UiManager::soundButton)
+        .add("vibrateButton", &UiManager::vibrateButton)
+        .add("rateUs", &UiManager::rateUs)
+        .add("skillUpgradesText", &UiManager::skillUpgradesText)
+        .add("dogUpgradeText", &UiManager::dogUpgradeText)
+        .add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
+        .add("propertyUpgradeText", &UiManager::propertyUpgradeText)
+        .add("styleUpgradeText", &UiManager::styleUpgradeText)
         .add("languagePanel", &UiManager::languagePanel)
-        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor).optional()
-        .add("mapSlider", &UiManager::mapSlider).add("duration", &UiManager::duration).non_negative().optional()
+        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor)
+        .optional()
+        .add("mapSlider", &UiManager::mapSlider)
+        .add("duration", &UiManager::duration)
+        .non_negative()
+        .optional()
         .add("languageOpenButton", &UiManager::languageOpenButton)
-        .add("languageCloseButton", &UiManager::languageCloseButton).add("genderPanel", &UiManager::genderPanel);
+        .add("languageCloseButton", &UiManager::languageCloseButton)
+        .add("genderPanel", &UiManager::genderPanel);
   }
 
  protected:
@@ -165,10 +179,15 @@ class SettingSwitch : public engine::Component {
   void Refresh();
 
   static void reflect(engine::Fields<SettingSwitch>& f) {
-    f.add("setting", &SettingSwitch::setting).add("switchImage", &SettingSwitch::switchImage)
-        .add("stateText", &SettingSwitch::stateText).add("onSprite", &SettingSwitch::onSprite).optional()
-        .add("offSprite", &SettingSwitch::offSprite).optional()
-        .add("stateTextShift", &SettingSwitch::stateTextShift).optional();
+    f.add("setting", &SettingSwitch::setting)
+        .add("switchImage", &SettingSwitch::switchImage)
+        .add("stateText", &SettingSwitch::stateText)
+        .add("onSprite", &SettingSwitch::onSprite)
+        .optional()
+        .add("offSprite", &SettingSwitch::offSprite)
+        .optional()
+        .add("stateTextShift", &SettingSwitch::stateTextShift)
+        .optional();
   }
 
  protected:

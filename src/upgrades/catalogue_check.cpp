@@ -24,7 +24,7 @@ std::string FileOf(engine::AssetDatabase& assets, const engine::Asset& asset) {
 struct Catalogue {
   std::vector<std::string>& errors;
   engine::AssetDatabase& assets;
-  std::string scene;     // the scene file
+  std::string scene;  // the scene file
   // The scene's description, to name the file that wrote an object (the shared layout or the map).
   engine::JsonDocument resolved;
 
@@ -43,10 +43,10 @@ struct Catalogue {
     const int lastCap = maps.MaxLevelOfMap(mapCount);
     const auto rows = static_cast<int>(data.sharedUpgrades.sharedUpgrades.size());
     if (rows < lastCap)
-      Fail(file + ": sharedUpgrades.sharedUpgrades",
-           std::to_string(rows) + " rows, but " + std::to_string(mapCount) + " maps of " +
-               std::to_string(maps.maxLevelInEachMap) + " levels reach stored level " + std::to_string(lastCap - 1) +
-               " (" + std::to_string(lastCap) + " rows needed)");
+      Fail(file + ": sharedUpgrades.sharedUpgrades", std::to_string(rows) + " rows, but " + std::to_string(mapCount) +
+                                                         " maps of " + std::to_string(maps.maxLevelInEachMap) +
+                                                         " levels reach stored level " + std::to_string(lastCap - 1) +
+                                                         " (" + std::to_string(lastCap) + " rows needed)");
 
     std::set<std::string> names;
     for (const auto& category : kUpgradeTypeTable) {
@@ -69,7 +69,8 @@ struct Catalogue {
           if (static_cast<int>(item.upgradeLevels.size()) <= reach) {
             Fail(at + ".upgradeLevels", std::to_string(item.upgradeLevels.size()) + " looks, but on map " +
                                             std::to_string(map) + " \"" + item.itemName + "\" can reach look level " +
-                                            std::to_string(reach) + " (" + std::to_string(reach + 1) + " looks needed)");
+                                            std::to_string(reach) + " (" + std::to_string(reach + 1) +
+                                            " looks needed)");
             break;
           }
         }
@@ -78,7 +79,8 @@ struct Catalogue {
   }
 
   void CheckWiring(const UpgradeManager& manager, const UpgradeData& data, const MapData& maps) {
-    if (manager.reachChangeSkin < 1) Fail(At(manager.game_object(), "UpgradeManager", "reachChangeSkin"), "must be at least 1");
+    if (manager.reachChangeSkin < 1)
+      Fail(At(manager.game_object(), "UpgradeManager", "reachChangeSkin"), "must be at least 1");
     std::set<std::pair<int, int>> shown;
     const std::pair<const char*, std::pair<const std::vector<engine::Ref<ItemObjects>>*, UpgradeType>> arrays[] = {
         {"propertyItems", {&manager.propertyItems, UpgradeType::property}},
@@ -112,8 +114,9 @@ struct Catalogue {
       const UpgradeContainer& container = *data.Container(type);
       for (int i = 0; i < container.Count(); ++i)
         if (!shown.count({static_cast<int>(type), i}))
-          Fail(At(manager.game_object(), "UpgradeManager"), "no room object shows \"" + container.ItemUpgradeList[static_cast<std::size_t>(i)].itemName +
-                          "\": it would earn nothing");
+          Fail(At(manager.game_object(), "UpgradeManager"),
+               "no room object shows \"" + container.ItemUpgradeList[static_cast<std::size_t>(i)].itemName +
+                   "\": it would earn nothing");
     }
   }
 

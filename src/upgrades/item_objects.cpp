@@ -87,17 +87,26 @@ engine::Routine ItemObjects::LookRoutine() {
     if (const UpgradeLevel* current = item->GetUpgradeLevel(game_object().name()))
       Dress(*current);
     else
-      engine::log::warning(game_object().path() + ": " + item->itemName + " has no look " + std::to_string(item->level()));
+      engine::log::warning(game_object().path() + ": " + item->itemName + " has no look " +
+                           std::to_string(item->level()));
   }
   if (auto* controller = animationController.get()) controller->UpdateAnimation(item->level());
 }
 
 void ItemObjects::DoUpgradeStyle() {
   switch (upgradeDisplayType) {
-    case UpgradeDisplayType::ScaleToZero: ScaleToZero(); break;
-    case UpgradeDisplayType::ParticleBased: Particle(); break;
-    case UpgradeDisplayType::ScaleToZeroY: ScaleToZeroY(); break;
-    case UpgradeDisplayType::Animator: ShowAnimation(); break;
+    case UpgradeDisplayType::ScaleToZero:
+      ScaleToZero();
+      break;
+    case UpgradeDisplayType::ParticleBased:
+      Particle();
+      break;
+    case UpgradeDisplayType::ScaleToZeroY:
+      ScaleToZeroY();
+      break;
+    case UpgradeDisplayType::Animator:
+      ShowAnimation();
+      break;
   }
 }
 

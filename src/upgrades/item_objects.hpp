@@ -78,10 +78,16 @@ class ItemObjects : public engine::Component {
   void ShowAnimation();
 
   static void reflect(engine::Fields<ItemObjects>& f) {
-    f.add("particleSystem", &ItemObjects::particleSystem).optional()
-        .add("animationController", &ItemObjects::animationController).optional()
-        .add("sharedUpgrade", &ItemObjects::sharedUpgrade).optional().add("upgradeType", &ItemObjects::upgradeType)
-        .add("index", &ItemObjects::index).non_negative().add("upgradeDisplayType", &ItemObjects::upgradeDisplayType);
+    f.add("particleSystem", &ItemObjects::particleSystem)
+        .optional()
+        .add("animationController", &ItemObjects::animationController)
+        .optional()
+        .add("sharedUpgrade", &ItemObjects::sharedUpgrade)
+        .optional()
+        .add("upgradeType", &ItemObjects::upgradeType)
+        .add("index", &ItemObjects::index)
+        .non_negative()
+        .add("upgradeDisplayType", &ItemObjects::upgradeDisplayType);
   }
 
  protected:

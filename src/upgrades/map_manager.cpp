@@ -96,7 +96,8 @@ void MapManager::SetUpMapPanel() {
     setUnlockable(false);
     SetBar(mapSlider, 1, 1);
   } else if (i == c) {
-    SetText(mapUnlockPriceText, Tr(w, "map.price", {{"price", NumberWrapperExtension::ToHumanFriendly(shown.priceToUnlock)}}));
+    SetText(mapUnlockPriceText,
+            Tr(w, "map.price", {{"price", NumberWrapperExtension::ToHumanFriendly(shown.priceToUnlock)}}));
     if (auto* upgrades = GameManager::Instance().upgradeManager.get()) map = upgrades->CalculateUpgradePercent(true);
     const float bought = static_cast<float>(std::abs(map.currentPercentage - map.maxPercentage));
     SetBar(mapSlider, bought, static_cast<float>(map.maxPercentage));

@@ -25,8 +25,12 @@ struct Map {
   engine::SpriteRef mesh;
   std::vector<engine::MaterialRef> materials;
   static void reflect(engine::Fields<Map>& f) {
-    f.add("priceToUnlock", &Map::priceToUnlock).non_negative().add("mapSpriteUnlocked", &Map::mapSpriteUnlocked)
-        .add("mapSpriteLocked", &Map::mapSpriteLocked).add("mapName", &Map::mapName).add("mesh", &Map::mesh)
+    f.add("priceToUnlock", &Map::priceToUnlock)
+        .non_negative()
+        .add("mapSpriteUnlocked", &Map::mapSpriteUnlocked)
+        .add("mapSpriteLocked", &Map::mapSpriteLocked)
+        .add("mapName", &Map::mapName)
+        .add("mesh", &Map::mesh)
         .add("materials", &Map::materials);
   }
 };
@@ -44,8 +48,11 @@ class MapData : public engine::Asset {
   int MaxLevelOfMap(int mapNumber) const { return mapNumber * maxLevelInEachMap; }
 
   static void reflect(engine::Fields<MapData>& f) {
-    f.add("maps", &MapData::maps).add("minRemainUpgradeLevels", &MapData::minRemainUpgradeLevels).non_negative()
-        .add("maxLevelInEachMap", &MapData::maxLevelInEachMap).at_least(1);
+    f.add("maps", &MapData::maps)
+        .add("minRemainUpgradeLevels", &MapData::minRemainUpgradeLevels)
+        .non_negative()
+        .add("maxLevelInEachMap", &MapData::maxLevelInEachMap)
+        .at_least(1);
   }
 };
 
@@ -82,11 +89,17 @@ class MapManager : public GenericSingleton<MapManager> {
 
   static void reflect(engine::Fields<MapManager>& f) {
     reflect_singleton(f);
-    f.add("mapData", &MapManager::mapData).add("mapPanel", &MapManager::mapPanel).add("mapImage", &MapManager::mapImage)
-        .add("mapName", &MapManager::mapName).add("mapUnlockPriceText", &MapManager::mapUnlockPriceText)
-        .add("mapSlider", &MapManager::mapSlider).add("rightButton", &MapManager::rightButton)
-        .add("leftButton", &MapManager::leftButton).add("openPanelButton", &MapManager::openPanelButton)
-        .add("closePanelButton", &MapManager::closePanelButton).add("unlockMapButton", &MapManager::unlockMapButton);
+    f.add("mapData", &MapManager::mapData)
+        .add("mapPanel", &MapManager::mapPanel)
+        .add("mapImage", &MapManager::mapImage)
+        .add("mapName", &MapManager::mapName)
+        .add("mapUnlockPriceText", &MapManager::mapUnlockPriceText)
+        .add("mapSlider", &MapManager::mapSlider)
+        .add("rightButton", &MapManager::rightButton)
+        .add("leftButton", &MapManager::leftButton)
+        .add("openPanelButton", &MapManager::openPanelButton)
+        .add("closePanelButton", &MapManager::closePanelButton)
+        .add("unlockMapButton", &MapManager::unlockMapButton);
   }
 
  protected:

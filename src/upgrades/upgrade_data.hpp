@@ -31,10 +31,14 @@ struct SharedUpgrade {
   float TapIncome() const { return tapIncome + tapIncome * static_cast<float>(level); }
 
   static void reflect(engine::Fields<SharedUpgrade>& f) {
-    f.add("normalIncome", &SharedUpgrade::normalIncome).non_negative()
-        .add("tapIncome", &SharedUpgrade::tapIncome).non_negative()
-        .add("upgradePrice", &SharedUpgrade::upgradePrice).non_negative()
-        .add("level", &SharedUpgrade::level).non_negative();
+    f.add("normalIncome", &SharedUpgrade::normalIncome)
+        .non_negative()
+        .add("tapIncome", &SharedUpgrade::tapIncome)
+        .non_negative()
+        .add("upgradePrice", &SharedUpgrade::upgradePrice)
+        .non_negative()
+        .add("level", &SharedUpgrade::level)
+        .non_negative();
   }
 };
 
@@ -51,7 +55,10 @@ struct UpgradeLevel {
   std::vector<engine::MaterialRef> matNames;   // authored beside the materials; the game reads only those
 
   static void reflect(engine::Fields<UpgradeLevel>& f) {
-    f.add("mesh", &UpgradeLevel::mesh).add("materials", &UpgradeLevel::materials).add("matNames", &UpgradeLevel::matNames).optional();
+    f.add("mesh", &UpgradeLevel::mesh)
+        .add("materials", &UpgradeLevel::materials)
+        .add("matNames", &UpgradeLevel::matNames)
+        .optional();
   }
 };
 
@@ -97,7 +104,8 @@ class ItemUpgrade {
   const UpgradeLevel* GetUpgradeLevel(const std::string& name) const;
 
   static void reflect(engine::Fields<ItemUpgrade>& f) {
-    f.add("itemName", &ItemUpgrade::itemName).add("itemImage", &ItemUpgrade::itemImage)
+    f.add("itemName", &ItemUpgrade::itemName)
+        .add("itemImage", &ItemUpgrade::itemImage)
         .add("upgradeLevels", &ItemUpgrade::upgradeLevels);
   }
 };
@@ -115,8 +123,10 @@ class UpgradeContainer {
   int AvailableUpgrades() const;
 
   static void reflect(engine::Fields<UpgradeContainer>& f) {
-    f.add("ItemUpgradeList", &UpgradeContainer::ItemUpgradeList).add("upgradeType", &UpgradeContainer::upgradeType)
-        .add("upgradeTypeIcon", &UpgradeContainer::upgradeTypeIcon).add("typeName", &UpgradeContainer::typeName);
+    f.add("ItemUpgradeList", &UpgradeContainer::ItemUpgradeList)
+        .add("upgradeType", &UpgradeContainer::upgradeType)
+        .add("upgradeTypeIcon", &UpgradeContainer::upgradeTypeIcon)
+        .add("typeName", &UpgradeContainer::typeName);
   }
 };
 

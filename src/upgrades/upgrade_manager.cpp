@@ -74,10 +74,14 @@ void UpgradeManager::OnUpgrade(UpgradeType type, int index) {
 }
 
 void UpgradeManager::reflect(engine::Fields<UpgradeManager>& f) {
-    f.add("reachChangeSkin", &UpgradeManager::reachChangeSkin).at_least(1).add("upgradePanel", &UpgradeManager::upgradePanel)
-        .add("propertyItems", &UpgradeManager::propertyItems)
-        .add("styleItems", &UpgradeManager::styleItems).add("skilsItems", &UpgradeManager::skilsItems)
-        .add("equipmentItems", &UpgradeManager::equipmentItems).add("dogItems", &UpgradeManager::dogItems);
+  f.add("reachChangeSkin", &UpgradeManager::reachChangeSkin)
+      .at_least(1)
+      .add("upgradePanel", &UpgradeManager::upgradePanel)
+      .add("propertyItems", &UpgradeManager::propertyItems)
+      .add("styleItems", &UpgradeManager::styleItems)
+      .add("skilsItems", &UpgradeManager::skilsItems)
+      .add("equipmentItems", &UpgradeManager::equipmentItems)
+      .add("dogItems", &UpgradeManager::dogItems);
 }
 
 void UpgradeManager::OpenPanel(UpgradeType type) {
@@ -92,7 +96,8 @@ MapProgressData UpgradeManager::CalculateUpgradePercent(bool considerProperty) c
   const UpgradeData* data = upgradeData();
   if (!data) return progress;
   // Only the first skill holds the map back; the other skills are extras.
-  const int firstSkill = data->skillUpgrade.ItemUpgradeList.empty() ? 0 : data->skillUpgrade.ItemUpgradeList.front().remainingUpgrades();
+  const int firstSkill =
+      data->skillUpgrade.ItemUpgradeList.empty() ? 0 : data->skillUpgrade.ItemUpgradeList.front().remainingUpgrades();
   progress.currentPercentage = (considerProperty ? data->propertyUpgrade.remainingUpgrades() : 0) +
                                data->dogUpgrade.remainingUpgrades() + firstSkill +
                                data->styleUpgrade.remainingUpgrades() + data->equipmentsUpgrade.remainingUpgrades();

@@ -81,8 +81,8 @@ void UpgradeUiItem::SetUp(const ItemUpgrade& item, int itemIndex, UpgradeType ty
   const int display = item.currentLevelDisplay();
   if (levelText) levelText->text = std::to_string(display);
   if (incomeText)
-    incomeText->text = Tr(w, "upgrade.normal_income") + NumberWrapperExtension::ToHumanFriendly(row.normalIncome) + "\n" +
-                       Tr(w, "upgrade.tap_income") + NumberWrapperExtension::ToHumanFriendly(row.tapIncome);
+    incomeText->text = Tr(w, "upgrade.normal_income") + NumberWrapperExtension::ToHumanFriendly(row.normalIncome) +
+                       "\n" + Tr(w, "upgrade.tap_income") + NumberWrapperExtension::ToHumanFriendly(row.tapIncome);
 
   const int cap = MapManager::Instance().maxLevel();
   if (auto* slider = upgradeSlider.get()) {

@@ -29,7 +29,10 @@ class ButtonAnimator : public engine::Component {
   void UpEvent();
 
   static void reflect(engine::Fields<ButtonAnimator>& f) {
-    f.add("onPointerDown", &ButtonAnimator::onPointerDown).optional().add("onPointerUp", &ButtonAnimator::onPointerUp).optional();
+    f.add("onPointerDown", &ButtonAnimator::onPointerDown)
+        .optional()
+        .add("onPointerUp", &ButtonAnimator::onPointerUp)
+        .optional();
   }
 
  protected:
@@ -75,9 +78,12 @@ class UpgradeUiItem : public engine::Component {
   void OnMoneyTransaction(float price);
 
   static void reflect(engine::Fields<UpgradeUiItem>& f) {
-    f.add("upgradeImage", &UpgradeUiItem::upgradeImage).add("nameText", &UpgradeUiItem::nameText)
-        .add("levelText", &UpgradeUiItem::levelText).add("incomeText", &UpgradeUiItem::incomeText)
-        .add("priceText", &UpgradeUiItem::priceText).add("upgradeSlider", &UpgradeUiItem::upgradeSlider)
+    f.add("upgradeImage", &UpgradeUiItem::upgradeImage)
+        .add("nameText", &UpgradeUiItem::nameText)
+        .add("levelText", &UpgradeUiItem::levelText)
+        .add("incomeText", &UpgradeUiItem::incomeText)
+        .add("priceText", &UpgradeUiItem::priceText)
+        .add("upgradeSlider", &UpgradeUiItem::upgradeSlider)
         .add("upgradeItemButton", &UpgradeUiItem::upgradeItemButton);
   }
 
@@ -105,8 +111,10 @@ class UpgradePanel : public engine::Component {
   void ClosePanel();
 
   static void reflect(engine::Fields<UpgradePanel>& f) {
-    f.add("upgradeUiItems", &UpgradePanel::upgradeUiItems).add("panelIcon", &UpgradePanel::panelIcon)
-        .add("panelNameText", &UpgradePanel::panelNameText).add("closeButton", &UpgradePanel::closeButton);
+    f.add("upgradeUiItems", &UpgradePanel::upgradeUiItems)
+        .add("panelIcon", &UpgradePanel::panelIcon)
+        .add("panelNameText", &UpgradePanel::panelNameText)
+        .add("closeButton", &UpgradePanel::closeButton);
   }
 
  protected:

@@ -21,7 +21,9 @@ using Json = nlohmann::json;
 
 class ContentCopy {
  public:
-  ContentCopy() { fs::copy(IC_CONTENT_DIR, dir_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing); }
+  ContentCopy() {
+    fs::copy(IC_CONTENT_DIR, dir_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
   fs::path file(const std::string& relative) const { return dir_.path() / relative; }
   Json read(const std::string& relative) const {
     std::ifstream in(file(relative));
@@ -48,8 +50,8 @@ std::string Joined(const std::vector<std::string>& errors) {
 }
 
 std::size_t Count(const std::vector<std::string>& errors, const std::string& part) {
-  return static_cast<std::size_t>(
-      std::count_if(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }));
+  return static_cast<std::size_t>(std::count_if(
+      errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }));
 }
 
 // The Room/House object of the shared map layout, which every map scene extends.
@@ -93,14 +95,16 @@ TEST(ContentCheck, NestingTooDeepIsAFaultOfItsFileInEveryFileTheGameReads) {
     ContentCopy content;
     content.write_text(file, deep);
     const auto errors = content.errors();
-    EXPECT_EQ(Count(errors, content.file(file).string() + ":1:129: nested more than 128"), 1u) << file << Joined(errors);
+    EXPECT_EQ(Count(errors, content.file(file).string() + ":1:129: nested more than 128"), 1u)
+        << file << Joined(errors);
   }
   // Deep but within the bound is judged as usual, not refused.
   ContentCopy content;
   content.write_text("services/remote_config.json", "{ \"a\": " + std::string(100, '[') + std::string(100, ']') + " }");
   const auto errors = content.errors();
   ASSERT_EQ(errors.size(), 1u) << Joined(errors);
-  EXPECT_NE(errors[0].find("remote_config.json: a: expected a text, a number or true/false, found a list"), std::string::npos)
+  EXPECT_NE(errors[0].find("remote_config.json: a: expected a text, a number or true/false, found a list"),
+            std::string::npos)
       << errors[0];
 }
 
@@ -114,7 +118,8 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
   const std::vector<Fault> faults = {
       {"an unknown material in the shared layout",
        [](const ContentCopy& c) {
-         c.edit("scenes/map_layout.json", [](Json& d) { ComponentOf(House(d), "MeshRenderer")["materials"] = {"Chrome"}; });
+         c.edit("scenes/map_layout.json",
+                [](Json& d) { ComponentOf(House(d), "MeshRenderer")["materials"] = {"Chrome"}; });
        },
        "map_layout.json: Room/House: MeshRenderer.materials[0]: no material \"Chrome\" in "},
       {"an unknown material of an item look",
@@ -163,7 +168,9 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
        [](const ContentCopy& c) { c.edit("scenes/map1.json", [](Json& d) { d["extends"] = "/etc/passwd"; }); },
        "map1.json: extends: \"/etc/passwd\" is not a scene file inside "},
       {"a build index entry out of the scenes folder",
-       [](const ContentCopy& c) { c.edit("scenes/build_index.json", [](Json& d) { d["scenes"][5] = "../assets/MapData"; }); },
+       [](const ContentCopy& c) {
+         c.edit("scenes/build_index.json", [](Json& d) { d["scenes"][5] = "../assets/MapData"; });
+       },
        "build_index.json: scenes[5]: \"../assets/MapData\" is not a scene file inside "},
       {"a build index entry with no file",
        [](const ContentCopy& c) { c.edit("scenes/build_index.json", [](Json& d) { d["scenes"][5] = "map6"; }); },
@@ -203,7 +210,8 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
 // and a broken or missing later scene (stopped by its loader, when the game loads it) are left
 // to others.
 TEST(ContentCheckAtStart, StopsOnWhatTheGameWouldPlayOnWithAndLeavesTheRestToTheFullCheck) {
-  EXPECT_TRUE(engine::check_content_at_start(IC_CONTENT_DIR).empty()) << Joined(engine::check_content_at_start(IC_CONTENT_DIR));
+  EXPECT_TRUE(engine::check_content_at_start(IC_CONTENT_DIR).empty())
+      << Joined(engine::check_content_at_start(IC_CONTENT_DIR));
 
   const std::vector<Fault> stopping = {
       {"a data asset with a wrong field",
@@ -233,7 +241,8 @@ TEST(ContentCheckAtStart, StopsOnWhatTheGameWouldPlayOnWithAndLeavesTheRestToThe
   const std::vector<Fault> left = {
       {"a picture that does not ship",
        [](const ContentCopy& c) {
-         c.edit("scenes/map2.json", [](Json& d) { d["patches"][0]["components"]["Image"]["sprite"] = "ui/no_such_picture"; });
+         c.edit("scenes/map2.json",
+                [](Json& d) { d["patches"][0]["components"]["Image"]["sprite"] = "ui/no_such_picture"; });
        },
        "no_such_picture"},
       {"a field of the wrong type in a later map",

@@ -34,7 +34,8 @@ class ContentCopy {
 };
 
 bool Has(const std::vector<std::string>& errors, const std::string& text) {
-  return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  return std::any_of(errors.begin(), errors.end(),
+                     [&](const std::string& e) { return e.find(text) != std::string::npos; });
 }
 
 TEST(ContentFaults, AWrongPriceOrDiscountIsRefusedNamingItsFileAndField) {

@@ -45,8 +45,8 @@ TEST(Currencies, LoadOnStartAnnouncesStoredOrAuthoredBalancesInOrder) {
   listeners.clear();
   // The HUD first announces the authored balances again (dollars, likes, subscribers, gold);
   // then the registry loads subscriber, dollars, gold, likes, the dollars from the save.
-  EXPECT_EQ(order, (std::vector<std::string>{"Dollar=0", "Like=0", "Subscriber=0", "Gold=10", "Subscriber=0", "Dollar=42",
-                                             "Gold=10", "Like=0"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Dollar=0", "Like=0", "Subscriber=0", "Gold=10", "Subscriber=0",
+                                             "Dollar=42", "Gold=10", "Like=0"}));
   for (auto* c : currencies().Currencies()) EXPECT_TRUE(c->isLoaded);
 }
 
@@ -109,9 +109,14 @@ TEST(Currencies, PauseFocusQuitAndHeldSystemKeysStoreEveryBalance) {
     const char* name;
     std::function<void(test::SceneHarness&)> fire;
   } triggers[] = {
-      {"pause", [](auto& hh) { hh.world().set_paused(true); hh.world().set_paused(false); }},
+      {"pause",
+       [](auto& hh) {
+         hh.world().set_paused(true);
+         hh.world().set_paused(false);
+       }},
       {"focus", [](auto& hh) { hh.world().set_focused(false); }},
-      {"back key on a phone", [](auto& hh) {
+      {"back key on a phone",
+       [](auto& hh) {
          hh.world().set_mobile_platform(true);
          hh.key(engine::Key::escape);
          hh.step();

@@ -31,10 +31,12 @@ TEST_F(NumberFormat, ShippedTableFormatsTheAmountsPlayersSee) {
     float value;
     const char* text;
   } cases[] = {
-      {0, "0"},          {-250, "-250"},      {12, "12"},          {12.5f, "12.5"},       {999.25f, "999.25"},
-      {12.3456789f, "12.34568"},              {999, "999"},        {1000, "1K"},          {1234, "1.23K"},
-      {1500, "1.5K"},    {999999, "1000K"},   {2500000, "2.5M"},   {1125, "1.12K"},       {1375, "1.38K"},
-      {1e9f, "1B"},      {4.2e12f, "4.2T"},   {3.0e38f, "300Ud"},
+      {0, "0"},          {-250, "-250"},      {12, "12"},
+      {12.5f, "12.5"},   {999.25f, "999.25"}, {12.3456789f, "12.34568"},
+      {999, "999"},      {1000, "1K"},        {1234, "1.23K"},
+      {1500, "1.5K"},    {999999, "1000K"},   {2500000, "2.5M"},
+      {1125, "1.12K"},   {1375, "1.38K"},     {1e9f, "1B"},
+      {4.2e12f, "4.2T"}, {3.0e38f, "300Ud"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberWrapperExtension::ToHumanFriendly(c.value), c.text) << c.value;
 }
@@ -56,8 +58,8 @@ TEST_F(NumberFormat, EveryRowStartsExactlyAtItsPowerOfTen) {
     float at;
     const char* symbol;
     const char* below;  // the row the float just below falls in ("" for plain numbers)
-  } rows[] = {{1e3f, "K", ""},    {1e6f, "M", "K"},   {1e9f, "B", "M"},   {1e12f, "T", "B"},
-              {1e15f, "Qa", "T"}, {1e18f, "Qi", "Qa"}, {1e21f, "Sx", "Qi"}, {1e24f, "Sp", "Sx"},
+  } rows[] = {{1e3f, "K", ""},     {1e6f, "M", "K"},    {1e9f, "B", "M"},    {1e12f, "T", "B"},
+              {1e15f, "Qa", "T"},  {1e18f, "Qi", "Qa"}, {1e21f, "Sx", "Qi"}, {1e24f, "Sp", "Sx"},
               {1e27f, "Oc", "Sp"}, {1e30f, "No", "Oc"}, {1e33f, "Dc", "No"}, {1e36f, "Ud", "Dc"}};
   const auto ends_with = [](const std::string& text, const std::string& symbol) {
     if (symbol.empty()) return text.find_first_not_of("0123456789.") == std::string::npos;

@@ -44,7 +44,8 @@ SDL_Event text(const char* t) {
 
 TEST(InputCollector, ATapClicksInOneFrameAndASecondTapWaitsForTheNext) {
   InputCollector c;
-  for (auto e : {button(true, 225, 400), button(false, 225, 400), button(true, 10, 10), button(false, 10, 10)}) c.handle(e, kView);
+  for (auto e : {button(true, 225, 400), button(false, 225, 400), button(true, 10, 10), button(false, 10, 10)})
+    c.handle(e, kView);
   auto f1 = c.next_frame();
   EXPECT_TRUE(f1.pointer_down && f1.pointer_up);
   EXPECT_NEAR(f1.pointer_position.x, 540, 0.5);

@@ -41,8 +41,8 @@ struct OffscreenRenderer {
     SDL_RenderFlush(renderer);
     std::vector<Uint32> out(static_cast<std::size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
-      std::memcpy(&out[static_cast<std::size_t>(y) * kWidth], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                  kWidth * sizeof(Uint32));
+      std::memcpy(&out[static_cast<std::size_t>(y) * kWidth],
+                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, kWidth * sizeof(Uint32));
     return out;
   }
 };

@@ -86,7 +86,8 @@ TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {
     maptest::Upgrades().OpenPanel(game::UpgradeType::skills);
     game::MapManager::Instance().OpenPanel();
     game::MapManager::Instance().SetupNextMap();
-    for (const char* panel : {"Canvas/SettingsPanel", "Canvas/LanguagePanel", "Canvas/GenderPanel", "Canvas/RewardPanel/Panel"})
+    for (const char* panel :
+         {"Canvas/SettingsPanel", "Canvas/LanguagePanel", "Canvas/GenderPanel", "Canvas/RewardPanel/Panel"})
       h.object(panel).set_active(true);
     h.step();
     int checked = 0;

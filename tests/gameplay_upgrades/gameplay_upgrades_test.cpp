@@ -14,8 +14,8 @@
 
 namespace {
 
-using game::GamepPlayUpgradesManager;
 using game::GamePlayUpgradeData;
+using game::GamepPlayUpgradesManager;
 using maptest::LoadMap;
 
 GamePlayUpgradeData& Data() { return GamepPlayUpgradesManager::Instance().Data(); }
@@ -43,22 +43,38 @@ const std::pair<const char*, const char*> kKeys[] = {
 float Bonus(std::size_t position, float startingAmount) {
   auto& m = GamepPlayUpgradesManager::Instance();
   switch (position) {
-    case 0: return m.moneyEarnSpeed(startingAmount);
-    case 1: return m.tapIncomeMultiplier(startingAmount);
-    case 2: return m.biggerGifts(startingAmount);
-    case 3: return m.biggerDonation(startingAmount);
-    case 4: return m.fireBoostLonger(startingAmount);
-    case 5: return m.rewardHigherForSubscribers(startingAmount);
-    case 6: return m.higherAdRevenue(startingAmount);
-    case 7: return m.fasterEnergeyRestore(startingAmount);
-    case 8: return m.higherEnergyCapsule(startingAmount);
-    case 9: return m.fasterSubsGained(startingAmount);
-    case 10: return m.higherTaskRewards(startingAmount);
-    case 11: return m.higherEarningForFireBoost(startingAmount);
-    case 12: return m.higherIncome(startingAmount);
-    case 13: return m.tapIncomeBigger(startingAmount);
-    case 14: return m.cheaperItems(startingAmount);
-    case 15: return m.moreSpaceInPiggyBank(startingAmount);
+    case 0:
+      return m.moneyEarnSpeed(startingAmount);
+    case 1:
+      return m.tapIncomeMultiplier(startingAmount);
+    case 2:
+      return m.biggerGifts(startingAmount);
+    case 3:
+      return m.biggerDonation(startingAmount);
+    case 4:
+      return m.fireBoostLonger(startingAmount);
+    case 5:
+      return m.rewardHigherForSubscribers(startingAmount);
+    case 6:
+      return m.higherAdRevenue(startingAmount);
+    case 7:
+      return m.fasterEnergeyRestore(startingAmount);
+    case 8:
+      return m.higherEnergyCapsule(startingAmount);
+    case 9:
+      return m.fasterSubsGained(startingAmount);
+    case 10:
+      return m.higherTaskRewards(startingAmount);
+    case 11:
+      return m.higherEarningForFireBoost(startingAmount);
+    case 12:
+      return m.higherIncome(startingAmount);
+    case 13:
+      return m.tapIncomeBigger(startingAmount);
+    case 14:
+      return m.cheaperItems(startingAmount);
+    case 15:
+      return m.moreSpaceInPiggyBank(startingAmount);
   }
   return -1;
 }
@@ -130,8 +146,8 @@ TEST(GameplayUpgrades, EachBonusIsTheQuantityTimesItsLevelsFigureAsDescribed) {
     for (const auto& row : upgrade.upgradeStats) {
       const std::string& text = row.descriptionHelper;
       ASSERT_FALSE(text.empty());
-      const float quoted = text.front() == 'x' ? std::strtof(text.c_str() + 1, nullptr) - 1
-                                               : std::strtof(text.c_str(), nullptr) / 100;
+      const float quoted =
+          text.front() == 'x' ? std::strtof(text.c_str() + 1, nullptr) - 1 : std::strtof(text.c_str(), nullptr) / 100;
       EXPECT_NEAR(quoted, row.multiplier, 1e-5f) << text;
     }
   }

@@ -23,9 +23,12 @@ TEST(FirstMinute, HoldFiveSecondsThenWaitAMinute) {
   const auto steps = likes.steps(0);
   int tapped = 0, passive = 0;
   for (float s : steps) {
-    if (s == Income().earningPerSecondTap()) ++tapped;
-    else if (s == Income().earningPerSecondNormal()) ++passive;
-    else ADD_FAILURE() << "a step of " << s;
+    if (s == Income().earningPerSecondTap())
+      ++tapped;
+    else if (s == Income().earningPerSecondNormal())
+      ++passive;
+    else
+      ADD_FAILURE() << "a step of " << s;
   }
   EXPECT_EQ(tapped, 5) << "one tap step for each second held";
   EXPECT_GE(passive, 60);

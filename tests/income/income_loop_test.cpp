@@ -20,7 +20,8 @@ using game::CurrencyManager;
 constexpr float kFrame = 1.0f / 60.0f;
 
 int Count(const std::vector<float>& steps, float value) {
-  return static_cast<int>(std::count_if(steps.begin(), steps.end(), [&](float s) { return std::fabs(s - value) < 1e-3f; }));
+  return static_cast<int>(
+      std::count_if(steps.begin(), steps.end(), [&](float s) { return std::fabs(s - value) < 1e-3f; }));
 }
 
 TEST(IncomeLoop, HoldingPaysTheTapRateInsteadOfThePassiveRateForAboutEightSecondsOfCharge) {
@@ -168,7 +169,9 @@ TEST(IncomeLoop, GameplayUpgradesAddTheirBonusAtTheirOwnPoint) {
   h.save().set_int("higher Earning For FireBoost", 4);
   LoadMap(h);
   auto& data = game::GamepPlayUpgradesManager::Instance().Data();
-  auto m = [](const game::GamePlayUpgrade& u, int row) { return u.upgradeStats.at(static_cast<std::size_t>(row)).multiplier; };
+  auto m = [](const game::GamePlayUpgrade& u, int row) {
+    return u.upgradeStats.at(static_cast<std::size_t>(row)).multiplier;
+  };
   auto& income = Income();
   const auto holder = Upgrades().GetIncomeHolder();
 
@@ -185,7 +188,8 @@ TEST(IncomeLoop, GameplayUpgradesAddTheirBonusAtTheirOwnPoint) {
   income.fireBoosterMultiplier = 30;
   income.isFireBoosterMultiplierOn = true;
   const float r = holder.normal;
-  EXPECT_FLOAT_EQ(income.currentIncome(), r * 30 + r * m(data.higherIncome, 3) + r * 30 * m(data.higherEarningForFireBoost, 4));
+  EXPECT_FLOAT_EQ(income.currentIncome(),
+                  r * 30 + r * m(data.higherIncome, 3) + r * 30 * m(data.higherEarningForFireBoost, 4));
   income.fireBoosterMultiplier = 1;
   income.isFireBoosterMultiplierOn = false;
 
@@ -241,8 +245,8 @@ TEST(TankGauge, FillSpriteFollowsTheChargeAgainstThresholdsSetWhenTheMaximumChan
     const char* preset_sprite;
   };
   const Step steps[] = {
-      {7.9f, "green", "green"},   {6.7f, "green", "green"}, {6.6f, "yellow", "green"}, {4.01f, "yellow", "green"},
-      {4.0f, "red", "green"},     {0.5f, "red", "green"},   {0.0f, "red", "red"},      {8.01f, "red", "red"},
+      {7.9f, "green", "green"}, {6.7f, "green", "green"}, {6.6f, "yellow", "green"}, {4.01f, "yellow", "green"},
+      {4.0f, "red", "green"},   {0.5f, "red", "green"},   {0.0f, "red", "red"},      {8.01f, "red", "red"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.charge);

@@ -32,8 +32,8 @@ TEST(SubscriberGoals, CanEarnOnlyStrictlyBelowTheGoal) {
   LoadMap(h);
   auto& goals = Goals();
   goals.max = 100;
-  const std::pair<float, bool> cases[] = {{99.9f, true},  {100, false}, {150, false},
-                                          {-1, true},     {std::numeric_limits<float>::quiet_NaN(), false}};
+  const std::pair<float, bool> cases[] = {
+      {99.9f, true}, {100, false}, {150, false}, {-1, true}, {std::numeric_limits<float>::quiet_NaN(), false}};
   for (auto [amount, can] : cases) EXPECT_EQ(goals.CanEarnSubscriber(amount), can) << amount;
 }
 
@@ -79,7 +79,8 @@ TEST(SubscriberGoals, ClaimingPaysTheRewardOnceAndMovesTheBarToTheNextGoal) {
 
   h.click("Canvas/Hud/SubscriberGoal/GoalButton");
   EXPECT_TRUE(h.object("Canvas/RewardPanel/Panel").active_self());
-  EXPECT_EQ(h.text("Canvas/RewardPanel/Panel/Card/Reward"), "+" + game::NumberWrapperExtension::ToHumanFriendly(reward));
+  EXPECT_EQ(h.text("Canvas/RewardPanel/Panel/Card/Reward"),
+            "+" + game::NumberWrapperExtension::ToHumanFriendly(reward));
   EXPECT_EQ(Audio().audioSource->one_shot_count(), clicks + 1) << "the button sound";
   EXPECT_FALSE(Celebrating(h)) << "claiming";
   h.run_for(2);
@@ -140,7 +141,8 @@ TEST(SubscriberGoals, TheRewardIsRoundedHalvesToEvenAfterTheGameplayBonus) {
     h.save().set_int(" Higher Rewards For Subscribers", c.bonus_level);
     LoadMap(h);
     const auto& rows = game::GamepPlayUpgradesManager::Instance().Data().rewardHigherForSubscribers.upgradeStats;
-    ASSERT_FLOAT_EQ(rows.at(static_cast<std::size_t>(c.bonus_level)).multiplier, 0.1f * static_cast<float>(c.bonus_level));
+    ASSERT_FLOAT_EQ(rows.at(static_cast<std::size_t>(c.bonus_level)).multiplier,
+                    0.1f * static_cast<float>(c.bonus_level));
     auto& panel = *h.world().find_first<game::RewardPanel>();
     panel.ActivatePanel(c.reward);
     EXPECT_FLOAT_EQ(panel.rewardAmount, c.paid);
@@ -169,7 +171,8 @@ TEST(SubscriberGoals, AfterARestartInTheReachedStateTheFirstStepLightsTheButtonA
 
 TEST(SubscriberGoals, TheLastGoalStaysFinalPaysOnceAndTheIncomeGoesOn) {
   test::SceneHarness h;
-  const int last = static_cast<int>(h.assets().load<game::SubscriberGoals>("SubscriberGoals")->subscriberGoals.size()) - 1;
+  const int last =
+      static_cast<int>(h.assets().load<game::SubscriberGoals>("SubscriberGoals")->subscriberGoals.size()) - 1;
   h.save().set_int("subscriberProgressKey", last);
   LoadMap(h);
   const float final_goal = Table()[static_cast<std::size_t>(last)].subscribeGoal;

@@ -29,8 +29,10 @@ TEST(Review, RatedIsSetOnlyWhenThePromptWasShown) {
     SCOPED_TRACE(c.name);
     test::SceneHarness h;
     auto review = std::make_shared<engine::LocalReview>(c.options);
-    if (c.provided) h.world().services().provide<engine::ReviewService>(review);
-    else h.world().services().remove<engine::ReviewService>();
+    if (c.provided)
+      h.world().services().provide<engine::ReviewService>(review);
+    else
+      h.world().services().remove<engine::ReviewService>();
     h.load_scene(1);
     h.step();
     auto& manager = game::IARManager::Instance();

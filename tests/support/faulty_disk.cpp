@@ -51,9 +51,7 @@ int file_size(sqlite3_file* f, sqlite3_int64* size) { return methods(f).xFileSiz
 int file_lock(sqlite3_file* f, int level) { return methods(f).xLock(real(f), level); }
 int file_unlock(sqlite3_file* f, int level) { return methods(f).xUnlock(real(f), level); }
 int file_reserved(sqlite3_file* f, int* out) { return methods(f).xCheckReservedLock(real(f), out); }
-int file_control(sqlite3_file* f, int op, void* arg) {
-  return methods(f).xFileControl(real(f), op, arg);
-}
+int file_control(sqlite3_file* f, int op, void* arg) { return methods(f).xFileControl(real(f), op, arg); }
 int file_sector_size(sqlite3_file* f) { return methods(f).xSectorSize(real(f)); }
 int file_device(sqlite3_file* f) { return methods(f).xDeviceCharacteristics(real(f)); }
 int file_shm_map(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
@@ -63,9 +61,7 @@ int file_shm_lock(sqlite3_file* f, int offset, int n, int flags) {
   return methods(f).xShmLock(real(f), offset, n, flags);
 }
 void file_shm_barrier(sqlite3_file* f) { methods(f).xShmBarrier(real(f)); }
-int file_shm_unmap(sqlite3_file* f, int delete_flag) {
-  return methods(f).xShmUnmap(real(f), delete_flag);
-}
+int file_shm_unmap(sqlite3_file* f, int delete_flag) { return methods(f).xShmUnmap(real(f), delete_flag); }
 // No memory-mapped reads: every page comes through file_read.
 int file_fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
   *out = nullptr;

@@ -60,7 +60,8 @@ TEST(Audio, ANewPlayerHearsAndFeelsEverythingAtFullOpacity) {
   PlayEverySound(audio);
   std::vector<std::string> clips;
   for (auto& shot : audio.audioSource->take_one_shots()) clips.push_back(shot.clip);
-  EXPECT_EQ(clips, (std::vector<std::string>{audio.buttonsAudio, audio.earningAudio, audio.pig, audio.subsceriberAudio}));
+  EXPECT_EQ(clips,
+            (std::vector<std::string>{audio.buttonsAudio, audio.earningAudio, audio.pig, audio.subsceriberAudio}));
   EXPECT_TRUE(audio.likeAudioSource->is_playing());
   game::FXManager& fx = *Registry().fXManager.get();
   fx.Vibrate();

@@ -157,8 +157,8 @@ TEST(Localisation, ThePanelsTheMapAndTheDialogsSpeakSpanish) {
   auto check = [&](std::initializer_list<Expect> table) {
     for (const auto& e : table) EXPECT_EQ(h.text(e.path), e.text) << e.path;
   };
-  check({{"Canvas/Hud/MapProgress/Label", "Niveles hasta la próxima ciudad"},
-         {"Canvas/Hud/Equipments/Name", "Equipo"}});
+  check(
+      {{"Canvas/Hud/MapProgress/Label", "Niveles hasta la próxima ciudad"}, {"Canvas/Hud/Equipments/Name", "Equipo"}});
 
   h.click("Canvas/Hud/Skills");
   check({{"Canvas/UpgradePanel/Card/Name", "Talento"},
@@ -201,7 +201,8 @@ TEST(Localisation, EveryItemCategoryAndCityHasATermInEveryLanguage) {
     for (const auto& item : Catalogue().Container(static_cast<game::UpgradeType>(value))->ItemUpgradeList)
       needed.push_back(game::TermOf("item", item.itemName));
   }
-  for (const auto& map : game::MapManager::Instance().mapData->maps) needed.push_back(game::TermOf("city", map.mapName));
+  for (const auto& map : game::MapManager::Instance().mapData->maps)
+    needed.push_back(game::TermOf("city", map.mapName));
   ASSERT_GE(needed.size(), 20u);
   ASSERT_GE(localizer->languages().size(), 2u);
   for (const auto& language : localizer->languages()) {
@@ -269,7 +270,8 @@ TEST(TankGauge, EveryColourOfTheGaugeShipsAsAPicture) {
   h.step();
   EXPECT_EQ(shown, (std::set<std::string>{"ui/tank_green", "ui/tank_yellow", "ui/tank_red"}));
   for (const auto& sprite : shown)
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(IC_CONTENT_DIR) / "sprites" / (sprite + ".svg"))) << sprite;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(IC_CONTENT_DIR) / "sprites" / (sprite + ".svg")))
+        << sprite;
 }
 
 // Relative luminance contrast of two colours (1 to 21); 4.5 reads as body text, 3 as large text.
@@ -288,7 +290,8 @@ TEST(RewardDialog, ItsTextsStandOutFromTheCardAndTheButtonAndTheAmountShowsADoll
   Registry().uiManager->rewardPanel->ActivatePanel(100);
   h.step();
   const engine::Color card{1, 0xf8 / 255.0f, 0xef / 255.0f, 1};  // the cream of ui/modal_panel
-  const engine::Color button = h.component<engine::Image>("Canvas/RewardPanel/Panel/Card/Grant").color;  // tints a white sprite
+  const engine::Color button =
+      h.component<engine::Image>("Canvas/RewardPanel/Panel/Card/Grant").color;  // tints a white sprite
   EXPECT_GE(Contrast(h.component<engine::Text>("Canvas/RewardPanel/Panel/Card/Title").color, card), 4.5);
   EXPECT_GE(Contrast(h.component<engine::Text>("Canvas/RewardPanel/Panel/Card/Reward").color, card), 3.0);
   EXPECT_GE(Contrast(h.component<engine::Text>("Canvas/RewardPanel/Panel/Card/Grant/Label").color, button), 3.0);

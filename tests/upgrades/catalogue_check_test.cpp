@@ -29,7 +29,9 @@ class BrokenContent {
     std::ifstream in(dir_ / "assets" / (asset + ".json"));
     return Json::parse(in);
   }
-  void write(const std::string& asset, const Json& doc) { std::ofstream(dir_ / "assets" / (asset + ".json")) << doc.dump(); }
+  void write(const std::string& asset, const Json& doc) {
+    std::ofstream(dir_ / "assets" / (asset + ".json")) << doc.dump();
+  }
   std::vector<std::string> errors() { return engine::check_content(dir_.path()); }
 
  private:
@@ -66,7 +68,8 @@ TEST(CatalogueCheck, ShortTablesAndLookListsAreFaultsNamingFileAndField) {
   EXPECT_TRUE(Mentions(errors, "styleUpgrade.ItemUpgradeList[1].itemName", "used twice"));
   EXPECT_TRUE(Mentions(errors, "Room/Dance", "no state \"16\""));
   // The dance object is in the shared layout, so every map scene reports it.
-  const auto dance_errors = std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("Room/Dance") != std::string::npos; });
+  const auto dance_errors = std::count_if(
+      errors.begin(), errors.end(), [](const std::string& e) { return e.find("Room/Dance") != std::string::npos; });
   EXPECT_GE(dance_errors, 1);
   EXPECT_EQ(errors.size() - static_cast<std::size_t>(dance_errors), 3u);
 }

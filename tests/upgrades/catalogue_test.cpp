@@ -162,7 +162,8 @@ TEST(Catalogue, ContainerCounts) {
   EXPECT_EQ(skills.AvailableUpgrades(), 0);
   Dollars().SetCurrencyAmount(Item(UpgradeType::skills, 1).SharedUpgrade().upgradePrice);
   EXPECT_EQ(skills.AvailableUpgrades(), 2) << "the maxed one never counts";
-  EXPECT_GT(Item(UpgradeType::skills, 1).SharedUpgrade().upgradePrice, Item(UpgradeType::skills, 0).SharedUpgrade().upgradePrice);
+  EXPECT_GT(Item(UpgradeType::skills, 1).SharedUpgrade().upgradePrice,
+            Item(UpgradeType::skills, 0).SharedUpgrade().upgradePrice);
 }
 
 TEST(Catalogue, ALevelBeyondTheTableKeepsTheLastRow) {

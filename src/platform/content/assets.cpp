@@ -16,8 +16,7 @@ AssetDatabase::AssetDatabase(std::filesystem::path content_root) : root_(std::mo
 
 std::filesystem::path AssetDatabase::file_of(const std::string& path) const {
   // Resource paths come from content; keep them inside the assets folder.
-  if (!is_inside_path(path))
-    throw ContentError("asset \"" + path + "\": not a resource path inside the assets folder");
+  if (!is_inside_path(path)) throw ContentError("asset \"" + path + "\": not a resource path inside the assets folder");
   return assets_folder() / (path + ".json");
 }
 
@@ -84,9 +83,8 @@ std::shared_ptr<Asset> AssetDatabase::build(const std::string& path) {
   auto asset = type->create();
   asset->asset_path_ = path;
   read_fields(asset.get(), *type->fields, view_of(json), context, {"type"});
-  context.resolve_all([&](const std::string&) -> GameObject* {
-    context.fail("a data asset cannot refer to scene objects");
-  });
+  context.resolve_all(
+      [&](const std::string&) -> GameObject* { context.fail("a data asset cannot refer to scene objects"); });
   return asset;
 }
 

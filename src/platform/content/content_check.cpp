@@ -102,7 +102,8 @@ struct MaterialNames {
       if (is_bookkeeping(it.key())) continue;
       const std::string at = field.empty() ? it.key() : field + "." + it.key();
       if (it.key() == "materials" && it.value().is_array())
-        for (std::size_t i = 0; i < it.value().size(); ++i) check(it.value()[i], where + at + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < it.value().size(); ++i)
+          check(it.value()[i], where + at + "[" + std::to_string(i) + "]");
       else
         scan(it.value(), where, at);
     }
@@ -181,7 +182,8 @@ struct Checker {
         auto table = Localizer::read_table(file);
         auto [it, fresh] = code_file.emplace(table.language.code, file);
         if (!fresh) {
-          report.add(file.string() + ": code: \"" + table.language.code + "\" is also the code of " + it->second.string());
+          report.add(file.string() + ": code: \"" + table.language.code + "\" is also the code of " +
+                     it->second.string());
           continue;
         }
         for (auto& [term, _] : table.terms) terms[table.language.code].insert(term);

@@ -78,7 +78,8 @@ int read_int(JsonView view, LoadContext& c) {
   if (v.is_number_float()) {
     // Compared as a double first: converting a value an int cannot hold is undefined.
     const double value = v.get<double>();
-    if (!std::isfinite(value) || value != std::trunc(value)) c.fail("expected a whole number, found " + number_text(value));
+    if (!std::isfinite(value) || value != std::trunc(value))
+      c.fail("expected a whole number, found " + number_text(value));
     if (value < static_cast<double>(lowest) || value > static_cast<double>(highest)) out_of_range();
     return static_cast<int>(value);
   }
@@ -109,9 +110,10 @@ int read_enum(JsonView view, const std::pair<const char*, int>* names, std::size
     c.fail("unknown value \"" + v.get<std::string>() + "\", expected one of " + choices());
   }
   if (v.is_number_integer()) {
-    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                             : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                                   v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                v.get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (fits)
       for (std::size_t i = 0; i < count; ++i)
         if (v.get<std::int64_t>() == names[i].second) return names[i].second;

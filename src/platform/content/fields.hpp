@@ -70,7 +70,9 @@ template <class T>
 class Fields;
 
 template <class T>
-concept Reflected = requires(Fields<T>& f) { T::reflect(f); };
+concept Reflected = requires(Fields<T>& f) {
+  T::reflect(f);
+};
 
 // --- what the loader knows while it reads -------------------------------------------------------
 
@@ -150,7 +152,7 @@ struct Codec<int> {
 };
 
 template <class F>
-  requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct Codec<F> {
   static void read(F& out, JsonView v, LoadContext& c) {
     out = static_cast<F>(read_finite(v, static_cast<double>(std::numeric_limits<F>::max()), c));
@@ -185,7 +187,7 @@ struct Codec<ContentRef<K>> {
 int read_enum(JsonView v, const std::pair<const char*, int>* names, std::size_t count, LoadContext& c);
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
   static void read(E& out, JsonView v, LoadContext& c) {
     static_assert(EnumNames<E>::count > 0, "an enum field needs the EnumNames table of its values");
@@ -258,7 +260,7 @@ Component* first_component_of(GameObject* object, const std::function<bool(Compo
 std::string object_path_of_component(const Component* component);
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct Codec<Ref<T>> {
   static void read(Ref<T>& out, JsonView v, LoadContext& c) {
     std::string where = c.where();
@@ -282,7 +284,7 @@ std::shared_ptr<const Asset> load_asset_reference(LoadContext& c, JsonView v, co
 std::string asset_path_of(const Asset* asset);
 
 template <class T>
-  requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct Codec<std::shared_ptr<const T>> {
   static void read(std::shared_ptr<const T>& out, JsonView v, LoadContext& c) {
     out = std::dynamic_pointer_cast<const T>(load_asset_reference(c, v, typeid(T)));
@@ -303,7 +305,7 @@ void read_fields(void* target, const std::vector<FieldInfo>& fields, JsonView ob
 void write_fields(const void* target, const std::vector<FieldInfo>& fields, JsonOut out);
 
 template <class T>
-  requires Reflected<T>
+requires Reflected<T>
 struct Codec<T> {
   static void read(T& out, JsonView v, LoadContext& c) {
     if (!v.is_object()) c.fail(std::string("expected an object, found ") + json_kind(v));
@@ -326,7 +328,7 @@ concept RangedField = is_number_field_v<M> || is_number_list_v<M>;
 void check_number_range(double value, const NumberRange& range, LoadContext& c, bool single_precision = false);
 
 template <class M>
-  requires RangedField<M>
+requires RangedField<M>
 void check_range(const M& value, const NumberRange& range, LoadContext& c) {
   if constexpr (is_number_field_v<M>) {
     check_number_range(static_cast<double>(value), range, c, std::is_same_v<M, float>);
@@ -392,8 +394,7 @@ template <class T>
 class Fields {
  public:
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  FieldDeclaration<T, M> add(const char* name, M C::*member) {
+  requires std::is_base_of_v<C, T> FieldDeclaration<T, M> add(const char* name, M C::*member) {
     FieldInfo info;
     info.name = name;
     info.read = [member](const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
@@ -427,37 +428,26 @@ class FieldDeclaration {
     info().required = false;
     return *this;
   }
-  FieldDeclaration& at_least(double min)
-    requires RangedField<M>
-  {
+  FieldDeclaration& at_least(double min) requires RangedField<M> {
     info().range.min = min;
     return *this;
   }
-  FieldDeclaration& at_most(double max)
-    requires RangedField<M>
-  {
+  FieldDeclaration& at_most(double max) requires RangedField<M> {
     info().range.max = max;
     return *this;
   }
-  FieldDeclaration& non_negative()
-    requires RangedField<M>
-  {
-    return at_least(0);
-  }
-  FieldDeclaration& range(double min, double max)
-    requires RangedField<M>
-  {
-    return at_least(min).at_most(max);
-  }
+  FieldDeclaration& non_negative() requires RangedField<M> { return at_least(0); }
+  FieldDeclaration& range(double min, double max) requires RangedField<M> { return at_least(min).at_most(max); }
   // A rule of its own, run on the value once it is read, with the context at this field.
   FieldDeclaration& check(std::function<void(const M& value, LoadContext& c)> rule) {
-    info().rule = [rule = std::move(rule)](const void* value, LoadContext& c) { rule(*static_cast<const M*>(value), c); };
+    info().rule = [rule = std::move(rule)](const void* value, LoadContext& c) {
+      rule(*static_cast<const M*>(value), c);
+    };
     return *this;
   }
 
   template <class N, class C>
-    requires std::is_base_of_v<C, T>
-  FieldDeclaration<T, N> add(const char* name, N C::*member) {
+  requires std::is_base_of_v<C, T> FieldDeclaration<T, N> add(const char* name, N C::*member) {
     return fields_.add(name, member);
   }
 

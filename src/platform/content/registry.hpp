@@ -36,7 +36,8 @@ class TypeRegistry {
   template <class T>
   void add(const std::string& name) {
     if (by_name_.count(name)) return;
-    auto type = std::make_unique<Type>(Type{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, &fields_of<T>()});
+    auto type = std::make_unique<Type>(
+        Type{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, &fields_of<T>()});
     by_index_[type->index] = type.get();
     by_name_[name] = std::move(type);
   }

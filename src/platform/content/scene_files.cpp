@@ -21,10 +21,10 @@ constexpr const char* kOriginKey = "__origin";
 constexpr const char* kPatchedKey = "__patched";
 constexpr const char* kRemovedKey = "__removed";
 
-const std::vector<std::string> kObjectKeys = {"name",     "active",   "position", "scale",     "rect",       "components",
-                                              "children", kFileKey,   kOriginKey, kPatchedKey, kRemovedKey};
-const std::vector<std::string> kPatchKeys = {"path", "active", "position", "scale", "rect", "components",
-                                             "add_components", "add_children", "remove"};
+const std::vector<std::string> kObjectKeys = {"name",     "active", "position", "scale",     "rect",     "components",
+                                              "children", kFileKey, kOriginKey, kPatchedKey, kRemovedKey};
+const std::vector<std::string> kPatchKeys = {"path",       "active",         "position",     "scale", "rect",
+                                             "components", "add_components", "add_children", "remove"};
 
 void check_keys(const Json& object, const std::vector<std::string>& allowed, LoadContext& c) {
   if (!object.is_object()) c.fail(std::string("expected an object, found ") + json_kind(object));
@@ -66,7 +66,8 @@ std::string file_of_key(const Json& desc, const std::string& key, const std::str
   if (!desc.is_object()) return fallback;
   if (auto patched = desc.find(kPatchedKey); patched != desc.end() && patched->is_array())
     for (auto by = patched->rbegin(); by != patched->rend(); ++by)
-      if (by->is_array() && by->size() == 2 && (*by)[0] == key && (*by)[1].is_string()) return (*by)[1].get<std::string>();
+      if (by->is_array() && by->size() == 2 && (*by)[0] == key && (*by)[1].is_string())
+        return (*by)[1].get<std::string>();
   for (const char* authored : {kOriginKey, kFileKey})
     if (auto file = desc.find(authored); file != desc.end() && file->is_string()) return file->get<std::string>();
   return fallback;
@@ -96,7 +97,8 @@ Json& list_of(Json& object, const char* key, LoadContext& c, const std::string& 
 
 void apply_patch(Json& objects, const Json& patch, const std::string& file, LoadContext& c) {
   check_keys(patch, kPatchKeys, c);
-  if (!patch.contains("path") || !patch["path"].is_string()) c.fail("a patch needs the \"path\" of the object it changes");
+  if (!patch.contains("path") || !patch["path"].is_string())
+    c.fail("a patch needs the \"path\" of the object it changes");
   const std::string path = patch["path"].get<std::string>();
   Json* target = find_in(objects, path);
   if (!target) {
@@ -105,7 +107,8 @@ void apply_patch(Json& objects, const Json& patch, const std::string& file, Load
   }
   if (patch.contains("remove")) {
     FieldScope scope(c, "remove");
-    if (!patch["remove"].is_boolean()) c.fail(std::string("expected true or false, found ") + json_kind(patch["remove"]));
+    if (!patch["remove"].is_boolean())
+      c.fail(std::string("expected true or false, found ") + json_kind(patch["remove"]));
   }
   if (patch.value("remove", false)) {
     // Mark for removal; dropped after every patch has been applied.
@@ -373,8 +376,8 @@ std::string SceneFiles::authored_in(JsonView resolved_view, const std::string& o
   if (!resolved_view) return std::string();
   const Json& resolved = JsonAccess::json(resolved_view);
   std::string scene_file = resolved.is_object() && resolved.contains("file") && resolved["file"].is_string()
-                                     ? resolved["file"].get<std::string>()
-                                     : std::string();
+                               ? resolved["file"].get<std::string>()
+                               : std::string();
   if (!resolved.is_object() || !resolved.contains("objects")) return scene_file;
   const Json* object = find_in(resolved["objects"], object_path);
   if (!object) return scene_file;
@@ -410,7 +413,9 @@ void SceneFiles::instantiate(World& world, Scene& scene, const void* prepared) c
   const Json& desc = *static_cast<const Json*>(prepared);
   Builder builder{world, scene, assets_, desc["file"].get<std::string>(), {}};
   builder.context.file = builder.scene_file;
-  builder.context.load_asset = [this](const std::string& path, const std::type_info& type) { return assets_.load(path, type); };
+  builder.context.load_asset = [this](const std::string& path, const std::type_info& type) {
+    return assets_.load(path, type);
+  };
   world.set_active_scene(scene.id);  // root objects go into this scene
   // Every field is filled and every reference resolved before the first awake of the scene.
   AwakeHold hold(world);

@@ -190,10 +190,13 @@ void AudioPlayer::sync(World& world) {
       p.seen = sync_count_;
       if (!open_) continue;
       const int volume = mixer_volume(source->volume, source->mute);
-      if (p.channel == -1 && music_owner_ == source) Mix_VolumeMusic(volume);
+      if (p.channel == -1 && music_owner_ == source)
+        Mix_VolumeMusic(volume);
       else if (p.channel >= 0) {
-        if (Mix_Playing(p.channel)) Mix_Volume(p.channel, volume);
-        else p.channel = kFinished;  // a single play ran out; the channel is free for others
+        if (Mix_Playing(p.channel))
+          Mix_Volume(p.channel, volume);
+        else
+          p.channel = kFinished;  // a single play ran out; the channel is free for others
       }
     }
     return true;

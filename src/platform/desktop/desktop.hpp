@@ -17,7 +17,7 @@
 namespace engine {
 class World;
 class Platform;
-}
+}  // namespace engine
 
 namespace engine::desktop {
 

@@ -43,8 +43,8 @@ FrameStats::Summary FrameStats::summary(std::size_t skip) const {
 
 std::string FrameStats::describe() const {
   const Summary all = summary(0), settled = summary(std::min<std::size_t>(frames_.size(), 10));
-  return std::to_string(all.frames) + " frames (" + std::to_string(drawn_) + " drawn); first drawn " + fixed(first_frame_ms_) +
-         " ms after start; interval median " + fixed(all.median_interval_ms) + " ms, worst " +
+  return std::to_string(all.frames) + " frames (" + std::to_string(drawn_) + " drawn); first drawn " +
+         fixed(first_frame_ms_) + " ms after start; interval median " + fixed(all.median_interval_ms) + " ms, worst " +
          fixed(all.worst_interval_ms) + " ms; work median " + fixed(all.median_work_ms) + " ms, worst " +
          fixed(all.worst_work_ms) + " ms (after the first 10 frames: worst " + fixed(settled.worst_work_ms) +
          " ms); present median " + fixed(all.median_present_ms) + " ms, worst " + fixed(all.worst_present_ms) + " ms";
@@ -54,7 +54,8 @@ bool FrameStats::write(const std::filesystem::path& file) const {
   std::ofstream out(file);
   if (!out) return false;
   out << "# " << describe() << "\n# interval_ms work_ms present_ms\n";
-  for (const auto& f : frames_) out << fixed(f.interval_ms) << ' ' << fixed(f.work_ms) << ' ' << fixed(f.present_ms) << '\n';
+  for (const auto& f : frames_)
+    out << fixed(f.interval_ms) << ' ' << fixed(f.work_ms) << ' ' << fixed(f.present_ms) << '\n';
   return static_cast<bool>(out);
 }
 

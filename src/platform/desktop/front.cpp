@@ -90,7 +90,8 @@ bool save_screenshot(SDL_Renderer* renderer, const std::filesystem::path& file) 
 // The GL implementation behind an OpenGL renderer, when there is one ("llvmpipe (LLVM 15…)").
 std::string gl_renderer_name(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return {};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+    return {};
   using GetString = const GLubyte*(APIENTRY*)(GLenum);
   auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const GLubyte* name = get ? get(GL_RENDERER) : nullptr;
@@ -161,7 +162,8 @@ void set_icon(SDL_Window* window, const std::filesystem::path& svg) {
 double display_interval_seconds(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30 &&
+      mode.refresh_rate <= 360)
     return 1.0 / mode.refresh_rate;
   return 1.0 / 60;
 }
@@ -179,7 +181,8 @@ std::optional<WindowSize> parse_window_size(std::string_view text, std::string* 
   WindowSize size;
   if (split == std::string_view::npos || !parse_whole(text.substr(0, split), size.width) ||
       !parse_whole(text.substr(split + split_len), size.height))
-    return fail("expected the window size as WIDTHxHEIGHT in whole pixels, such as 450x800, not \"" + std::string(text) + "\"");
+    return fail("expected the window size as WIDTHxHEIGHT in whole pixels, such as 450x800, not \"" +
+                std::string(text) + "\"");
   if (size.width < kMinSide || size.height < kMinSide || size.width > kMaxSide || size.height > kMaxSide)
     return fail("the window must be from " + std::to_string(kMinSide) + "x" + std::to_string(kMinSide) + " to " +
                 std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + " pixels, not " + std::string(text));
@@ -264,8 +267,10 @@ class WindowPlatform final : public Platform {
     std::optional<PixelArea> area;
     if (shown) area = scene_.render(keeps_pixels_);
     if (time_is_up && options_.screenshot) {
-      if (save_screenshot(w_.renderer, *options_.screenshot)) log::info("screenshot written to " + options_.screenshot->string());
-      else events.failed("cannot write the screenshot " + options_.screenshot->string() + ": " + SDL_GetError());
+      if (save_screenshot(w_.renderer, *options_.screenshot))
+        log::info("screenshot written to " + options_.screenshot->string());
+      else
+        events.failed("cannot write the screenshot " + options_.screenshot->string() + ": " + SDL_GetError());
     }
     const double work_ms = (clock() - frame.clock) * 1000;
     // A frame the player can feel: say where the time went.
@@ -301,21 +306,33 @@ class WindowPlatform final : public Platform {
 
   void handle(const SDL_Event& e, PlatformEvents& events) {
     switch (e.type) {
-      case SDL_QUIT: events.quit_requested(); return;
+      case SDL_QUIT:
+        events.quit_requested();
+        return;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: scene_.invalidate(); return;
+      case SDL_RENDER_DEVICE_RESET:
+        scene_.invalidate();
+        return;
       case SDL_WINDOWEVENT:
         // Uncovered, resized, shown again: what the window holds may not be the last frame.
         scene_.invalidate();
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: events.focus_changed(true); return;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            events.focus_changed(true);
+            return;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             input_.release_all();
             events.focus_changed(false);
             return;
-          case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; return;
-          case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; return;
-          case SDL_WINDOWEVENT_SHOWN: hidden_ = false; return;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            return;
+          case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            return;
+          case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            return;
           // Window managers differ in what they say on the way back; any of these means the
           // window can be seen again, and a game stuck paused would be worse than a frame
           // drawn for nobody.
@@ -325,8 +342,11 @@ class WindowPlatform final : public Platform {
             minimized_ = false;
             hidden_ = false;
             return;
-          case SDL_WINDOWEVENT_CLOSE: events.quit_requested(); return;
-          default: return;
+          case SDL_WINDOWEVENT_CLOSE:
+            events.quit_requested();
+            return;
+          default:
+            return;
         }
       case SDL_KEYDOWN:
         // Ctrl+Q closes the game as closing the window does; on a phone there is no such key.
@@ -335,7 +355,8 @@ class WindowPlatform final : public Platform {
           return;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     input_.handle(e, view_);
   }
@@ -388,7 +409,8 @@ class WindowPlatform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> open_window(World& world, const Options& options) {
-  const std::filesystem::path content = options.content_dir.empty() ? world.assets().content_root() : options.content_dir;
+  const std::filesystem::path content =
+      options.content_dir.empty() ? world.assets().content_root() : options.content_dir;
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
@@ -405,8 +427,9 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot open a window: ") + SDL_GetError() + " (run with --headless to play without one)");
   w.sdl = true;
-  w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window.width,
-                              options.window.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w.window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window.width,
+                       options.window.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w.window, kMinSide, kMinSide);
   set_icon(w.window, content / "sprites" / "ui" / "logo.svg");
@@ -414,8 +437,8 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   if (!w.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
-  log::info(std::string("window ") + std::to_string(options.window.width) + "x" + std::to_string(options.window.height) +
-            ", renderer " + (info.name ? info.name : "?") +
+  log::info(std::string("window ") + std::to_string(options.window.width) + "x" +
+            std::to_string(options.window.height) + ", renderer " + (info.name ? info.name : "?") +
             ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : " without vsync"));
   // Text input stays on: a field that has just been clicked gets the keys typed in the same
   // instant, and the engine hands typed text to the focused field alone.

@@ -7,19 +7,30 @@ namespace {
 
 std::optional<Key> key_of(SDL_Keycode code) {
   switch (code) {
-    case SDLK_ESCAPE: return Key::escape;
-    case SDLK_AC_HOME: return Key::home;
+    case SDLK_ESCAPE:
+      return Key::escape;
+    case SDLK_AC_HOME:
+      return Key::home;
     case SDLK_MENU:
-    case SDLK_APPLICATION: return Key::menu;
-    case SDLK_AC_BACK: return Key::back;
+    case SDLK_APPLICATION:
+      return Key::menu;
+    case SDLK_AC_BACK:
+      return Key::back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::enter;
-    case SDLK_BACKSPACE: return Key::backspace;
-    case SDLK_LEFT: return Key::left;
-    case SDLK_RIGHT: return Key::right;
-    case SDLK_TAB: return Key::tab;
-    case SDLK_SPACE: return Key::space;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::enter;
+    case SDLK_BACKSPACE:
+      return Key::backspace;
+    case SDLK_LEFT:
+      return Key::left;
+    case SDLK_RIGHT:
+      return Key::right;
+    case SDLK_TAB:
+      return Key::tab;
+    case SDLK_SPACE:
+      return Key::space;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -37,7 +48,8 @@ void InputCollector::handle(const SDL_Event& e, const View& view) {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == source_held_) return;
       source_held_ = down;
-      push_pointer(down ? Kind::down : Kind::up, view.window_to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      push_pointer(down ? Kind::down : Kind::up,
+                   view.window_to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       return;
     }
     case SDL_MOUSEMOTION:
@@ -51,7 +63,8 @@ void InputCollector::handle(const SDL_Event& e, const View& view) {
       push_pointer(Kind::down, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
       return;
     case SDL_FINGERMOTION:
-      if (finger_ && *finger_ == e.tfinger.fingerId) push_pointer(Kind::move, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
+      if (finger_ && *finger_ == e.tfinger.fingerId)
+        push_pointer(Kind::move, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
       return;
     case SDL_FINGERUP:
       if (!finger_ || *finger_ != e.tfinger.fingerId) return;
@@ -73,7 +86,8 @@ void InputCollector::handle(const SDL_Event& e, const View& view) {
     case SDL_TEXTINPUT:
       if (e.text.text[0] != '\0') queue_.push_back({Kind::text, {}, e.text.text, Key::escape});
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -93,11 +107,21 @@ InputState InputCollector::next_frame() {
     bool fits = true;
     switch (e.kind) {
       // A move after a press waits too, so that the press lands where it was made.
-      case Kind::down: fits = !pressed_or_released && !typed; break;
-      case Kind::up: fits = !state.pointer_up && !typed; break;
-      case Kind::move: fits = !pressed_or_released && !typed; break;
-      case Kind::text: fits = state.keys_down.empty(); break;
-      case Kind::key: fits = state.keys_down.count(e.key) == 0; break;
+      case Kind::down:
+        fits = !pressed_or_released && !typed;
+        break;
+      case Kind::up:
+        fits = !state.pointer_up && !typed;
+        break;
+      case Kind::move:
+        fits = !pressed_or_released && !typed;
+        break;
+      case Kind::text:
+        fits = state.keys_down.empty();
+        break;
+      case Kind::key:
+        fits = state.keys_down.count(e.key) == 0;
+        break;
     }
     if (!fits) break;
     switch (e.kind) {
@@ -111,7 +135,9 @@ InputState InputCollector::next_frame() {
         held_ = false;
         position_ = e.position;
         break;
-      case Kind::move: position_ = e.position; break;
+      case Kind::move:
+        position_ = e.position;
+        break;
       case Kind::text:
         state.text_typed += e.text;
         typed = true;

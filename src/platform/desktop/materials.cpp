@@ -22,7 +22,8 @@ Color MaterialTable::tint(const std::vector<MaterialRef>& materials) {
   for (const std::string& name : materials) {
     if (name.empty()) continue;
     if (auto it = colours_.find(name); it != colours_.end()) return it->second;
-    if (reported_.insert(name).second) log::warning("material \"" + name + "\" is not in content/materials.json; drawn untinted");
+    if (reported_.insert(name).second)
+      log::warning("material \"" + name + "\" is not in content/materials.json; drawn untinted");
     return Color{};
   }
   return Color{};

@@ -129,7 +129,8 @@ void SceneRenderer::draw_sprite(const std::string& name, Rect logical, Color tin
   command.blend = !(texture->opaque && tint.a >= 1);
   command.src_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(texture->width) * fill)));
   command.src_h = texture->height;
-  if (std::fabs(out.w - static_cast<float>(texture->width)) < 1 && std::fabs(out.h - static_cast<float>(texture->height)) < 1) {
+  if (std::fabs(out.w - static_cast<float>(texture->width)) < 1 &&
+      std::fabs(out.h - static_cast<float>(texture->height)) < 1) {
     // Pixel for pixel, on whole pixels: as sharp as the rasteriser made it, and the cheapest copy.
     command.kind = DrawCommand::Kind::copy_whole_pixels;
     command.x = static_cast<float>(std::lround(out.x)), command.y = static_cast<float>(std::lround(out.y));
@@ -153,8 +154,9 @@ TextLayout SceneRenderer::layout_text(const Text& text, const GameObject& object
   if (has_rect && text.singleLine && !text.text.empty()) {
     const float min_size = std::isfinite(text.minFontSize) ? text.minFontSize : text.fontSize;
     const int min_px = std::max(1, static_cast<int>(std::lround(min_size * scale)));
-    layout.pixel_size = texts_.fitted_size(text.text, layout.pixel_size, min_px, text.bold,
-                                           static_cast<int>(std::floor(layout.box.w)), static_cast<int>(std::floor(layout.box.h)));
+    layout.pixel_size =
+        texts_.fitted_size(text.text, layout.pixel_size, min_px, text.bold, static_cast<int>(std::floor(layout.box.w)),
+                           static_cast<int>(std::floor(layout.box.h)));
   } else if (has_rect) {
     layout.wrap_width = std::max(1, static_cast<int>(std::floor(layout.box.w)));
   }
@@ -168,11 +170,14 @@ void SceneRenderer::draw_text(const Text& text, const GameObject& object) {
   const int px = layout.pixel_size;
   if (px < 1) return;
   const Rect out = layout.box;
-  const TextCache::Texture* t = text.text.empty() ? nullptr : texts_.get(text.text, px, text.bold, layout.wrap_width, text.alignment);
+  const TextCache::Texture* t =
+      text.text.empty() ? nullptr : texts_.get(text.text, px, text.bold, layout.wrap_width, text.alignment);
   float x = out.x, y = out.y;
   if (t) {
-    if (text.alignment == TextAlignment::center) x = out.x + (out.w - static_cast<float>(t->width)) / 2;
-    else if (text.alignment == TextAlignment::right) x = out.x + out.w - static_cast<float>(t->width);
+    if (text.alignment == TextAlignment::center)
+      x = out.x + (out.w - static_cast<float>(t->width)) / 2;
+    else if (text.alignment == TextAlignment::right)
+      x = out.x + out.w - static_cast<float>(t->width);
     y = out.y + (out.h - static_cast<float>(t->height)) / 2;
     // Whole pixels keep the glyphs as crisp as they were rendered.
     x = std::round(x);
@@ -211,7 +216,9 @@ void SceneRenderer::draw_text(const Text& text, const GameObject& object) {
              : x + (text.alignment == TextAlignment::right ? static_cast<float>(t->width) : tail);
     cy = y + static_cast<float>(t->height) - line;
   } else {
-    cx = text.alignment == TextAlignment::left ? out.x : text.alignment == TextAlignment::right ? out.x + out.w : out.x + out.w / 2;
+    cx = text.alignment == TextAlignment::left    ? out.x
+         : text.alignment == TextAlignment::right ? out.x + out.w
+                                                  : out.x + out.w / 2;
     cy = out.y + (out.h - line) / 2;
   }
   Color c = text.color;
@@ -338,9 +345,12 @@ void SceneRenderer::draw(World& world, const View& view, double clock_seconds) {
   const Rect screen = view_.screen();
   const Color letterbox{0.03f, 0.035f, 0.07f, 1};
   fill_rect({0, 0, static_cast<float>(view_.output_w), screen.y}, letterbox);
-  fill_rect({0, screen.y + screen.h, static_cast<float>(view_.output_w), static_cast<float>(view_.output_h) - screen.y - screen.h}, letterbox);
+  fill_rect({0, screen.y + screen.h, static_cast<float>(view_.output_w),
+             static_cast<float>(view_.output_h) - screen.y - screen.h},
+            letterbox);
   fill_rect({0, screen.y, screen.x, screen.h}, letterbox);
-  fill_rect({screen.x + screen.w, screen.y, static_cast<float>(view_.output_w) - screen.x - screen.w, screen.h}, letterbox);
+  fill_rect({screen.x + screen.w, screen.y, static_cast<float>(view_.output_w) - screen.x - screen.w, screen.h},
+            letterbox);
 
   world.visit_active([&](GameObject& object) {
     if (auto* slider = object.get_component<Slider>())
@@ -385,11 +395,13 @@ std::optional<PixelArea> SceneRenderer::changed_area() const {
     // fill) lets through changes inside both clips.
     for (const DrawCommand* c : {&now, &before}) {
       const SDL_Rect r = c->kind == DrawCommand::Kind::clip ? SDL_Rect{c->src_x, c->src_y, c->src_w, c->src_h}
-                         : draws(*c)                         ? bounds_of(*c)
-                                                             : SDL_Rect{0, 0, 0, 0};
+                         : draws(*c)                        ? bounds_of(*c)
+                                                            : SDL_Rect{0, 0, 0, 0};
       if (SDL_RectEmpty(&r)) continue;
-      if (SDL_RectEmpty(&area)) area = r;
-      else SDL_UnionRect(&area, &r, &area);
+      if (SDL_RectEmpty(&area))
+        area = r;
+      else
+        SDL_UnionRect(&area, &r, &area);
     }
   }
   if (SDL_RectEmpty(&area)) return PixelArea{};
@@ -447,7 +459,9 @@ void SceneRenderer::render_commands(const PixelArea* changed) {
         set_clip(&rect);
         break;
       }
-      case DrawCommand::Kind::unclip: set_clip(nullptr); break;
+      case DrawCommand::Kind::unclip:
+        set_clip(nullptr);
+        break;
       case DrawCommand::Kind::fill: {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -462,7 +476,8 @@ void SceneRenderer::render_commands(const PixelArea* changed) {
         SDL_SetTextureBlendMode(c.texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         const SDL_Rect src{c.src_x, c.src_y, c.src_w, c.src_h};
         if (c.kind == DrawCommand::Kind::copy_whole_pixels) {
-          const SDL_Rect dst{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+          const SDL_Rect dst{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
+                             static_cast<int>(c.h)};
           SDL_RenderCopy(renderer_, c.texture, &src, &dst);
         } else {
           const SDL_FRect dst{c.x, c.y, c.w, c.h};

@@ -38,9 +38,9 @@ namespace engine::desktop {
 // always with a folder, "characters/female_wave"), or move the drawing (one of the named motions
 // "bounce", "pulse", "shake", "breathe").
 struct Pose {
-  std::string sprite;   // empty: the object's own sprite
-  Vec2 offset{};        // in logical pixels
-  Vec2 scale{1, 1};     // about the bottom centre for "breathe", the centre otherwise
+  std::string sprite;  // empty: the object's own sprite
+  Vec2 offset{};       // in logical pixels
+  Vec2 scale{1, 1};    // about the bottom centre for "breathe", the centre otherwise
   bool from_bottom = false;
 };
 Pose pose_of(const std::string& pose, float state_time, Vec2 size);
@@ -52,9 +52,9 @@ struct DrawStats {
 
 // Where and how large a text is drawn, in output pixels.
 struct TextLayout {
-  Rect box{};           // its rect on the output
-  int pixel_size = 0;   // after fitting a single-line text to its box
-  int wrap_width = 0;   // 0: lines break only where the text breaks them
+  Rect box{};          // its rect on the output
+  int pixel_size = 0;  // after fitting a single-line text to its box
+  int wrap_width = 0;  // 0: lines break only where the text breaks them
 };
 
 // Whole output pixels.
@@ -66,10 +66,10 @@ struct PixelArea {
 struct DrawCommand {
   enum class Kind : unsigned char { clear, clip, unclip, fill, copy, copy_whole_pixels };
   Kind kind = Kind::fill;
-  SDL_Texture* texture = nullptr;  // copy
+  SDL_Texture* texture = nullptr;                  // copy
   int src_x = 0, src_y = 0, src_w = 0, src_h = 0;  // copy: the texture's part; clip: the rect
-  float x = 0, y = 0, w = 0, h = 0;                  // fill, copy: on the output
-  unsigned char r = 0, g = 0, b = 0, a = 0;          // fill: the colour; copy: the tint
+  float x = 0, y = 0, w = 0, h = 0;                // fill, copy: on the output
+  unsigned char r = 0, g = 0, b = 0, a = 0;        // fill: the colour; copy: the tint
   bool blend = true;
   friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
@@ -81,7 +81,9 @@ class SceneRenderer {
 
   TextLayout layout_text(const Text& text, const GameObject& object, const View& view);
   // The size the text is drawn at, unwrapped, at a pixel size (for checking a layout).
-  TextExtent measure_text(const std::string& text, int pixel_size, bool bold) { return texts_.measure(text, pixel_size, bold); }
+  TextExtent measure_text(const std::string& text, int pixel_size, bool bold) {
+    return texts_.measure(text, pixel_size, bold);
+  }
 
   // Works out the frame's drawing calls.
   void draw(World& world, const View& view, double clock_seconds);

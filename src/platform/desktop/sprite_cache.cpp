@@ -196,7 +196,8 @@ const SpriteCache::Texture* SpriteCache::get(const std::string& name, float widt
     return &it->second.texture;
   }
   const float scale = raster_step_scale(step);
-  const float fit = std::min(1.0f, std::min(kMaxTextureSide / (s.size.x * scale), kMaxTextureSide / (s.size.y * scale)));
+  const float fit =
+      std::min(1.0f, std::min(kMaxTextureSide / (s.size.x * scale), kMaxTextureSide / (s.size.y * scale)));
   const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
   const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
   const Texture* t = rasterise(name, s, w, h, s.by_step);

@@ -52,12 +52,13 @@ class SpriteCache {
   struct Sprite {
     bool usable = false;
     Vec2 size{};
-    std::map<std::pair<int, int>, Entry> by_step;  // {step, 0}
-    std::map<std::pair<int, int>, Entry> exact;    // {width, height}
+    std::map<std::pair<int, int>, Entry> by_step;            // {step, 0}
+    std::map<std::pair<int, int>, Entry> exact;              // {width, height}
     std::map<std::pair<int, int>, unsigned long long> seen;  // sizes asked for lately, and when
   };
   Sprite& sprite(const std::string& name);
-  const Texture* rasterise(const std::string& name, Sprite& s, int w, int h, std::map<std::pair<int, int>, Entry>& into);
+  const Texture* rasterise(const std::string& name, Sprite& s, int w, int h,
+                           std::map<std::pair<int, int>, Entry>& into);
 
   SDL_Renderer* renderer_;
   std::filesystem::path dir_;

@@ -67,7 +67,8 @@ TextExtent TextCache::measure(const std::string& text, int pixel_size, bool bold
     const std::size_t end = text.find('\n', begin);
     const std::string line = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     int w = 0, h = 0;
-    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) extent.width = std::max(extent.width, static_cast<float>(w));
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0)
+      extent.width = std::max(extent.width, static_cast<float>(w));
     if (end == std::string::npos) break;
     begin = end + 1;
   }
@@ -76,14 +77,15 @@ TextExtent TextCache::measure(const std::string& text, int pixel_size, bool bold
   return extent;
 }
 
-int TextCache::fitted_size(const std::string& text, int pixel_size, int min_pixel_size, bool bold, int box_width, int box_height) {
+int TextCache::fitted_size(const std::string& text, int pixel_size, int min_pixel_size, bool bold, int box_width,
+                           int box_height) {
   FitKey key{text, pixel_size, min_pixel_size, bold, box_width, box_height};
   if (auto it = fits_.find(key); it != fits_.end()) {
     it->second.last_used = frame_;
     return it->second.pixel_size;
   }
-  const int size = fit_pixel_size(pixel_size, min_pixel_size, static_cast<float>(box_width), static_cast<float>(box_height),
-                                  [&](int px) { return measure(text, px, bold); });
+  const int size = fit_pixel_size(pixel_size, min_pixel_size, static_cast<float>(box_width),
+                                  static_cast<float>(box_height), [&](int px) { return measure(text, px, bold); });
   fits_.emplace(std::move(key), FitEntry{size, frame_});
   return size;
 }
@@ -101,8 +103,8 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pixel_size
   TTF_SetFontWrappedAlign(f, alignment == TextAlignment::left    ? TTF_WRAPPED_ALIGN_LEFT
                              : alignment == TextAlignment::right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                  : TTF_WRAPPED_ALIGN_CENTER);
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(wrap_width, 0)));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(wrap_width, 0)));
   if (!surface) {
     log::warning("a text cannot be rendered (" + std::string(TTF_GetError()) + "): \"" + text.substr(0, 40) + "\"");
     // Remember the failure as an empty entry so that it is not retried and logged every frame.
@@ -123,7 +125,8 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pixel_size
   const std::size_t last_break = text.rfind('\n');
   int tail_w = 0, tail_h = 0;
   const std::string tail = last_break == std::string::npos ? text : text.substr(last_break + 1);
-  if (TTF_SizeUTF8(f, tail.c_str(), &tail_w, &tail_h) == 0) e.texture.last_line_width = std::min(tail_w, e.texture.width);
+  if (TTF_SizeUTF8(f, tail.c_str(), &tail_w, &tail_h) == 0)
+    e.texture.last_line_width = std::min(tail_w, e.texture.width);
   return &texts_.emplace(std::move(key), e).first->second.texture;
 }
 

@@ -36,7 +36,8 @@ class TextCache {
   TextExtent measure(const std::string& text, int pixel_size, bool bold);
   // The pixel size at which the unwrapped text fits the box (fit_pixel_size), remembered
   // while the same text keeps being drawn in the same box.
-  int fitted_size(const std::string& text, int pixel_size, int min_pixel_size, bool bold, int box_width, int box_height);
+  int fitted_size(const std::string& text, int pixel_size, int min_pixel_size, bool bold, int box_width,
+                  int box_height);
 
   void end_frame();
   std::size_t texture_count() const { return texts_.size(); }

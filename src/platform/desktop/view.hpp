@@ -38,7 +38,8 @@ struct View {
   }
   // A touch point given as 0..1 of the window.
   Vec2 normalized_to_logical(float nx, float ny) const {
-    return {(nx * static_cast<float>(output_w) - offset_x) / scale, (ny * static_cast<float>(output_h) - offset_y) / scale};
+    return {(nx * static_cast<float>(output_w) - offset_x) / scale,
+            (ny * static_cast<float>(output_h) - offset_y) / scale};
   }
 };
 

@@ -23,8 +23,10 @@ struct AnimatorCondition {
   float threshold = 0;
   static void reflect(Fields<AnimatorCondition>& f) {
     f.add("parameter", &AnimatorCondition::parameter)
-        .add("mode", &AnimatorCondition::mode).check(check_mode)
-        .add("threshold", &AnimatorCondition::threshold).optional();
+        .add("mode", &AnimatorCondition::mode)
+        .check(check_mode)
+        .add("threshold", &AnimatorCondition::threshold)
+        .optional();
   }
   // A misspelt mode would never hold, and its transition would silently never fire.
   static void check_mode(const std::string& mode, LoadContext& c);
@@ -35,7 +37,8 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;  // all must hold
   static void reflect(Fields<AnimatorTransition>& f) {
-    f.add("from", &AnimatorTransition::from).add("to", &AnimatorTransition::to)
+    f.add("from", &AnimatorTransition::from)
+        .add("to", &AnimatorTransition::to)
         .add("conditions", &AnimatorTransition::conditions);
   }
 };
@@ -43,7 +46,9 @@ struct AnimatorTransition {
 struct AnimatorState {
   std::string name;
   std::string pose;  // what the front end shows in this state: a sprite, or a named motion
-  static void reflect(Fields<AnimatorState>& f) { f.add("name", &AnimatorState::name).add("pose", &AnimatorState::pose); }
+  static void reflect(Fields<AnimatorState>& f) {
+    f.add("name", &AnimatorState::name).add("pose", &AnimatorState::pose);
+  }
 };
 
 class AnimatorController : public Asset {

@@ -55,7 +55,9 @@ class Component : public Lifetime {
   void destroy();
 
   template <class T>
-  T* get_component() const { return object_->get_component<T>(); }
+  T* get_component() const {
+    return object_->get_component<T>();
+  }
 
  protected:
   virtual void awake() {}

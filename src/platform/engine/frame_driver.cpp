@@ -94,7 +94,8 @@ class Loop final : public PlatformEvents {
       away_since_ = platform_.clock();
     } else {
       world_.set_paused(false);
-      log::info(std::string(why) + " after " + std::to_string(platform_.clock() - away_since_) + " s: the game goes on");
+      log::info(std::string(why) + " after " + std::to_string(platform_.clock() - away_since_) +
+                " s: the game goes on");
     }
   }
 

@@ -88,8 +88,10 @@ void GameObject::set_hidden(bool hidden) {
 
 void GameObject::set_sibling_index(std::size_t index) {
   std::vector<GameObject*>* siblings = nullptr;
-  if (parent_) siblings = &parent_->children_;
-  else if (auto* scene = world_->find_scene(scene_id_)) siblings = &scene->roots;
+  if (parent_)
+    siblings = &parent_->children_;
+  else if (auto* scene = world_->find_scene(scene_id_))
+    siblings = &scene->roots;
   if (!siblings) return;
   world_->note_hierarchy_changed();  // sibling order is draw order, and the topmost hit is the last drawn
   std::erase(*siblings, this);

@@ -41,14 +41,22 @@ class ParticleSystem : public Component {
   int play_count() const { return play_count_; }
 
   static void reflect(Fields<ParticleSystem>& f) {
-    f.add("sprite", &ParticleSystem::sprite).add("color", &ParticleSystem::color)
-        .add("playOnAwake", &ParticleSystem::playOnAwake).add("looping", &ParticleSystem::looping)
-        .add("duration", &ParticleSystem::duration).non_negative().optional()
-        .add("rate", &ParticleSystem::rate).non_negative()
-        .add("lifetime", &ParticleSystem::lifetime).non_negative()
+    f.add("sprite", &ParticleSystem::sprite)
+        .add("color", &ParticleSystem::color)
+        .add("playOnAwake", &ParticleSystem::playOnAwake)
+        .add("looping", &ParticleSystem::looping)
+        .add("duration", &ParticleSystem::duration)
+        .non_negative()
+        .optional()
+        .add("rate", &ParticleSystem::rate)
+        .non_negative()
+        .add("lifetime", &ParticleSystem::lifetime)
+        .non_negative()
         .add("speed", &ParticleSystem::speed)
-        .add("size", &ParticleSystem::size).non_negative()
-        .add("gravity", &ParticleSystem::gravity).optional();
+        .add("size", &ParticleSystem::size)
+        .non_negative()
+        .add("gravity", &ParticleSystem::gravity)
+        .optional();
   }
 
  protected:
@@ -90,8 +98,10 @@ class SkinnedMeshRenderer : public Component {
   std::vector<MaterialRef> materials;
   Vec2 size{200, 200};
   static void reflect(Fields<SkinnedMeshRenderer>& f) {
-    f.add("sharedMesh", &SkinnedMeshRenderer::sharedMesh).add("materials", &SkinnedMeshRenderer::materials)
-        .add("size", &SkinnedMeshRenderer::size).optional();
+    f.add("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
+        .add("materials", &SkinnedMeshRenderer::materials)
+        .add("size", &SkinnedMeshRenderer::size)
+        .optional();
   }
 };
 
@@ -111,7 +121,10 @@ class AudioSource : public Component {
   }
   void stop() { playing_ = false; }
   bool is_playing() const { return playing_; }
-  void play_one_shot(const std::string& one_shot_clip, float scale = 1) { one_shots_.push_back({one_shot_clip, scale}); ++one_shot_count_; }
+  void play_one_shot(const std::string& one_shot_clip, float scale = 1) {
+    one_shots_.push_back({one_shot_clip, scale});
+    ++one_shot_count_;
+  }
 
   struct OneShot {
     std::string clip;
@@ -123,9 +136,16 @@ class AudioSource : public Component {
   int one_shot_count() const { return one_shot_count_; }
 
   static void reflect(Fields<AudioSource>& f) {
-    f.add("clip", &AudioSource::clip).optional().add("loop", &AudioSource::loop).optional()
-        .add("mute", &AudioSource::mute).optional().add("volume", &AudioSource::volume).range(0, 1)
-        .add("playOnAwake", &AudioSource::playOnAwake).optional();
+    f.add("clip", &AudioSource::clip)
+        .optional()
+        .add("loop", &AudioSource::loop)
+        .optional()
+        .add("mute", &AudioSource::mute)
+        .optional()
+        .add("volume", &AudioSource::volume)
+        .range(0, 1)
+        .add("playOnAwake", &AudioSource::playOnAwake)
+        .optional();
   }
 
  protected:

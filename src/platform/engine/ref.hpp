@@ -38,8 +38,7 @@ class Ref {
     if (target) life_ = static_cast<const Lifetime*>(target)->life_token();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const {
     if (!ptr_ || life_.expired() || static_cast<const Lifetime*>(ptr_)->is_destroyed()) return nullptr;

@@ -75,7 +75,9 @@ struct WaitAwaiter {
   Wait::Kind kind;
   double due = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle handle) const noexcept { handle.promise().wait = Wait{kind, due, nullptr, nullptr}; }
+  void await_suspend(Routine::Handle handle) const noexcept {
+    handle.promise().wait = Wait{kind, due, nullptr, nullptr};
+  }
   void await_resume() const noexcept {}
 };
 

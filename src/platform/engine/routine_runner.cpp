@@ -120,13 +120,19 @@ void RoutineRunner::resume_end_of_frame() { resume(true); }
 
 inline bool RoutineRunner::ready(const Wait& wait, bool end_of_frame) const {
   switch (wait.kind) {
-    case Wait::Kind::end_of_frame: return end_of_frame;
+    case Wait::Kind::end_of_frame:
+      return end_of_frame;
     case Wait::Kind::none:
-    case Wait::Kind::next_frame: return !end_of_frame;
-    case Wait::Kind::game_seconds: return !end_of_frame && time_.time + kTimeEpsilon >= wait.due;
-    case Wait::Kind::real_seconds: return !end_of_frame && time_.real_time + kTimeEpsilon >= wait.due;
-    case Wait::Kind::predicate: return !end_of_frame && (!wait.predicate || !*wait.predicate || (*wait.predicate)());
-    case Wait::Kind::operation: return !end_of_frame && (!wait.operation || wait.operation->is_done());
+    case Wait::Kind::next_frame:
+      return !end_of_frame;
+    case Wait::Kind::game_seconds:
+      return !end_of_frame && time_.time + kTimeEpsilon >= wait.due;
+    case Wait::Kind::real_seconds:
+      return !end_of_frame && time_.real_time + kTimeEpsilon >= wait.due;
+    case Wait::Kind::predicate:
+      return !end_of_frame && (!wait.predicate || !*wait.predicate || (*wait.predicate)());
+    case Wait::Kind::operation:
+      return !end_of_frame && (!wait.operation || wait.operation->is_done());
   }
   return false;
 }

@@ -69,8 +69,10 @@ void SceneManager::activate(SceneLoadOperation& op) {
   } catch (const std::exception& e) {
     op.error_ = e.what();
     log::error(std::string("Scene load failed: ") + e.what());
-    if (on_load_error) on_load_error(e.what());
-    else throw;
+    if (on_load_error)
+      on_load_error(e.what());
+    else
+      throw;
     return;
   }
   op.prepared_.reset();

@@ -47,8 +47,10 @@ void Scheduler::run_due() {
       continue;
     }
     if (time_.time + kTimeEpsilon < c->due) continue;
-    if (c->interval > 0) c->due += c->interval;
-    else c->cancelled = true;
+    if (c->interval > 0)
+      c->due += c->interval;
+    else
+      c->cancelled = true;
     // A copy: the call may cancel itself or schedule others, which may move the list.
     auto fn = c->fn;
     try {

@@ -6,9 +6,9 @@
 namespace engine {
 
 struct Time {
-  double time = 0;           // game seconds since the world started
-  double real_time = 0;      // real seconds since the world started
-  float delta_time = 0;      // this frame's game step
+  double time = 0;       // game seconds since the world started
+  double real_time = 0;  // real seconds since the world started
+  float delta_time = 0;  // this frame's game step
   float unscaled_delta_time = 0;
   float time_scale = 1;
   float maximum_delta_time = 1.0f / 3.0f;

@@ -13,21 +13,41 @@ float evaluate_ease(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   constexpr float back = 1.70158f;
   switch (ease) {
-    case Ease::linear: return t;
-    case Ease::in_quad: return t * t;
-    case Ease::out_quad: return t * (2 - t);
-    case Ease::in_out_quad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::in_cubic: return t * t * t;
-    case Ease::out_cubic: { const float u = t - 1; return u * u * u + 1; }
-    case Ease::in_out_cubic: return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-    case Ease::in_back: return t * t * ((back + 1) * t - back);
-    case Ease::out_back: { const float u = t - 1; return u * u * ((back + 1) * u + back) + 1; }
-    case Ease::in_out_sine: return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
+    case Ease::linear:
+      return t;
+    case Ease::in_quad:
+      return t * t;
+    case Ease::out_quad:
+      return t * (2 - t);
+    case Ease::in_out_quad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::in_cubic:
+      return t * t * t;
+    case Ease::out_cubic: {
+      const float u = t - 1;
+      return u * u * u + 1;
+    }
+    case Ease::in_out_cubic:
+      return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+    case Ease::in_back:
+      return t * t * ((back + 1) * t - back);
+    case Ease::out_back: {
+      const float u = t - 1;
+      return u * u * ((back + 1) * u + back) + 1;
+    }
+    case Ease::in_out_sine:
+      return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
     case Ease::out_bounce: {
       constexpr float n = 7.5625f, d = 2.75f;
       if (t < 1 / d) return n * t * t;
-      if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-      if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+      if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+      }
+      if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+      }
       t -= 2.625f / d;
       return n * t * t + 0.984375f;
     }
@@ -103,38 +123,43 @@ std::function<bool()> alive(const Ref<GameObject>& object) {
 TweenHandle tween_scale(GameObject& object, Vec3 to, float duration) {
   Ref<GameObject> ref(&object);
   const Vec3 from = object.transform().scale;
-  object.world().tweens().add(duration, [ref, from, to](float t) { ref->transform().scale = lerp(from, to, t); }, alive(ref));
+  object.world().tweens().add(
+      duration, [ref, from, to](float t) { ref->transform().scale = lerp(from, to, t); }, alive(ref));
   return object.world().tweens().last();
 }
 
 TweenHandle tween_scale_y(GameObject& object, float to, float duration) {
   Ref<GameObject> ref(&object);
   const float from = object.transform().scale.y;
-  object.world().tweens().add(duration, [ref, from, to](float t) { ref->transform().scale.y = lerp(from, to, t); }, alive(ref));
+  object.world().tweens().add(
+      duration, [ref, from, to](float t) { ref->transform().scale.y = lerp(from, to, t); }, alive(ref));
   return object.world().tweens().last();
 }
 
 TweenHandle tween_move(GameObject& object, Vec3 to_world, float duration) {
   Ref<GameObject> ref(&object);
   const Vec3 from = object.world_position();
-  object.world().tweens().add(duration, [ref, from, to_world](float t) { ref->set_world_position(lerp(from, to_world, t)); },
-                              alive(ref));
+  object.world().tweens().add(
+      duration, [ref, from, to_world](float t) { ref->set_world_position(lerp(from, to_world, t)); }, alive(ref));
   return object.world().tweens().last();
 }
 
-TweenHandle tween_float(float from, float to, float duration, std::function<void(float)> setter, Ref<GameObject> owner) {
+TweenHandle tween_float(float from, float to, float duration, std::function<void(float)> setter,
+                        Ref<GameObject> owner) {
   const bool owned = static_cast<bool>(owner);
   auto& runner = World::current().tweens();
-  runner.add(duration, [from, to, setter = std::move(setter)](float t) { setter(lerp(from, to, t)); },
-             [owner, owned] { return !owned || static_cast<bool>(owner); });
+  runner.add(
+      duration, [from, to, setter = std::move(setter)](float t) { setter(lerp(from, to, t)); },
+      [owner, owned] { return !owned || static_cast<bool>(owner); });
   return runner.last();
 }
 
 TweenHandle tween_slider(Slider& slider, float to, float duration) {
   Ref<Slider> ref(&slider);
   const float from = slider.value();
-  slider.world().tweens().add(duration, [ref, from, to](float t) { ref->set_value(lerp(from, to, t)); },
-                              [ref] { return static_cast<bool>(ref); });
+  slider.world().tweens().add(
+      duration, [ref, from, to](float t) { ref->set_value(lerp(from, to, t)); },
+      [ref] { return static_cast<bool>(ref); });
   return slider.world().tweens().last();
 }
 

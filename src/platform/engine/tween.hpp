@@ -17,14 +17,32 @@ namespace engine {
 class GameObject;
 class World;
 
-enum class Ease { linear, in_quad, out_quad, in_out_quad, in_cubic, out_cubic, in_out_cubic, in_back, out_back, in_out_sine, out_bounce };
+enum class Ease {
+  linear,
+  in_quad,
+  out_quad,
+  in_out_quad,
+  in_cubic,
+  out_cubic,
+  in_out_cubic,
+  in_back,
+  out_back,
+  in_out_sine,
+  out_bounce
+};
 
 float evaluate_ease(Ease ease, float t);
 
 class Tween {
  public:
-  Tween& set_ease(Ease ease) { ease_ = ease; return *this; }
-  Tween& on_complete(std::function<void()> callback) { on_complete_ = std::move(callback); return *this; }
+  Tween& set_ease(Ease ease) {
+    ease_ = ease;
+    return *this;
+  }
+  Tween& on_complete(std::function<void()> callback) {
+    on_complete_ = std::move(callback);
+    return *this;
+  }
   // Stops the tween where it is; with complete, jumps to the end and runs the callback.
   void kill(bool complete = false);
   bool is_active() const { return !finished_; }

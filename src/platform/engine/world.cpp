@@ -231,19 +231,22 @@ void for_each_awake_component(World& world, F&& f) {
 void World::set_paused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  for_each_awake_component(*this, [&](Component& c) { call_safely(c, "on_application_pause", [&] { c.on_application_pause(paused); }); });
+  for_each_awake_component(
+      *this, [&](Component& c) { call_safely(c, "on_application_pause", [&] { c.on_application_pause(paused); }); });
   flush_stores();
 }
 
 void World::set_focused(bool focused) {
-  for_each_awake_component(*this, [&](Component& c) { call_safely(c, "on_application_focus", [&] { c.on_application_focus(focused); }); });
+  for_each_awake_component(
+      *this, [&](Component& c) { call_safely(c, "on_application_focus", [&] { c.on_application_focus(focused); }); });
   flush_stores();
 }
 
 void World::quit() {
   if (quit_requested_) return;
   quit_requested_ = true;
-  for_each_awake_component(*this, [&](Component& c) { call_safely(c, "on_application_quit", [&] { c.on_application_quit(); }); });
+  for_each_awake_component(
+      *this, [&](Component& c) { call_safely(c, "on_application_quit", [&] { c.on_application_quit(); }); });
   flush_stores();
 }
 
@@ -543,8 +546,10 @@ void World::remove_object(GameObject& object) {
     }
     if (c->awoken_) call_safely(*c, "on_destroy", [&] { c->on_destroy(); });
   }
-  if (object.parent_) std::erase(object.parent_->children_, &object);
-  else if (auto* s = find_scene(object.scene_id_)) std::erase(s->roots, &object);
+  if (object.parent_)
+    std::erase(object.parent_->children_, &object);
+  else if (auto* s = find_scene(object.scene_id_))
+    std::erase(s->roots, &object);
   object.parent_ = nullptr;
   for (auto& c : object.components_) unlist(*c);
   object.removed_ = true;  // freed by flush_destroys, all at once

@@ -34,9 +34,12 @@ std::string event_line(nlohmann::json event) {
 
 const char* to_string(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::start: return "start";
-    case ProgressionStatus::complete: return "complete";
-    case ProgressionStatus::fail: return "fail";
+    case ProgressionStatus::start:
+      return "start";
+    case ProgressionStatus::complete:
+      return "complete";
+    case ProgressionStatus::fail:
+      return "fail";
   }
   return "";
 }
@@ -90,8 +93,11 @@ void LocalAnalytics::design(const std::string& event_name) {
 }
 
 void LocalAnalytics::ad(AdAction action, AdType type, const std::string& network, const std::string& placement) {
-  writer_.append(event_line({{"event", "ad"}, {"action", to_string(action)}, {"type", to_string(type)},
-                             {"network", network}, {"placement", placement}}));
+  writer_.append(event_line({{"event", "ad"},
+                             {"action", to_string(action)},
+                             {"type", to_string(type)},
+                             {"network", network},
+                             {"placement", placement}}));
 }
 
 std::string LocalAnalytics::remote_config(const std::string& key) const {
@@ -103,8 +109,8 @@ void LocalSecondaryAnalytics::initialize() { writer_.append(event_line({{"event"
 
 void LocalSecondaryAnalytics::progression(ProgressionStatus status, const std::string& environment,
                                           const std::string& stage) {
-  writer_.append(event_line({{"event", "progression"}, {"status", to_string(status)}, {"environment", environment},
-                             {"stage", stage}}));
+  writer_.append(event_line(
+      {{"event", "progression"}, {"status", to_string(status)}, {"environment", environment}, {"stage", stage}}));
 }
 
 }  // namespace engine

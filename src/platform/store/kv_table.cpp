@@ -81,8 +81,8 @@ void exec(sqlite3* db, const char* sql) {
 
 Stmt prepare(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                         &raw, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
+      SQLITE_OK) {
     fail(db, sql);
   }
   return Stmt(raw);
@@ -156,7 +156,8 @@ Value decode(std::int64_t kind, sqlite3_stmt* stmt, int column) {
     case kRecord:
       if (type == SQLITE_TEXT) return RecordJson{column_string(stmt, column)};
       break;
-    default: break;
+    default:
+      break;
   }
   return std::monostate{};
 }
@@ -178,16 +179,14 @@ void bind_value(sqlite3* db, sqlite3_stmt* stmt, const Value& value) {
     rc = sqlite3_bind_text64(stmt, 3, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   } else if (const RecordJson* r = std::get_if<RecordJson>(&value)) {
     kind = kRecord;
-    rc =
-        sqlite3_bind_text64(stmt, 3, r->text.data(), r->text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    rc = sqlite3_bind_text64(stmt, 3, r->text.data(), r->text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   }
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kind);
   if (rc != SQLITE_OK) fail(db, "binding a value");
 }
 
 void bind_key(sqlite3* db, sqlite3_stmt* stmt, const std::string& key) {
-  if (sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
-      SQLITE_OK) {
+  if (sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
     fail(db, "binding a key");
   }
 }
@@ -247,8 +246,7 @@ std::optional<std::string> not_an_sqlite_file(const fs::path& file, std::string_
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     const int why = errno;
-    throw StoreError("cannot read the " + std::string(name) + ": " + std::strerror(why) +
-                     "; it was left as it is");
+    throw StoreError("cannot read the " + std::string(name) + ": " + std::strerror(why) + "; it was left as it is");
   }
   char head[16] = {};
   in.read(head, sizeof head);
@@ -268,22 +266,33 @@ struct Loaded {
 
 const char* kind_label(std::int64_t kind) {
   switch (kind) {
-    case kBool: return "bool";
-    case kInt: return "int";
-    case kFloat: return "float";
-    case kString: return "string";
-    case kRecord: return "record";
-    default: return "unknown";
+    case kBool:
+      return "bool";
+    case kInt:
+      return "int";
+    case kFloat:
+      return "float";
+    case kString:
+      return "string";
+    case kRecord:
+      return "record";
+    default:
+      return "unknown";
   }
 }
 
 const char* storage_label(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "an integer";
-    case SQLITE_FLOAT: return "a real number";
-    case SQLITE_TEXT: return "text";
-    case SQLITE_BLOB: return "a blob";
-    default: return "NULL";
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "NULL";
   }
 }
 
@@ -291,8 +300,7 @@ const char* storage_label(int type) {
 // moved aside exactly as we found it. Returns the reason when it is not ours; otherwise fills
 // `loaded`. A save from a newer build is ours but not readable by this one: StoreError, and the
 // file is left where it is for that build to open again.
-std::optional<std::string> check_and_load(sqlite3* db, const std::string& name,
-                                          const fs::path& file, Loaded& loaded) {
+std::optional<std::string> check_and_load(sqlite3* db, const std::string& name, const fs::path& file, Loaded& loaded) {
   {
     Stmt check = prepare(db, "PRAGMA quick_check");
     std::vector<std::string> findings;
@@ -302,8 +310,8 @@ std::optional<std::string> check_and_load(sqlite3* db, const std::string& name,
     }
     if (rc != SQLITE_DONE) fail(db, "PRAGMA quick_check");
     if (findings.size() != 1 || findings.front() != "ok") {
-      return "it fails SQLite's integrity check (" +
-             (findings.empty() ? std::string("no answer") : findings.front()) + ")";
+      return "it fails SQLite's integrity check (" + (findings.empty() ? std::string("no answer") : findings.front()) +
+             ")";
     }
   }
 
@@ -315,22 +323,18 @@ std::optional<std::string> check_and_load(sqlite3* db, const std::string& name,
     return std::nullopt;
   }
   if (application_id != kApplicationId) {
-    return "it is an SQLite database of some other program (application id " +
-           std::to_string(application_id) + ")";
+    return "it is an SQLite database of some other program (application id " + std::to_string(application_id) + ")";
   }
   if (version > kSchemaVersion) {
-    throw StoreError(quoted(file) +
-                     " was saved by a newer version of the game: its layout version is " +
-                     std::to_string(version) + ", this build reads layout version " +
-                     std::to_string(kSchemaVersion) +
+    throw StoreError(quoted(file) + " was saved by a newer version of the game: its layout version is " +
+                     std::to_string(version) + ", this build reads layout version " + std::to_string(kSchemaVersion) +
                      ". It was left untouched; run the newer version to keep playing on it");
   }
   if (version != kSchemaVersion) {
-    return "its layout version is " + std::to_string(version) + ", this build reads " +
-           std::to_string(kSchemaVersion);
+    return "its layout version is " + std::to_string(version) + ", this build reads " + std::to_string(kSchemaVersion);
   }
-  const std::string stranger = query_text(
-      db, "SELECT name FROM sqlite_schema WHERE name NOT IN ('kv', 'sqlite_autoindex_kv_1')");
+  const std::string stranger =
+      query_text(db, "SELECT name FROM sqlite_schema WHERE name NOT IN ('kv', 'sqlite_autoindex_kv_1')");
   if (!stranger.empty()) return "it holds '" + stranger + "', which is not ours";
 
   {
@@ -365,15 +369,14 @@ std::optional<std::string> check_and_load(sqlite3* db, const std::string& name,
     const std::int64_t kind = sqlite3_column_int64(rows.get(), 1);
     Value value = decode(kind, rows.get(), 2);
     if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
-      log::warning(name + ": the number under '" + key + "' is " +
-                   (std::isnan(*f) ? "NaN" : "infinite") + "; it reads as missing");
+      log::warning(name + ": the number under '" + key + "' is " + (std::isnan(*f) ? "NaN" : "infinite") +
+                   "; it reads as missing");
       loaded.hidden_rows = true;
       continue;
     }
     if (std::holds_alternative<std::monostate>(value)) {
-      log::warning(name + ": the key '" + key + "' holds " +
-                   storage_label(sqlite3_column_type(rows.get(), 2)) + " under the kind " +
-                   kind_label(kind) + ", which this build cannot read; it reads as the default");
+      log::warning(name + ": the key '" + key + "' holds " + storage_label(sqlite3_column_type(rows.get(), 2)) +
+                   " under the kind " + kind_label(kind) + ", which this build cannot read; it reads as the default");
     }
     loaded.values.insert_or_assign(std::move(key), std::move(value));
   }
@@ -398,8 +401,7 @@ std::string local_stamp() {
 fs::path aside_name(const fs::path& file) {
   const std::string base = file.filename().string() + ".corrupt-" + local_stamp();
   for (int n = 1;; ++n) {
-    fs::path candidate =
-        file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+    fs::path candidate = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
     bool taken = path_exists(candidate);
     for (std::string_view suffix : kCompanions) {
       taken = taken || path_exists(with_suffix(candidate, suffix));
@@ -412,8 +414,8 @@ void rename_or_throw(const fs::path& from, const fs::path& to, std::string_view 
   std::error_code ec;
   fs::rename(from, to, ec);
   if (ec) {
-    throw StoreError(std::string(label) + " store: cannot move the unreadable " + quoted(from) +
-                     " aside to " + quoted(to) + ": " + ec.message());
+    throw StoreError(std::string(label) + " store: cannot move the unreadable " + quoted(from) + " aside to " +
+                     quoted(to) + ": " + ec.message());
   }
 }
 
@@ -435,27 +437,37 @@ WriteProblem::Kind classify(const DbError& e) {
   using Kind = WriteProblem::Kind;
   switch (e.primary()) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Kind::busy;
+    case SQLITE_LOCKED:
+      return Kind::busy;
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return Kind::read_only;
-    case SQLITE_FULL: return Kind::disk_full;  // SQLite's own reading of "no space left"
+    case SQLITE_AUTH:
+      return Kind::read_only;
+    case SQLITE_FULL:
+      return Kind::disk_full;  // SQLite's own reading of "no space left"
     // The operating system's error number does not survive SQLite's clean-up reliably, so a
     // failed write is not guessed at any further.
-    case SQLITE_IOERR: return Kind::io_error;
-    default: return Kind::other;
+    case SQLITE_IOERR:
+      return Kind::io_error;
+    default:
+      return Kind::other;
   }
 }
 
 // The kind in a few words, for the log and the console.
 const char* plainly(WriteProblem::Kind kind) {
   switch (kind) {
-    case WriteProblem::Kind::busy: return "another program holds its lock";
-    case WriteProblem::Kind::read_only: return "the file or its folder refuses writes";
-    case WriteProblem::Kind::disk_full: return "the disk is full";
-    case WriteProblem::Kind::io_error: return "the disk reported an error";
-    default: return "SQLite refused the write";
+    case WriteProblem::Kind::busy:
+      return "another program holds its lock";
+    case WriteProblem::Kind::read_only:
+      return "the file or its folder refuses writes";
+    case WriteProblem::Kind::disk_full:
+      return "the disk is full";
+    case WriteProblem::Kind::io_error:
+      return "the disk reported an error";
+    default:
+      return "SQLite refused the write";
   }
 }
 
@@ -470,7 +482,7 @@ struct KvTable::Impl {
   std::string label;
   fs::path file;  // empty when the table lives in memory
   FrameSync frame_sync = FrameSync::normal;
-  Db db;          // declared before the statements, so that they are finalised first
+  Db db;  // declared before the statements, so that they are finalised first
   Statements sql;
   // Declared after the connection, so that its thread has stopped before the connection closes
   // (the last one to close copies the log back and removes it). Null for a table in memory.
@@ -490,15 +502,13 @@ struct KvTable::Impl {
   // every frame is one line, not sixty a second.
   std::set<std::string, std::less<>> reported_keys;
 
-  std::string name() const {
-    return label + " store " + (file.empty() ? std::string(":memory:") : quoted(file));
-  }
+  std::string name() const { return label + " store " + (file.empty() ? std::string(":memory:") : quoted(file)); }
 
   bool read_only() const { return !file.empty() && sqlite3_db_readonly(db.get(), "main") == 1; }
 
   // Journal and table setup on a fresh connection, then the statements every commit uses.
-  static Statements prepare_for_use(sqlite3* h, const std::string& name, bool in_memory,
-                                    bool needs_schema, FrameSync sync) {
+  static Statements prepare_for_use(sqlite3* h, const std::string& name, bool in_memory, bool needs_schema,
+                                    FrameSync sync) {
     if (!in_memory) {
       // WAL makes a commit a single append to the log, and the log a file of its own that a
       // thread of the store's can copy back into the main file while play goes on.
@@ -594,14 +604,12 @@ struct KvTable::Impl {
 
   void report(WriteProblem next) {
     if (problem.kind != next.kind) {
-      const std::string queued =
-          std::to_string(pending.size()) + " keys" + (wipe_pending ? " and a wipe" : "");
+      const std::string queued = std::to_string(pending.size()) + " keys" + (wipe_pending ? " and a wipe" : "");
       if (next.kind == WriteProblem::Kind::busy) {
-        log::warning(next.detail + "; the writes stay queued (" + queued +
-                     ") and go on a later frame");
+        log::warning(next.detail + "; the writes stay queued (" + queued + ") and go on a later frame");
       } else {
-        log::error("progress is not being saved (" + std::string(kind_name(next.kind)) + "): " +
-                   next.detail + "; the writes stay queued (" + queued + ") for the next commit");
+        log::error("progress is not being saved (" + std::string(kind_name(next.kind)) + "): " + next.detail +
+                   "; the writes stay queued (" + queued + ") for the next commit");
       }
     }
     problem = std::move(next);
@@ -609,22 +617,19 @@ struct KvTable::Impl {
 
   void report(const DbError& e) {
     const WriteProblem::Kind kind = classify(e);
-    report(WriteProblem{kind, "cannot commit to the " + name() + " (" + plainly(kind) +
-                                  "): " + e.what()});
+    report(WriteProblem{kind, "cannot commit to the " + name() + " (" + plainly(kind) + "): " + e.what()});
   }
 
   void report_read_only() {
-    report(
-        WriteProblem{WriteProblem::Kind::read_only,
-                     "the " + name() + " can only be read: the file or its folder refuses writes"});
+    report(WriteProblem{WriteProblem::Kind::read_only,
+                        "the " + name() + " can only be read: the file or its folder refuses writes"});
   }
 };
 
 namespace {
 
 // A fresh, empty store at `file`. Failing here leaves the game nowhere to keep its data.
-std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label,
-                                           FrameSync sync) {
+std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label, FrameSync sync) {
   auto impl = std::make_unique<KvTable::Impl>();
   impl->label = label;
   impl->file = file;
@@ -641,15 +646,13 @@ std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_vi
 
 // Only a file whose bytes are damaged is moved aside. Every other failure (a file we may not
 // open, a disk error, a lock, no memory) says nothing about the save itself.
-bool is_corruption(const DbError& e) {
-  return e.primary() == SQLITE_CORRUPT || e.primary() == SQLITE_NOTADB;
-}
+bool is_corruption(const DbError& e) { return e.primary() == SQLITE_CORRUPT || e.primary() == SQLITE_NOTADB; }
 
 // Opens an existing file. Returns null with `reason` set when the file is not a store we can
 // use; throws StoreError when it may well be fine but cannot be used right now, or was written
 // by a newer build.
-std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_view label,
-                                             FrameSync sync, std::string& reason) {
+std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_view label, FrameSync sync,
+                                             std::string& reason) {
   auto impl = std::make_unique<KvTable::Impl>();
   impl->label = label;
   impl->file = file;
@@ -675,17 +678,14 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
       return nullptr;
     }
     if (e.primary() == SQLITE_BUSY || e.primary() == SQLITE_LOCKED) {
-      throw StoreError("the " + impl->name() + " is in use by another program: " + e.what() +
-                       "; it was left as it is");
+      throw StoreError("the " + impl->name() + " is in use by another program: " + e.what() + "; it was left as it is");
     }
-    throw StoreError("cannot open the " + impl->name() + ": " + e.what() +
-                     "; it was left as it is");
+    throw StoreError("cannot open the " + impl->name() + ": " + e.what() + "; it was left as it is");
   }
   impl->values = std::move(loaded.values);
   impl->hidden_rows = loaded.hidden_rows;
   try {
-    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false,
-                                               loaded.needs_schema, sync);
+    impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema, sync);
   } catch (const DbError& e) {
     // The file reads as ours, so it is not moved aside for failing to take a write.
     throw StoreError("cannot write to the " + impl->name() + ": " + e.what());
@@ -706,22 +706,20 @@ KvTable::~KvTable() {
   if (has_pending() || impl_->unsynced) commit(Wait::bounded);
 }
 
-std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label,
-                                       FrameSync sync) {
+std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label, FrameSync sync) {
   if (file.empty()) throw StoreError(std::string(label) + " store: no file given");
   std::error_code ec;
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
-      throw StoreError(std::string(label) + " store: cannot create the folder " +
-                       quoted(file.parent_path()) + " for " + quoted(file) + ": " + ec.message());
+      throw StoreError(std::string(label) + " store: cannot create the folder " + quoted(file.parent_path()) + " for " +
+                       quoted(file) + ": " + ec.message());
     }
   }
   const fs::file_status status = fs::status(file, ec);
   if (fs::exists(status)) {
     if (!fs::is_regular_file(status)) {
-      throw StoreError(std::string(label) + " store: " + quoted(file) +
-                       " exists but is not a regular file");
+      throw StoreError(std::string(label) + " store: " + quoted(file) + " exists but is not a regular file");
     }
     std::vector<fs::path> ours;  // companions SQLite creates while we look; they are ours
     for (std::string_view suffix : kCompanions) {
@@ -741,9 +739,8 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
     if (impl) return std::unique_ptr<KvTable>(new KvTable(std::move(impl)));
     remove_ours();
     const fs::path aside = move_aside(file, label);
-    log::error(std::string(label) + " store: cannot read " + quoted(file) + " (" + reason +
-               "); moved it aside to " + quoted(aside) + " and started a fresh " +
-               std::string(label) + " store");
+    log::error(std::string(label) + " store: cannot read " + quoted(file) + " (" + reason + "); moved it aside to " +
+               quoted(aside) + " and started a fresh " + std::string(label) + " store");
   }
   return std::unique_ptr<KvTable>(new KvTable(create_fresh(file, label, sync)));
 }
@@ -757,16 +754,14 @@ const Value* KvTable::find(std::string_view key) const {
   return it == impl_->values.end() ? nullptr : &it->second;
 }
 
-void KvTable::report_type_mismatch(std::string_view key, const Value& held,
-                                   std::size_t wanted) const {
+void KvTable::report_type_mismatch(std::string_view key, const Value& held, std::size_t wanted) const {
   if (std::holds_alternative<std::monostate>(held)) return;  // already logged when it was loaded
-  constexpr const char* kNames[] = {
-      "an unreadable value", "a bool", "an int", "a float", "a string", "a record"};
+  constexpr const char* kNames[] = {"an unreadable value", "a bool", "an int", "a float", "a string", "a record"};
   static_assert(std::size(kNames) == std::variant_size_v<Value>);
   const std::string tag = "read:" + std::string(key);
   if (!impl_->reported_keys.insert(tag).second) return;
-  log::warning(impl_->name() + ": '" + std::string(key) + "' holds " + kNames[held.index()] +
-               " but was read as " + kNames[wanted] + "; the reader got its default");
+  log::warning(impl_->name() + ": '" + std::string(key) + "' holds " + kNames[held.index()] + " but was read as " +
+               kNames[wanted] + "; the reader got its default");
 }
 
 void KvTable::put(std::string_view key, Value value) {
@@ -776,9 +771,8 @@ void KvTable::put(std::string_view key, Value value) {
   }
   if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
     if (impl_->reported_keys.insert("write:" + std::string(key)).second) {
-      log::error(impl_->name() + ": refused to store " +
-                 (std::isnan(*f) ? "NaN" : "an infinite number") + " under '" + std::string(key) +
-                 "'; it keeps its previous value");
+      log::error(impl_->name() + ": refused to store " + (std::isnan(*f) ? "NaN" : "an infinite number") + " under '" +
+                 std::string(key) + "'; it keeps its previous value");
     }
     return;
   }

@@ -50,9 +50,7 @@ std::optional<std::string> SaveStore::get_record_json(std::string_view key) cons
 void SaveStore::set_bool(std::string_view key, bool value) { table_->put(key, value); }
 void SaveStore::set_int(std::string_view key, int value) { table_->put(key, value); }
 void SaveStore::set_float(std::string_view key, float value) { table_->put(key, value); }
-void SaveStore::set_string(std::string_view key, std::string value) {
-  table_->put(key, std::move(value));
-}
+void SaveStore::set_string(std::string_view key, std::string value) { table_->put(key, std::move(value)); }
 void SaveStore::set_record_json(std::string_view key, std::string json) {
   table_->put(key, RecordJson{std::move(json)});
 }

@@ -26,12 +26,18 @@ struct WriteProblem {
 // A short English name of the kind ("read_only"), for log lines and term keys.
 inline const char* kind_name(WriteProblem::Kind kind) {
   switch (kind) {
-    case WriteProblem::Kind::none: return "none";
-    case WriteProblem::Kind::busy: return "busy";
-    case WriteProblem::Kind::read_only: return "read_only";
-    case WriteProblem::Kind::disk_full: return "disk_full";
-    case WriteProblem::Kind::io_error: return "io_error";
-    case WriteProblem::Kind::other: return "other";
+    case WriteProblem::Kind::none:
+      return "none";
+    case WriteProblem::Kind::busy:
+      return "busy";
+    case WriteProblem::Kind::read_only:
+      return "read_only";
+    case WriteProblem::Kind::disk_full:
+      return "disk_full";
+    case WriteProblem::Kind::io_error:
+      return "io_error";
+    case WriteProblem::Kind::other:
+      return "other";
   }
   return "other";
 }

@@ -26,8 +26,12 @@ class Button : public Component, public PointerHandler {
   }
 
   static void reflect(Fields<Button>& f) {
-    f.add("interactable", &Button::interactable).optional().add("pressedColor", &Button::pressedColor).optional()
-        .add("disabledColor", &Button::disabledColor).optional();
+    f.add("interactable", &Button::interactable)
+        .optional()
+        .add("pressedColor", &Button::pressedColor)
+        .optional()
+        .add("disabledColor", &Button::disabledColor)
+        .optional();
   }
 
  protected:

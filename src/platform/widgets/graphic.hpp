@@ -41,9 +41,14 @@ class Image : public Graphic {
 
   static void reflect(Fields<Image>& f) {
     reflect_graphic(f);
-    f.add("sprite", &Image::sprite).add("imageType", &Image::imageType).optional()
-        .add("fillAmount", &Image::fillAmount).range(0, 1).optional()
-        .add("preserveAspect", &Image::preserveAspect).optional();
+    f.add("sprite", &Image::sprite)
+        .add("imageType", &Image::imageType)
+        .optional()
+        .add("fillAmount", &Image::fillAmount)
+        .range(0, 1)
+        .optional()
+        .add("preserveAspect", &Image::preserveAspect)
+        .optional();
   }
 };
 
@@ -72,9 +77,18 @@ class Text : public Graphic {
 
   static void reflect(Fields<Text>& f) {
     reflect_graphic(f);
-    f.add("text", &Text::text).add("fontSize", &Text::fontSize).non_negative()
-        .add("alignment", &Text::alignment).optional().add("bold", &Text::bold).optional()
-        .add("singleLine", &Text::singleLine).optional().add("minFontSize", &Text::minFontSize).non_negative().optional();
+    f.add("text", &Text::text)
+        .add("fontSize", &Text::fontSize)
+        .non_negative()
+        .add("alignment", &Text::alignment)
+        .optional()
+        .add("bold", &Text::bold)
+        .optional()
+        .add("singleLine", &Text::singleLine)
+        .optional()
+        .add("minFontSize", &Text::minFontSize)
+        .non_negative()
+        .optional();
   }
 };
 

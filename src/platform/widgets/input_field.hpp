@@ -17,7 +17,7 @@ class InputField : public Component, public KeyboardHandler {
 
   int characterLimit = 0;
   bool interactable = true;
-  Ref<Text> textComponent;   // shows the text
+  Ref<Text> textComponent;      // shows the text
   Ref<GameObject> placeholder;  // shown while the text is empty
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
@@ -27,8 +27,13 @@ class InputField : public Component, public KeyboardHandler {
   void on_key(Key key) override;
 
   static void reflect(Fields<InputField>& f) {
-    f.add("text", &InputField::text_).add("characterLimit", &InputField::characterLimit).non_negative().optional()
-        .add("interactable", &InputField::interactable).optional().add("textComponent", &InputField::textComponent)
+    f.add("text", &InputField::text_)
+        .add("characterLimit", &InputField::characterLimit)
+        .non_negative()
+        .optional()
+        .add("interactable", &InputField::interactable)
+        .optional()
+        .add("textComponent", &InputField::textComponent)
         .add("placeholder", &InputField::placeholder);
   }
 

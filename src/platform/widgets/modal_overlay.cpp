@@ -147,7 +147,10 @@ void ModalOverlay::refresh() {
   }
   // The buttons share the row evenly, centred, however many there are.
   const int count = static_cast<int>(spec_.buttons.size());
-  const float width = count > 0 ? std::min(400.0f, (kButtonRowWidth - kButtonGap * static_cast<float>(count - 1)) / static_cast<float>(count)) : 0;
+  const float width =
+      count > 0
+          ? std::min(400.0f, (kButtonRowWidth - kButtonGap * static_cast<float>(count - 1)) / static_cast<float>(count))
+          : 0;
   const float span = width * static_cast<float>(count) + kButtonGap * static_cast<float>(std::max(count - 1, 0));
   for (int i = 0; i < kMaxButtons; ++i) {
     GameObject* o = button_objects_[static_cast<std::size_t>(i)].get();
@@ -163,7 +166,8 @@ void ModalOverlay::refresh() {
         // Long labels on narrow buttons step down a size rather than overflow.
         label->fontSize = b.label.size() * 24 > width ? 36 : 44;
       }
-      if (auto* button = buttons_[static_cast<std::size_t>(i)].get()) button->interactable = !(b.after_countdown && counting);
+      if (auto* button = buttons_[static_cast<std::size_t>(i)].get())
+        button->interactable = !(b.after_countdown && counting);
     }
     o->set_active(used);
   }

@@ -88,8 +88,10 @@ WriteProblem::Kind SaveNotice::current_problem() {
 
 void SaveNotice::update() {
   const WriteProblem::Kind kind = current_problem();
-  if (kind == WriteProblem::Kind::none) hide();
-  else show(kind);
+  if (kind == WriteProblem::Kind::none)
+    hide();
+  else
+    show(kind);
 }
 
 void SaveNotice::show(WriteProblem::Kind kind) {

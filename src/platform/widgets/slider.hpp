@@ -25,9 +25,15 @@ class Slider : public Component {
   Event<float> onValueChanged;
 
   static void reflect(Fields<Slider>& f) {
-    f.add("minValue", &Slider::minValue).optional().add("maxValue", &Slider::maxValue)
-        .add("wholeNumbers", &Slider::wholeNumbers).optional().add("value", &Slider::value_)
-        .add("interactable", &Slider::interactable).optional().add("fill", &Slider::fill);
+    f.add("minValue", &Slider::minValue)
+        .optional()
+        .add("maxValue", &Slider::maxValue)
+        .add("wholeNumbers", &Slider::wholeNumbers)
+        .optional()
+        .add("value", &Slider::value_)
+        .add("interactable", &Slider::interactable)
+        .optional()
+        .add("fill", &Slider::fill);
   }
 
  protected:

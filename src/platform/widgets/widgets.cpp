@@ -43,7 +43,8 @@ float Slider::normalized_value() const {
 Vec2 Canvas::screen_to_local(Vec2 screen_point, const GameObject& rect_object) {
   const Vec3 origin = rect_object.world_position();
   const Vec3 scale = rect_object.world_scale();
-  return {scale.x != 0 ? (screen_point.x - origin.x) / scale.x : 0, scale.y != 0 ? (screen_point.y - origin.y) / scale.y : 0};
+  return {scale.x != 0 ? (screen_point.x - origin.x) / scale.x : 0,
+          scale.y != 0 ? (screen_point.y - origin.y) / scale.y : 0};
 }
 
 Vec3 Canvas::local_to_world(Vec3 local, const GameObject& rect_object) {
@@ -84,9 +85,12 @@ void InputField::on_text(const std::string& typed) {
     // Take one whole UTF-8 character at a time so the limit never splits one.
     std::size_t len = 1;
     const unsigned char lead = static_cast<unsigned char>(typed[i]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
     if (characterLimit > 0 && utf8_length(next) >= static_cast<std::size_t>(characterLimit)) break;
     next += typed.substr(i, len);
     i += len;
@@ -126,7 +130,8 @@ int fit_pixel_size(int pixel_size, int min_pixel_size, float box_width, float bo
   float ratio = 1;
   if (nominal.width > box_width && nominal.width > 0) ratio = std::min(ratio, box_width / nominal.width);
   if (nominal.height > box_height && nominal.height > 0) ratio = std::min(ratio, box_height / nominal.height);
-  int size = std::clamp(static_cast<int>(std::floor(static_cast<float>(pixel_size) * ratio)), min_pixel_size, pixel_size - 1);
+  int size =
+      std::clamp(static_cast<int>(std::floor(static_cast<float>(pixel_size) * ratio)), min_pixel_size, pixel_size - 1);
   while (size > min_pixel_size && !fits(measure(size))) --size;
   return size;
 }

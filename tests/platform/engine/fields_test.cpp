@@ -46,21 +46,27 @@ class Declared : public engine::Component {
   engine::SpriteRef icon;
 
   static void reflect(engine::Fields<Declared>& f) {
-    f.add("price", &Declared::price).non_negative()
-        .add("share", &Declared::share).range(0, 1)
-        .add("count", &Declared::count).at_least(1)
+    f.add("price", &Declared::price)
+        .non_negative()
+        .add("share", &Declared::share)
+        .range(0, 1)
+        .add("count", &Declared::count)
+        .at_least(1)
         .add("amount", &Declared::amount)
         .add("precise", &Declared::precise)
         .add("whole", &Declared::whole)
         .add("weather", &Declared::weather)
-        .add("rates", &Declared::rates).non_negative()
-        .add("note", &Declared::note).optional()
-        .add("icon", &Declared::icon).optional();
+        .add("rates", &Declared::rates)
+        .non_negative()
+        .add("note", &Declared::note)
+        .optional()
+        .add("icon", &Declared::icon)
+        .optional();
   }
 };
 
-const Json kValid = {{"type", "Declared"}, {"price", 45},      {"share", 0.25}, {"count", 3},  {"amount", 1.5},
-                     {"precise", 2.5},     {"whole", -7},      {"weather", "rainy"}, {"rates", {0, 0.5}}};
+const Json kValid = {{"type", "Declared"}, {"price", 45}, {"share", 0.25},      {"count", 3},       {"amount", 1.5},
+                     {"precise", 2.5},     {"whole", -7}, {"weather", "rainy"}, {"rates", {0, 0.5}}};
 
 class SceneFolder {
  public:
@@ -70,7 +76,8 @@ class SceneFolder {
     std::filesystem::create_directories(dir_ / "scenes");
     std::filesystem::create_directories(dir_ / "assets");
     std::ofstream(dir_ / "scenes/build_index.json") << R"({ "scenes": ["shop"] })";
-    const Json scene = {{"objects", {{{"name", "Shop"}, {"children", {{{"name", "Till"}, {"components", {component}}}}}}}}};
+    const Json scene = {
+        {"objects", {{{"name", "Shop"}, {"children", {{{"name", "Till"}, {"components", {component}}}}}}}}};
     std::ofstream(dir_ / "scenes/shop.json") << scene.dump();
   }
   std::vector<std::string> errors() const { return engine::check_content(dir_.path()); }
@@ -93,8 +100,10 @@ TEST(FieldDeclarations, EachFaultIsRefusedNamingFileObjectAndField) {
       {"count", 0, "Declared.count: must be at least 1, found 0"},
       {"amount", 1e39, "Declared.amount: the number 1e+39 is too large"},
       {"amount", -1e39, "Declared.amount: the number -1e+39 is too large"},
-      {"whole", 4294967299ull, "Declared.whole: expected a whole number from -2147483648 to 2147483647, found 4294967299"},
-      {"whole", -4294967299ll, "Declared.whole: expected a whole number from -2147483648 to 2147483647, found -4294967299"},
+      {"whole", 4294967299ull,
+       "Declared.whole: expected a whole number from -2147483648 to 2147483647, found 4294967299"},
+      {"whole", -4294967299ll,
+       "Declared.whole: expected a whole number from -2147483648 to 2147483647, found -4294967299"},
       {"whole", 1e300, "Declared.whole: expected a whole number from -2147483648 to 2147483647, found 1e+300"},
       {"whole", 2147483648ll, "Declared.whole: expected a whole number from"},
       {"whole", 2.5, "Declared.whole: expected a whole number, found 2.5"},
@@ -125,9 +134,18 @@ TEST(FieldDeclarations, ValuesAtTheEdgesAreTakenAndOptionalFieldsKeepTheirDefaul
   struct Case {
     const char* field;
     Json value;
-  } cases[] = {{"price", 0},         {"share", 0},          {"share", 1},           {"count", 1},
-               {"amount", 3.4e38},   {"amount", -3.4e38},   {"precise", 1e300},     {"whole", 2147483647},
-               {"whole", -2147483648ll}, {"whole", 3.0},    {"weather", 2},         {"weather", "sunny"},
+  } cases[] = {{"price", 0},
+               {"share", 0},
+               {"share", 1},
+               {"count", 1},
+               {"amount", 3.4e38},
+               {"amount", -3.4e38},
+               {"precise", 1e300},
+               {"whole", 2147483647},
+               {"whole", -2147483648ll},
+               {"whole", 3.0},
+               {"weather", 2},
+               {"weather", "sunny"},
                {"rates", Json::array()}};
   for (const auto& c : cases) {
     Json component = kValid;

@@ -102,22 +102,30 @@ TEST(FrameLoopStops, EveryWayOfStoppingEndsWithTheWorldsQuitAndItsOwnStatus) {
          p.script[1] = [](PlatformEvents& e) { e.visibility_changed(false, "hidden"); };
          p.script[3] = [](PlatformEvents& e) { e.quit_requested(); };
        },
-       0, 1, {"pause", "quit"}},
+       0,
+       1,
+       {"pause", "quit"}},
       {"an error the platform meets",
        [](World&, ScriptedPlatform& p, engine::FrameLoopOptions&) {
          p.script[2] = [](PlatformEvents& e) { e.failed("script line 3: no object at Nowhere"); };
        },
-       1, 2, {"quit"}},
+       1,
+       2,
+       {"quit"}},
       {"a fatal error after a frame",
        [](World&, ScriptedPlatform&, engine::FrameLoopOptions& o) {
          o.fatal_error = [asked = 0]() mutable { return ++asked == 4 ? std::string("a scene broke") : std::string(); };
        },
-       1, 4, {"quit"}},
+       1,
+       4,
+       {"quit"}},
       {"the game's own quit, heard once",
        [](World& w, ScriptedPlatform& p, engine::FrameLoopOptions&) {
          p.script[1] = [&w](PlatformEvents&) { w.quit(); };
        },
-       0, 2, {"quit"}},
+       0,
+       2,
+       {"quit"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -48,8 +48,8 @@ TEST_F(LifecycleTest, HeldAwakesRunBeforeAnyStartAndStartsBeforeFirstUpdate) {
   EXPECT_TRUE(g_log.empty()) << "nothing wakes while the loader holds awakes";
   hold.release();
   world.step(0.1f);
-  const std::vector<std::string> expected = {"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start",
-                                             "a.update", "b.update", "a.late", "b.late"};
+  const std::vector<std::string> expected = {"a.awake", "a.enable", "b.awake",  "b.enable", "a.start",
+                                             "b.start", "a.update", "b.update", "a.late",   "b.late"};
   EXPECT_EQ(g_log, expected);
 }
 
@@ -66,7 +66,8 @@ TEST_F(LifecycleTest, HiddenObjectWakesOnlyWhenFirstShownAndEnablesOnEveryShow) 
   parent.set_active(false);
   parent.set_active(true);
   world.step(0.1f);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"c.awake", "c.enable", "c.disable", "c.enable", "c.start", "c.update", "c.late"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.awake", "c.enable", "c.disable", "c.enable", "c.start", "c.update",
+                                             "c.late"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentWakesButNeitherStartsNorUpdates) {

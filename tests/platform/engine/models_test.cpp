@@ -17,9 +17,8 @@ namespace {
 std::shared_ptr<engine::AnimatorController> Levels() {
   auto c = std::make_shared<engine::AnimatorController>();
   c->states = {{"1", "dance_1"}, {"2", "dance_2"}, {"3", "dance_3"}};
-  c->transitions = {{"1", "2", {{"Next", "trigger", 0}}},
-                    {"2", "3", {{"Next", "trigger", 0}}},
-                    {"*", "1", {{"Reset", "true", 0}}}};
+  c->transitions = {
+      {"1", "2", {{"Next", "trigger", 0}}}, {"2", "3", {{"Next", "trigger", 0}}}, {"*", "1", {{"Reset", "true", 0}}}};
   return c;
 }
 

@@ -62,12 +62,28 @@ class Fixture : public engine::Component {
   bool awake_saw_target = false;
 
   static void reflect(engine::Fields<Fixture>& f) {
-    f.add("count", &Fixture::count).optional().add("rate", &Fixture::rate).optional()
-        .add("flag", &Fixture::flag).optional().add("label", &Fixture::label).optional()
-        .add("mood", &Fixture::mood).optional().add("offset", &Fixture::offset).optional()
-        .add("numbers", &Fixture::numbers).optional().add("target", &Fixture::target).optional()
-        .add("slider", &Fixture::slider).optional().add("table", &Fixture::table).optional()
-        .add("entry", &Fixture::entry).optional();
+    f.add("count", &Fixture::count)
+        .optional()
+        .add("rate", &Fixture::rate)
+        .optional()
+        .add("flag", &Fixture::flag)
+        .optional()
+        .add("label", &Fixture::label)
+        .optional()
+        .add("mood", &Fixture::mood)
+        .optional()
+        .add("offset", &Fixture::offset)
+        .optional()
+        .add("numbers", &Fixture::numbers)
+        .optional()
+        .add("target", &Fixture::target)
+        .optional()
+        .add("slider", &Fixture::slider)
+        .optional()
+        .add("table", &Fixture::table)
+        .optional()
+        .add("entry", &Fixture::entry)
+        .optional();
   }
 
  protected:
@@ -83,9 +99,7 @@ class ContentFolder {
     std::filesystem::create_directories(dir.path() / "scenes");
     std::filesystem::create_directories(dir.path() / "assets");
   }
-  void write(const std::string& relative, const std::string& text) {
-    std::ofstream(dir.path() / relative) << text;
-  }
+  void write(const std::string& relative, const std::string& text) { std::ofstream(dir.path() / relative) << text; }
   std::filesystem::path root() const { return dir.path(); }
   test::TempDir dir{"idle-channel-content"};
 };
@@ -199,10 +213,12 @@ TEST(SceneFiles, AMapSharesTheLayoutAndPatchesOnlyWhatDiffers) {
   EXPECT_FALSE(run.world.find_by_path("Room/Lamp")->active_self());
   EXPECT_NE(run.world.find_by_path("Extra"), nullptr);
 
-  content.write("scenes/map.json", R"({ "extends": "layout", "patches": [ { "path": "Room/Sofa", "active": false } ] })");
+  content.write("scenes/map.json",
+                R"({ "extends": "layout", "patches": [ { "path": "Room/Sofa", "active": false } ] })");
   const auto errors = engine::check_content(content.root());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("map.json: patches[0].path: no object at path \"Room/Sofa\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("map.json: patches[0].path: no object at path \"Room/Sofa\""), std::string::npos)
+      << errors[0];
 }
 
 TEST(SceneLoading, HeldActivationStopsAtNinetyPercentAndKeptObjectsSurvive) {

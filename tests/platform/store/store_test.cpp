@@ -131,8 +131,7 @@ TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
                                      std::numeric_limits<float>::lowest(),
                                      std::numeric_limits<float>::epsilon(),
                                      1.0f / 3.0f};
-  const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::max(),
-                                 std::numeric_limits<int>::min()};
+  const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
   const std::vector<std::string> strings = {"",
                                             "plain",
                                             std::string("nul\0inside", 10),
@@ -159,8 +158,7 @@ TEST(SaveStore, EveryTypeRoundTripsThroughTheFile) {
   }
   auto store = SaveStore::open(file);
   for (std::size_t i = 0; i < floats.size(); ++i) {
-    EXPECT_EQ(bits(store->get_float("f" + std::to_string(i), 99.0f)), bits(floats[i]))
-        << "float " << floats[i];
+    EXPECT_EQ(bits(store->get_float("f" + std::to_string(i), 99.0f)), bits(floats[i])) << "float " << floats[i];
   }
   for (std::size_t i = 0; i < ints.size(); ++i) {
     EXPECT_EQ(store->get_int("i" + std::to_string(i), 99), ints[i]);
@@ -214,13 +212,11 @@ TEST(SaveStore, ReadingUnderAnotherTypeGivesTheDefault) {
   }
   // Each wrong read is logged, once per key however often it is repeated.
   const std::string logged = log.text();
-  for (const char* line :
-       {"'int' holds an int but was read as", "'float' holds a float but was read as",
-        "'record' holds a record but was read as"}) {
+  for (const char* line : {"'int' holds an int but was read as", "'float' holds a float but was read as",
+                           "'record' holds a record but was read as"}) {
     EXPECT_NE(logged.find(line), std::string::npos) << logged;
   }
-  EXPECT_EQ(logged.find("'missing'"), std::string::npos) << "a missing key is no fault:\n"
-                                                         << logged;
+  EXPECT_EQ(logged.find("'missing'"), std::string::npos) << "a missing key is no fault:\n" << logged;
   store->get_float("int", 0);
   EXPECT_EQ(log.text(), logged);
 
@@ -273,10 +269,8 @@ TEST(SaveStore, NumbersThatAreNotFiniteNeverBecomeAmounts) {
       {"-inf over 5", true, 5.0f, "refused to store an infinite number under '-inf over 5'"},
       {"nan fresh", false, -1.0f, "refused to store NaN under 'nan fresh'"},
       {"old NaN row", false, -1.0f, "the number under 'old NaN row' is NaN; it reads as missing"},
-      {"old inf row", false, -1.0f,
-       "the number under 'old inf row' is infinite; it reads as missing"},
-      {"old -inf row", false, -1.0f,
-       "the number under 'old -inf row' is infinite; it reads as missing"},
+      {"old inf row", false, -1.0f, "the number under 'old inf row' is infinite; it reads as missing"},
+      {"old -inf row", false, -1.0f, "the number under 'old -inf row' is infinite; it reads as missing"},
       {"text under float", true, -1.0f, "'text under float' holds text under the kind float"},
   };
   const std::string logged = log.text();
@@ -380,8 +374,7 @@ class DataVersionProbe {
   std::int64_t read() const {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &stmt, nullptr);
-    const std::int64_t version =
-        sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    const std::int64_t version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
     sqlite3_finalize(stmt);
     return version;
   }
@@ -496,8 +489,7 @@ std::string real_save_bytes(const fs::path& scratch) {
   {
     auto store = SaveStore::open(scratch);
     for (int i = 0; i < 400; ++i) {
-      store->set_string("key " + std::to_string(i),
-                        std::string(200, static_cast<char>('a' + i % 26)));
+      store->set_string("key " + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
     }
     store->commit();
   }
@@ -513,9 +505,7 @@ struct UnreadableCase {
 const UnreadableCase kUnreadableCases[] = {
     {"random bytes", false, [](const fs::path&) { return random_bytes(10000, 1); }},
     {"random bytes behind an SQLite header", false,
-     [](const fs::path&) {
-       return "SQLite format 3" + std::string(1, '\0') + random_bytes(8192, 2);
-     }},
+     [](const fs::path&) { return "SQLite format 3" + std::string(1, '\0') + random_bytes(8192, 2); }},
     {"truncated save", false,
      [](const fs::path& scratch) {
        const std::string whole = real_save_bytes(scratch);
@@ -589,8 +579,7 @@ TEST(StoreRecovery, UnreadableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
 TEST(StoreRecovery, CompanionFilesMoveAsideWithTheirDatabase) {
   TempDir dir;
   const fs::path file = dir.path() / "save.db";
-  const std::string main = random_bytes(4096, 3), wal = random_bytes(5000, 4),
-                    shm = random_bytes(32768, 5);
+  const std::string main = random_bytes(4096, 3), wal = random_bytes(5000, 4), shm = random_bytes(32768, 5);
   write_bytes(file, main);
   write_bytes(dir.path() / "save.db-wal", wal);
   write_bytes(dir.path() / "save.db-shm", shm);
@@ -696,9 +685,7 @@ TEST(StoreRecovery, AHealthySaveThatCannotBeOpenedIsRefusedAndLeftWhereItIs) {
   };
   const Case cases[] = {
       {"a save from a newer version of the game",
-       [](const fs::path& file) {
-         raw_exec(file, "PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
-       },
+       [](const fs::path& file) { raw_exec(file, "PRAGMA journal_mode=DELETE; PRAGMA user_version=99;"); },
        [](const fs::path& file) { raw_exec(file, "PRAGMA user_version=1;"); },
        {"newer version", "layout version is 99", "reads layout version 1", "left untouched"}},
       {"a folder where its -wal belongs",
@@ -720,8 +707,7 @@ TEST(StoreRecovery, AHealthySaveThatCannotBeOpenedIsRefusedAndLeftWhereItIs) {
     } catch (const StoreError& e) {
       const std::string message = e.what();
       EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-      for (const std::string& part : c.message)
-        EXPECT_NE(message.find(part), std::string::npos) << message;
+      for (const std::string& part : c.message) EXPECT_NE(message.find(part), std::string::npos) << message;
     }
     EXPECT_TRUE(read_bytes(file) == before) << "the save must keep every byte";
     EXPECT_TRUE(files_starting_with(dir.path(), "save.db.corrupt").empty());
@@ -774,8 +760,7 @@ TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucce
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(store->has_pending());
     EXPECT_EQ(store->write_problem().kind, c.kind);
-    EXPECT_NE(store->write_problem().detail.find(file.string()), std::string::npos)
-        << store->write_problem().detail;
+    EXPECT_NE(store->write_problem().detail.find(file.string()), std::string::npos) << store->write_problem().detail;
     EXPECT_EQ(store->get_int("coins", 0), 11) << "the game reads on from memory";
     EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key IN ('kept', 'doomed')"), 2);
     EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key = 'coins'"), 0);
@@ -792,8 +777,7 @@ TEST(StoreWriteFailure, AFailedCommitKeepsTheQueueSaysWhyAndLandsOnceWritesSucce
 
     const std::string logged = log.text();
     std::size_t errors = 0;
-    for (std::size_t at = logged.find("[error]"); at != std::string::npos;
-         at = logged.find("[error]", at + 1))
+    for (std::size_t at = logged.find("[error]"); at != std::string::npos; at = logged.find("[error]", at + 1))
       ++errors;
     EXPECT_EQ(errors, 1u) << "one error for the whole failure:\n" << logged;
     EXPECT_NE(logged.find("progress is not being saved"), std::string::npos) << logged;
@@ -864,8 +848,7 @@ TEST(StoreWriteFailure, ADiskThatFailsDuringACopyBackLosesNothing) {
 
     const std::string logged = log.text();
     std::size_t errors = 0;
-    for (std::size_t at = logged.find("[error]"); at != std::string::npos;
-         at = logged.find("[error]", at + 1))
+    for (std::size_t at = logged.find("[error]"); at != std::string::npos; at = logged.find("[error]", at + 1))
       ++errors;
     EXPECT_EQ(errors, 1u) << "one error for the whole failure:\n" << logged;
     EXPECT_NE(logged.find("cannot copy the write-ahead log back"), std::string::npos) << logged;
@@ -907,8 +890,7 @@ TEST(StoreWriteFailure, AFileThatRefusesWritesIsReportedAndSavingResumesLater) {
     store->delete_key("key 2");
     EXPECT_FALSE(store->commit());
     EXPECT_FALSE(store->flush());
-    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only)
-        << store->write_problem().detail;
+    EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::read_only) << store->write_problem().detail;
     EXPECT_EQ(raw_count(file, "SELECT count(*) FROM kv WHERE key IN ('coins', 'key 2')"), 1);
 
     (disk.*c.refuse)(false);
@@ -979,8 +961,7 @@ TEST(StoreWriteFailure, ALockedFileDefersTheFramesCommitInsteadOfWaitingForIt) {
     store->set_int("coins", 2);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(store->commit()) << "the frame's commit waited for the lock";
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     RecordProperty("busy_commit_ms", std::to_string(waited.count()));
     EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::busy);
     EXPECT_TRUE(store->has_pending());
@@ -1059,15 +1040,13 @@ class Child {
 }
 
 unsigned kill_test_seed() {
-  if (const char* fixed = std::getenv("IC_STORE_KILL_SEED"))
-    return static_cast<unsigned>(std::stoul(fixed));
+  if (const char* fixed = std::getenv("IC_STORE_KILL_SEED")) return static_cast<unsigned>(std::stoul(fixed));
   return std::random_device{}();
 }
 
 TEST(StoreDurability, CommittedFramesSurviveSigkill) {
   const unsigned seed = kill_test_seed();
-  std::cout << "kill test seed: " << seed << " (rerun with IC_STORE_KILL_SEED=" << seed << ")"
-            << std::endl;
+  std::cout << "kill test seed: " << seed << " (rerun with IC_STORE_KILL_SEED=" << seed << ")" << std::endl;
   RecordProperty("seed", std::to_string(seed));
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delay_us(0, 120000);
@@ -1111,8 +1090,7 @@ TEST(StoreDurability, CommittedFramesSurviveSigkill) {
         << "the child stopped on its own, status " << status;
 
     std::int64_t acknowledged = 0;
-    for (std::size_t at = 0; at + sizeof acknowledged <= received.size();
-         at += sizeof acknowledged) {
+    for (std::size_t at = 0; at + sizeof acknowledged <= received.size(); at += sizeof acknowledged) {
       std::memcpy(&acknowledged, received.data() + at, sizeof acknowledged);
     }
     auto store = SaveStore::open(file);
@@ -1254,8 +1232,7 @@ TEST(StoreDurability, FailedCommitKeepsTheWritesQueued) {
   ASSERT_EQ(WEXITSTATUS(status), 0) << "failed check " << WEXITSTATUS(status) << "\n" << log;
 
   int errors = 0;
-  for (std::size_t at = log.find("[error]"); at != std::string::npos;
-       at = log.find("[error]", at + 1)) {
+  for (std::size_t at = log.find("[error]"); at != std::string::npos; at = log.find("[error]", at + 1)) {
     ++errors;
   }
   EXPECT_EQ(errors, 2) << "one error per failure streak:\n" << log;

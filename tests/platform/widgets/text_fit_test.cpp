@@ -13,7 +13,7 @@ struct Case {
   const char* name;
   int chars, lines, size, min;
   float box_w, box_h;
-  bool wobble;  // every third size measures 3 px wider than proportional
+  bool wobble;   // every third size measures 3 px wider than proportional
   int expected;  // -1: the largest size that fits, checked against the measure itself
 };
 
