@@ -5,8 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "boosters/booster_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
@@ -69,6 +71,23 @@ TEST(TextLayout, ALongBalanceShrinksToOneLineInsideItsPillAndNoLowerThanTheMinim
   EXPECT_EQ(l.extent.height, one_line.height) << "one line";
 }
 
+// Expects every single-line text with a box and something to show, under one of the path
+// prefixes ("" for all), to fit its box whole; gives how many it checked.
+int ExpectShownTextsFit(OffscreenRenderer& r, engine::World& world, std::initializer_list<std::string_view> prefixes) {
+  int checked = 0;
+  for (auto* text : world.find_all<engine::Text>()) {
+    const std::string path = text->game_object().path();
+    bool under = false;
+    for (std::string_view prefix : prefixes) under = under || path.rfind(prefix, 0) == 0;
+    if (!under || text->text.empty() || !text->singleLine || !text->game_object().transform().has_rect) continue;
+    const Laid l = Lay(r, *text);
+    EXPECT_LE(l.extent.width, l.layout.box.w) << path << " \"" << text->text << "\"";
+    EXPECT_LE(l.extent.height, l.layout.box.h) << path << " \"" << text->text << "\"";
+    ++checked;
+  }
+  return checked;
+}
+
 // Every text the player can read on the HUD and in the panels, in both languages, fits its box
 // without being cut.
 TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {
@@ -90,15 +109,7 @@ TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {
          {"Canvas/SettingsPanel", "Canvas/LanguagePanel", "Canvas/GenderPanel", "Canvas/RewardPanel/Panel"})
       h.object(panel).set_active(true);
     h.step();
-    int checked = 0;
-    for (auto* text : h.world().find_all<engine::Text>()) {
-      if (text->text.empty() || !text->singleLine || !text->game_object().transform().has_rect) continue;
-      const Laid l = Lay(r, *text);
-      EXPECT_LE(l.extent.width, l.layout.box.w) << text->game_object().path() << " \"" << text->text << "\"";
-      EXPECT_LE(l.extent.height, l.layout.box.h) << text->game_object().path() << " \"" << text->text << "\"";
-      ++checked;
-    }
-    EXPECT_GT(checked, 40);
+    EXPECT_GT(ExpectShownTextsFit(r, h.world(), {""}), 40);
   }
 }
 
@@ -130,17 +141,7 @@ TEST(TextLayout, TheBoosterAndGameplayUpgradePanelsFitTheirBoxesInEveryLanguage)
         gameplay->OpenPanel();
       }
       h.step();
-      int checked = 0;
-      for (auto* text : h.world().find_all<engine::Text>()) {
-        const std::string path = text->game_object().path();
-        if (path.rfind("Canvas/BoosterPanel/", 0) != 0 && path.rfind("Canvas/GamePlayUpgradePanel/", 0) != 0) continue;
-        if (text->text.empty() || !text->singleLine || !text->game_object().transform().has_rect) continue;
-        const Laid l = Lay(r, *text);
-        EXPECT_LE(l.extent.width, l.layout.box.w) << path << " \"" << text->text << "\"";
-        EXPECT_LE(l.extent.height, l.layout.box.h) << path << " \"" << text->text << "\"";
-        ++checked;
-      }
-      EXPECT_GT(checked, 30);
+      EXPECT_GT(ExpectShownTextsFit(r, h.world(), {"Canvas/BoosterPanel/", "Canvas/GamePlayUpgradePanel/"}), 30);
     }
   }
 }
