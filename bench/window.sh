@@ -17,7 +17,7 @@ cpu_share() {
   awk -v d=$((b - a)) -v s="$1" -v t="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * d / t / s }'
 }
 start() {  # start SAVEDIR
-  IDLE_CHANNEL_FRAME_STATS="$1/frames.txt" "$BIN" --save-dir "$1" --quiet --window-size ${W}x${H} >/dev/null 2>&1 &
+  IDLE_CHANNEL_FRAME_STATS="$1/frames.txt" "$BIN" --save-dir "$1" --quiet --web-clock off --window-size ${W}x${H} >/dev/null 2>&1 &
   PID=$!
 }
 stop() {

@@ -11,7 +11,7 @@ source "$(dirname "$0")/../../tests/app/lib/virtual_display.sh"
 need_window_tools Xvfb xdotool import sqlite3
 W=540; H=960
 start() {  # start SAVEDIR
-  "$BIN" --save-dir "$1" --quiet --window-size ${W}x${H} >"$WORK/out.txt" 2>&1 &
+  "$BIN" --save-dir "$1" --quiet --web-clock off --window-size ${W}x${H} >"$WORK/out.txt" 2>&1 &
   PID=$!
   for _ in $(seq 300); do grep -qF 'scene "map' "$1/idle-channel.log" 2>/dev/null && break; sleep 0.1; done
   WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)

@@ -29,7 +29,7 @@ mkdir -p "$WORK/save"
 sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1)"
 sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('isWaitingForPrivacy',1,0)"
 
-"$BIN" --save-dir "$WORK/save" --quiet >"$WORK/out.txt" 2>&1 &
+"$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!
 deadline=$((SECONDS + 45))
 until grep -qF 'scene "map1" is on screen' "$WORK/save/idle-channel.log" 2>/dev/null; do

@@ -39,7 +39,7 @@ start_game() {
   # A script's background jobs ignore SIGINT unless job control is on; a player's terminal
   # delivers it, and so must this test.
   set -m
-  "$BIN" --save-dir "$WORK/save" --quiet >>"$WORK/out.txt" 2>&1 &
+  "$BIN" --save-dir "$WORK/save" --quiet --web-clock off >>"$WORK/out.txt" 2>&1 &
   PID=$!
   set +m
 }

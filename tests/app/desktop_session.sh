@@ -33,7 +33,7 @@ wait_for_log() {
 stddev() { identify -format '%[fx:standard_deviation]' "$1"; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 
-"$BIN" --save-dir "$WORK/save" --quiet >"$WORK/out.txt" 2>&1 &
+"$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!
 wait_for_log 'scene "boot" is on screen' 45
 WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)

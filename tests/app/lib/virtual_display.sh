@@ -1,6 +1,7 @@
 # Shared start of the desktop end-to-end tests: skips a build without a window, checks the
 # tools, makes a work folder, starts a virtual display of the test's own and cleans both up.
 # Source it after setting BIN; it sets WORK and DISPLAY, and kills $PID (the game) on exit.
+# The tests start the window with --web-clock off: a test never asks the public time services.
 #
 #   need_window_tools Xvfb xdotool sqlite3
 
