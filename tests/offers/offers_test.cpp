@@ -98,7 +98,13 @@ TEST(BoostOffers, EachSideShowsTheHeadOfItsQueueAndAClosedPanelTurnsTheQueues) {
        {"RightTank", "RightAutoTap"},
        {"LeftTank"},
        {"RightTank", "LeftTank"}},
-      {"an empty left side shows nothing", {"RightAutoTap"}, {}, {"RightAutoTap"}, {"RightAutoTap"}, {}, {"RightAutoTap"}},
+      {"an empty left side shows nothing",
+       {"RightAutoTap"},
+       {},
+       {"RightAutoTap"},
+       {"RightAutoTap"},
+       {},
+       {"RightAutoTap"}},
       {"both sides empty", {}, {}, {}, {}, {}, {}},
   };
   for (const Case& c : cases) {
