@@ -63,7 +63,7 @@ void OfferSides::ShowNext(std::vector<engine::Ref<engine::GameObject>>& queue,
 // --- SuperBoosterManager --------------------------------------------------------------------------
 
 void SuperBoosterManager::start() {
-  start_routine(ShowAfter(this, kFirstBoostOffersAfter));
+  invoke("ActivateItem", kFirstBoostOffersAfter, [this] { ActivateItem(); });
   if (adButton) adButton->onClick.add([this] { OnAdButton(); });
   if (closeButton) closeButton->onClick.add([this] { OnClose(); });
 }
@@ -150,8 +150,8 @@ void SuperBoosterUIItem::OnClick() {
 // --- OfferManager ---------------------------------------------------------------------------------
 
 void OfferManager::start() {
-  start_routine(ShowAfter(this, kFirstDonationsAfter));
-  start_routine(ShowAfter(this, kSecondDonationsAfter));
+  invoke("ActivateItem", kFirstDonationsAfter, [this] { ActivateItem(); });
+  invoke("ActivateItem", kSecondDonationsAfter, [this] { ActivateItem(); });
 }
 
 void OfferManager::ActivateItem() { ShowNextOfEachSide(true); }
