@@ -143,7 +143,7 @@ while true; do
 done
 # The jump holds the claim and at most the room's steps of those seconds.
 extra=$(calc "$jump - $doubled")
-multiple_of "$extra" "$rate" && is_true "$extra <= $rate * ($SECONDS - previous_at + 2)" ||
+multiple_of "$extra" "$rate" && is_true "$extra <= $rate * ($SECONDS - $previous_at + 2)" ||
   fail "the likes jumped by $jump, expected the doubled claim $doubled (and whole steps of $rate)"
 
 click_logical 930 580
@@ -154,7 +154,7 @@ quit_window
 #    income, none of them paid twice.
 final=$(likes)
 grown=$(calc "$final - $likes_at_quit")
-multiple_of "$(calc "$grown - $doubled")" "$rate" && is_true "$grown <= $doubled + $rate * ($SECONDS - back_at + 2)" ||
+multiple_of "$(calc "$grown - $doubled")" "$rate" && is_true "$grown <= $doubled + $rate * ($SECONDS - $back_at + 2)" ||
   fail "the likes grew by $grown from $likes_at_quit, expected $doubled for the claim plus whole steps of $rate"
 (($(grep -cF 'offline income: opening the panel' "$LOG") == 1)) || fail "the panel opened more than once"
 echo "desktop offline: $span away, claimed $doubled at $rate likes a second: OK"
