@@ -8,6 +8,7 @@
 #include "core/enum_table.hpp"
 #include "core/generic_singleton.hpp"
 #include "income/income_manager.hpp"
+#include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "ui/audio_manager.hpp"
@@ -38,6 +39,7 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<engine::GameObject> femaleCharacter;
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
+  engine::Ref<SuperBoosterManager> superBoosterManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -57,7 +59,8 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("femaleCharacter", &GameManager::femaleCharacter)
         .add("fXManager", &GameManager::fXManager)
         .add("genderType", &GameManager::genderType)
-        .add("boosterManager", &GameManager::boosterManager);
+        .add("boosterManager", &GameManager::boosterManager)
+        .add("superBoosterManager", &GameManager::superBoosterManager);
   }
 
  protected:

@@ -15,6 +15,7 @@
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
 #include "offline/idle_income.hpp"
+#include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "progress/subscriber_goals.hpp"
@@ -78,6 +79,9 @@ void register_game_types() {
   components.add<AdsManager>("AdsManager");
   components.add<MediationAdSystem>("MediationAdSystem");
   components.add<PrivacyManager>("PrivacyManager");
+  components.add<SuperBoosterManager>("SuperBoosterManager");
+  components.add<SuperBoosterUIItem>("SuperBoosterUIItem");
+  components.add<OfferManager>("OfferManager");
   components.add<BoosterManager>("BoosterManager");
   components.add<BoosterPanel>("BoosterPanel");
   components.add<BoosterUIItem>("BoosterUIItem");

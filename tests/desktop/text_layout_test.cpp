@@ -12,6 +12,7 @@
 
 #include "boosters/booster_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
+#include "offers/offers.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
@@ -142,6 +143,26 @@ TEST(TextLayout, TheBoosterAndGameplayUpgradePanelsFitTheirBoxesInEveryLanguage)
       }
       h.step();
       EXPECT_GT(ExpectShownTextsFit(r, h.world(), {"Canvas/BoosterPanel/", "Canvas/GamePlayUpgradePanel/"}), 30);
+    }
+  }
+}
+
+// The offer panel as each boost bubble opens it: its title, the boost's description and the
+// watch button stay whole on one line.
+TEST(TextLayout, TheOfferPanelFitsEveryBoostsTextInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    for (const char* bubble : {"RightAutoTap", "RightTank"}) {
+      SCOPED_TRACE(bubble);
+      h.component<game::SuperBoosterUIItem>(std::string("Canvas/BoostOffers/") + bubble).OnClick();
+      h.step();
+      EXPECT_GE(ExpectShownTextsFit(r, h.world(), {"Canvas/OfferPanel/"}), 3);
+      EXPECT_NE(h.text("Canvas/OfferPanel/Card/Description"), "");
     }
   }
 }
