@@ -11,6 +11,8 @@
 #include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "side_income/donations.hpp"
+#include "side_income/patrons.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -40,6 +42,8 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  std::shared_ptr<const DonationData> donationData;
+  engine::Ref<PatronManager> patronManager;  // set by the patron manager when it starts
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -60,7 +64,9 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("fXManager", &GameManager::fXManager)
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
-        .add("superBoosterManager", &GameManager::superBoosterManager);
+        .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("donationData", &GameManager::donationData)
+        .optional();
   }
 
  protected:
