@@ -111,6 +111,7 @@ void register_game_types() {
   engine::add_content_check("subscriber goals", CheckSubscriberGoals);
   engine::add_content_check("gameplay upgrades", CheckGameplayUpgrades);
   engine::add_content_check("booster texts", CheckBoosterTexts, engine::CheckWhen::full_check_only);
+  engine::add_content_check("donations", CheckDonations);
 }
 
 }  // namespace game
