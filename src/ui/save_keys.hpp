@@ -23,8 +23,8 @@ inline const engine::SaveKey<bool> Tutorial{"Tutorial", false};
 inline const engine::SaveKey<bool> TutorialOverlay{"TutorialOverlay", false};
 // Each map's story, under the map scene's build index: the first cutscene ("1Active") and the
 // one that waits for a subscriber count ("1Active2CutScene").
-inline const engine::SaveKeyFamily<bool, int> FirstCutsceneSeen{
-    "<map>Active", false, [](int map) { return std::to_string(map) + "Active"; }};
+inline const engine::SaveKeyFamily<bool, int> FirstCutsceneSeen{"<map>Active", false,
+                                                                [](int map) { return std::to_string(map) + "Active"; }};
 inline const engine::SaveKeyFamily<bool, int> SecondCutsceneSeen{
     "<map>Active2CutScene", false, [](int map) { return std::to_string(map) + "Active2CutScene"; }};
 

@@ -98,7 +98,8 @@ TEST(Cutscene, EachMapHasItsOwnStoryAndFlagAndSkipEndsIt) {
     EXPECT_FALSE(Shown(h, kWindow));
     for (int other = 1; other <= 5; ++other)
       EXPECT_EQ(h.save().get_bool(std::to_string(other) + "Active", false), other == map) << other;
-    EXPECT_EQ(DesignEvents(h), (std::vector<std::string>{"Cutscene started", "Cutscene Finished", "Cutscene Finished"}));
+    EXPECT_EQ(DesignEvents(h),
+              (std::vector<std::string>{"Cutscene started", "Cutscene Finished", "Cutscene Finished"}));
   }
 }
 
