@@ -14,6 +14,8 @@
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -44,6 +46,9 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<SuperBoosterManager> superBoosterManager;
   std::shared_ptr<const DonationData> donationData;
   engine::Ref<PatronManager> patronManager;  // set by the patron manager when it starts
+  // The first-run guide and the maps' story; a scene without them simply has neither.
+  engine::Ref<TutorialManager> tutorialManager;
+  engine::Ref<CutsceneManager> cutsceneManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -66,6 +71,10 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("boosterManager", &GameManager::boosterManager)
         .add("superBoosterManager", &GameManager::superBoosterManager)
         .add("donationData", &GameManager::donationData)
+        .optional()
+        .add("tutorialManager", &GameManager::tutorialManager)
+        .optional()
+        .add("cutsceneManager", &GameManager::cutsceneManager)
         .optional();
   }
 
