@@ -11,6 +11,7 @@
 #include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "services/leaderboard.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -40,6 +41,8 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  // Not authored: the scene's leaderboard sets it when it starts.
+  engine::Ref<Leaderboard> leaderboard;
   Gender genderType = Gender::female;
 
   void ChooseGender();
