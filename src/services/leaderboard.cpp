@@ -57,7 +57,8 @@ void Leaderboard::OnAddScoreToLeaderBorad() {
   const float dollars = currencies->GetCurrency(CurrencyType::Dollar)->Amount();
   const auto score = ScoreOfDollars(dollars);
   if (!score) {
-    engine::log::warning("leaderboard: the dollar amount " + std::to_string(dollars) + " is not a score; none reported");
+    engine::log::warning("leaderboard: the dollar amount " + std::to_string(dollars) +
+                         " is not a score; none reported");
     return;
   }
   services->report_score(*score, leaderboard, [](bool success) {

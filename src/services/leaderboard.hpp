@@ -31,7 +31,9 @@ class Leaderboard : public engine::Component {
   void OnAddScoreToLeaderBorad();
 
   static void reflect(engine::Fields<Leaderboard>& f) {
-    f.add("leaderboard", &Leaderboard::leaderboard).add("leaderboardButton", &Leaderboard::leaderboardButton).optional();
+    f.add("leaderboard", &Leaderboard::leaderboard)
+        .add("leaderboardButton", &Leaderboard::leaderboardButton)
+        .optional();
   }
 
  protected:

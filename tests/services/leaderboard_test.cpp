@@ -222,6 +222,30 @@ TEST(ReviewCard, TheRateButtonShowsTheCardAndAStarClosesIt) {
   EXPECT_FALSE(engine::ModalOverlay::is_showing(h.world()));
 }
 
+TEST(ReviewCard, BuyingTheHouseUpToLevelThreeBringsUpTheCardOnce) {
+  test::SceneHarness h({.review_card = true});
+  h.load_scene(1);
+  h.step();
+  Dollars().SetCurrencyAmount(1e6f);
+  const auto& house =
+      game::GameManager::Instance().upgradeData->Container(game::UpgradeType::property)->ItemUpgradeList.at(0);
+  ASSERT_EQ(house.itemName, "House");
+  house.set_currentLevel(2);
+  h.click("Canvas/Hud/Property");
+  h.step();
+  h.click("Canvas/UpgradePanel/Card/Row1/Buy");
+  h.step(3);
+  EXPECT_EQ(house.currentLevel(), 3);
+  ASSERT_TRUE(engine::ModalOverlay::is_showing(h.world()));
+  EXPECT_TRUE(h.object("ModalOverlay/Panel/Stars/Star1").active_in_hierarchy());
+  h.click("ModalOverlay/Panel/Close");
+  EXPECT_EQ(h.settings().get_int("Rated", 0), 1) << "closing without a star still counts: the card was shown";
+  house.set_currentLevel(2);
+  house.set_currentLevel(3);
+  h.step(3);
+  EXPECT_FALSE(engine::ModalOverlay::is_showing(h.world())) << "the item levels ask only once";
+}
+
 TEST(ReviewCard, AFailedLaunchShowsNoCardAndLeavesRatedAtZero) {
   for (const bool request_fails : {true, false}) {
     SCOPED_TRACE(request_fails ? "request refused" : "launch failed");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/log.hpp"
+#include "platform/services/review.hpp"
 #include "platform/widgets/graphic.hpp"
 
 namespace test {
@@ -26,6 +27,7 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
     if (!settings().has_key("is16Down")) settings().set_string("is16Down", "false");
   }
   if (!options.first_run && !options.forced_ads && !settings().has_key("noAds")) settings().set_int("noAds", 1);
+  if (!options.review_card) world().services().provide<engine::ReviewService>(std::make_shared<engine::LocalReview>());
 }
 
 SceneHarness::~SceneHarness() {

@@ -89,7 +89,7 @@ TEST(InspectorEvent, RunsItsActionsInTheOrderWrittenAndNothingWhenThereAreNone) 
   EXPECT_TRUE(order.empty());
 
   using A = game::InspectorAction;
-  item.inspectorEvent.steps = {{A::show, &shown, ""},   {A::click, &pressed, ""},   {A::hide, &hidden, ""},
+  item.inspectorEvent.steps = {{A::show, &shown, ""},     {A::click, &pressed, ""},        {A::hide, &hidden, ""},
                                {A::toggle, &flipped, ""}, {A::trigger, &animated, "Show"}, {A::show, nullptr, ""}};
   item.OnEvent();
   EXPECT_TRUE(shown.active_self());

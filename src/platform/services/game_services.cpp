@@ -114,7 +114,8 @@ class LocalGameServices::Database {
   }
 
   std::vector<LeaderboardScore> best(const std::string& board, int limit) {
-    Statement query(*this, "SELECT score, reached_at FROM scores WHERE board = ? ORDER BY score DESC, reached_at LIMIT ?");
+    Statement query(*this,
+                    "SELECT score, reached_at FROM scores WHERE board = ? ORDER BY score DESC, reached_at LIMIT ?");
     sqlite3_bind_text(query.get(), 1, board.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(query.get(), 2, limit);
     std::vector<LeaderboardScore> out;
@@ -212,7 +213,8 @@ std::vector<LeaderboardScore> LocalGameServices::scores(const std::string& leade
 
 std::string LocalGameServices::board_text(const std::string& leaderboard) {
   std::string lines;
-  if (!authenticated_) lines = text(world_, "leaderboard.signed_out", "Not signed in: new scores are not recorded.") + "\n";
+  if (!authenticated_)
+    lines = text(world_, "leaderboard.signed_out", "Not signed in: new scores are not recorded.") + "\n";
   if (!database()) return lines + text(world_, "leaderboard.unavailable", "The leaderboard is not available.");
   const auto best = scores(leaderboard, kShownScores);
   if (best.empty()) return lines + text(world_, "leaderboard.empty", "No scores yet.");
