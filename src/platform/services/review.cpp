@@ -52,7 +52,7 @@ void LocalReview::show_card() {
   *last_rating_ = 0;
   if (!world_) return;
   ModalSpec spec;
-  spec.title = text(*world_, "review.title", "Enjoying Idle Channel?");
+  spec.title = text(*world_, "review.title", "Enjoying the game?");
   spec.body = text(*world_, "review.body", "Tap a star to rate the game.");
   spec.stars = 5;
   spec.on_stars = [rating = last_rating_](int stars) {
