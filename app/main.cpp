@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
     options.web_clock_ca_file = web_clock_ca;
     options.ads = *engine::parse_local_ad_options(ads, {}, nullptr);
     options.services = *engine::parse_local_service_failures(game_services, {}, nullptr);
+    // The window shows the rating card; headless, the prompt is counted as shown.
+    options.services.review.card = !headless;
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;

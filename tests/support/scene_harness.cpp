@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/log.hpp"
-#include "platform/services/review.hpp"
 #include "platform/widgets/graphic.hpp"
 
 namespace test {
@@ -16,7 +15,9 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
   } else {
     save_dir_ = options.save_dir;
   }
-  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{save_dir_, options.content_dir, true});
+  engine::EngineOptions engine{save_dir_, options.content_dir, true};
+  engine.services.review.card = options.review_card;
+  engine_ = std::make_unique<engine::EngineRuntime>(engine);
   // The host choice of the HUD's first run (the female host), unless the test wants that run.
   if (!options.first_run && !save().has_key("Gender")) save().set_int("Gender", 0);
   // The privacy answer of a player who has seen the panel (16 or older, consenting), so that it
@@ -27,7 +28,6 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
     if (!settings().has_key("is16Down")) settings().set_string("is16Down", "false");
   }
   if (!options.first_run && !options.forced_ads && !settings().has_key("noAds")) settings().set_int("noAds", 1);
-  if (!options.review_card) world().services().provide<engine::ReviewService>(std::make_shared<engine::LocalReview>());
 }
 
 SceneHarness::~SceneHarness() {

@@ -26,8 +26,8 @@ struct HarnessOptions {
   // owns no-ads unless a test wants them (or it is a first run, which owns nothing).
   bool forced_ads = false;
   // The review prompt is a rating card over everything, and buying the house or the car up to
-  // level 3 asks for it; the harness's review service counts prompts without drawing the card
-  // unless a test wants it (or provides a review service of its own).
+  // level 3 asks for it; as in a headless run, the harness's review service counts prompts
+  // without drawing the card unless a test wants it (or provides a review service of its own).
   bool review_card = false;
 };
 

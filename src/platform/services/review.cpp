@@ -50,7 +50,7 @@ namespace engine {
 
 void LocalReview::show_card() {
   *last_rating_ = 0;
-  if (!world_) return;
+  if (!world_ || !options_.card) return;
   ModalSpec spec;
   spec.title = text(*world_, "review.title", "Enjoying the game?");
   spec.body = text(*world_, "review.body", "Tap a star to rate the game.");

@@ -51,11 +51,14 @@ class ReviewService {
 struct LocalReviewOptions {
   bool request_fails = false;
   bool launch_fails = false;
+  // Draw the rating card. The window does; a headless run has nobody to tap it, and a card that
+  // came up by itself (an item reaching level 3) would cover what its script plays.
+  bool card = true;
 };
 
 class LocalReview final : public ReviewService {
  public:
-  // Without a world the prompt is counted as shown but nothing is drawn.
+  // Without a world (or with card off) the prompt is counted as shown but nothing is drawn.
   explicit LocalReview(LocalReviewOptions options = {}) : options_(options) {}
   LocalReview(World& world, LocalReviewOptions options) : world_(&world), options_(options) {}
 
