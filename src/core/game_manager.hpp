@@ -13,6 +13,8 @@
 #include "progress/subscriber_goals.hpp"
 #include "services/leaderboard.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -43,6 +45,9 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<SuperBoosterManager> superBoosterManager;
   // Not authored: the scene's leaderboard sets it when it starts.
   engine::Ref<Leaderboard> leaderboard;
+  // The first-run guide and the maps' story; a scene without them simply has neither.
+  engine::Ref<TutorialManager> tutorialManager;
+  engine::Ref<CutsceneManager> cutsceneManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -63,7 +68,11 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("fXManager", &GameManager::fXManager)
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
-        .add("superBoosterManager", &GameManager::superBoosterManager);
+        .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("tutorialManager", &GameManager::tutorialManager)
+        .optional()
+        .add("cutsceneManager", &GameManager::cutsceneManager)
+        .optional();
   }
 
  protected:

@@ -29,6 +29,11 @@ struct HarnessOptions {
   // level 3 asks for it; as in a headless run, the harness's review service counts prompts
   // without drawing the card unless a test wants it (or provides a review service of its own).
   bool review_card = false;
+  // A new save starts the first map's tutorial and each map's story, which cover the map too.
+  // The harness's player is past the tutorial and has seen every cutscene of every map, also on
+  // a first run, unless a test wants them: a new installation sets both to false as well.
+  bool tutorial_done = true;
+  bool story_seen = true;
 };
 
 class SceneHarness {
