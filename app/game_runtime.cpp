@@ -46,7 +46,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   }
 
   engine_ = std::make_unique<engine::EngineRuntime>(
-      engine::EngineOptions{options.save_dir, options.content_dir, options.deterministic, options.ads});
+      engine::EngineOptions{options.save_dir, options.content_dir, options.deterministic, options.ads, options.store});
   if (options.web_clock) {
     engine::WebRequestOptions web;
     web.ca_file = options.web_clock_ca_file;

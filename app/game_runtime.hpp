@@ -20,6 +20,7 @@ struct RuntimeOptions {
   bool web_clock = false;
   std::string web_clock_ca_file;  // trusted roots for the web clock instead of the system's
   engine::LocalAdOptions ads;     // the local ad network's delays and switched-on failures
+  engine::LocalStoreOptions store;  // the local store: its dialog (the window) and failures
 };
 
 std::filesystem::path default_save_dir();

@@ -11,6 +11,7 @@
 #include "platform/content/content_check.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/store.hpp"
 #include "platform/store/store_error.hpp"
 
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   std::string web_clock;
   std::string web_clock_ca;
   std::string ads;
+  std::string store;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::DesktopOptions desktop;
 #endif
@@ -63,6 +65,13 @@ int main(int argc, char** argv) {
         std::string error;
         return engine::parse_local_ad_options(text, {}, &error) ? std::string{} : error;
       });
+  cli.add_option("--store", store,
+                 "The local store's failures, comma-separated: ok, init-fails, purchase-fails, cancel, no-answer, "
+                 "unavailable (the window asks Buy or Cancel; headless, a purchase goes through unless switched)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::parse_local_store_options(text, {}, &error) ? std::string{} : error;
+      });
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -90,6 +99,9 @@ int main(int argc, char** argv) {
     options.web_clock = web_clock.empty() ? !headless : web_clock == "on";
     options.web_clock_ca_file = web_clock_ca;
     options.ads = *engine::parse_local_ad_options(ads, {}, nullptr);
+    options.store = *engine::parse_local_store_options(store, {}, nullptr);
+    // The window asks the player on the store's dialog; a headless run has no one to ask.
+    options.store.dialog = !headless;
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;

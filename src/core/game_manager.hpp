@@ -8,10 +8,13 @@
 #include "core/enum_table.hpp"
 #include "core/generic_singleton.hpp"
 #include "income/income_manager.hpp"
+#include "monetisation/in_app_purchasing.hpp"
+#include "monetisation/shop_panel.hpp"
 #include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/notifier.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -40,6 +43,9 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  engine::Ref<InAppPurchasing> inAppPurchasing;
+  engine::Ref<ShopPanel> shopPanel;
+  engine::Ref<Notifier> notifier;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -60,7 +66,13 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("fXManager", &GameManager::fXManager)
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
-        .add("superBoosterManager", &GameManager::superBoosterManager);
+        .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("inAppPurchasing", &GameManager::inAppPurchasing)
+        .optional()
+        .add("shopPanel", &GameManager::shopPanel)
+        .optional()
+        .add("notifier", &GameManager::notifier)
+        .optional();
   }
 
  protected:

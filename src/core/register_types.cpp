@@ -14,6 +14,8 @@
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
+#include "monetisation/in_app_purchasing.hpp"
+#include "monetisation/shop_panel.hpp"
 #include "offline/idle_income.hpp"
 #include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
@@ -24,6 +26,7 @@
 #include "services/service_settings.hpp"
 #include "side_income/like_exchanger.hpp"
 #include "ui/boost_icons.hpp"
+#include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
@@ -87,6 +90,9 @@ void register_game_types() {
   components.add<BoosterUIItem>("BoosterUIItem");
   components.add<GamePlayUpgradePanel>("GamePlayUpgradePanel");
   components.add<GamePlayUpgradeUIItem>("GamePlayUpgradeUIItem");
+  components.add<InAppPurchasing>("InAppPurchasing");
+  components.add<ShopPanel>("ShopPanel");
+  components.add<Notifier>("Notifier");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");

@@ -96,7 +96,12 @@ bool UiManager::CloseTopmostPanel() {
   return true;
 }
 
-bool UiManager::OpenShopForGold() { return false; }
+bool UiManager::OpenShopForGold() {
+  auto* shop = GameManager::Instance().shopPanel.get();
+  if (!shop) return false;
+  shop->OpenPanel();
+  return true;
+}
 
 void UiManager::StartCutscenes() {
   // The story cutscenes start here once they are part of the game; until then a map simply

@@ -5,6 +5,7 @@
 #include "platform/services/analytics.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/services/review.hpp"
+#include "platform/services/store.hpp"
 #include "platform/services/vibrator.hpp"
 
 namespace engine {
@@ -19,6 +20,9 @@ void provide_local_services(World& world, const LocalServiceOptions& options) {
   services.provide<Vibrator>(std::make_shared<LocalVibrator>(world.is_mobile_platform()));
   services.provide<ReviewService>(std::make_shared<LocalReview>());
   services.provide<AdMediationService>(std::make_shared<LocalAdNetwork>(world, options.ads));
+  // The store's ledger sits beside the save, as a platform store keeps its records apart from
+  // the game's.
+  services.provide<PurchaseService>(std::make_shared<LocalStore>(world, options.save_dir / "store.db", options.store));
 }
 
 }  // namespace engine
