@@ -42,7 +42,7 @@ def coins(cx, cy, s, n):
     """A pile of n gold coins, bigger piles for bigger packs."""
     u = s / 40.0
     spots = [(0, 10), (-18, 14), (18, 14), (-9, -4), (9, -4), (0, -20)][:n]
-    body = [ellipse(0, 30, 38, 8, "#000000", 0.15)]
+    body = [ellipse(0, 26, 38, 8, "#000000", 0.15)]
     for x, y in sorted(spots, key=lambda p: p[1], reverse=True)[::-1]:
         body.append(coin(x, y, 16))
     return g(f"translate({f(cx)},{f(cy)}) scale({f(u)})", *body)
@@ -51,7 +51,7 @@ def coins(cx, cy, s, n):
 def notes(cx, cy, s, n):
     """A stack of n dollar notes."""
     u = s / 40.0
-    body = [ellipse(0, 30, 38, 8, "#000000", 0.15)]
+    body = [ellipse(0, 28, 38, 7, "#000000", 0.15)]
     for i in range(n):
         y = 18 - i * 9
         body += [rect(-34, y - 12, 68, 24, 5, MINT_D), rect(-32, y - 13, 64, 22, 5, MINT), circle(0, y - 2, 7, MINT_D, 0.5),
@@ -64,9 +64,9 @@ def sprites():
     out("shop/vip", 160, 160, [disc(80, 80, 66, BLUE), crown(80, 84, 40), sparkle(122, 40, 10)], "VIP: a crown")
     out("shop/no_ads", 160, 160, [disc(80, 80, 66, PAPER), no_ads(80, 80, 42)], "No forced adverts")
     for name, n in (("gold_small", 1), ("gold_medium", 3), ("gold_large", 6)):
-        out("shop/" + name, 140, 140, [coins(70, 74, 44, n)], f"Gold pack: {n} coin(s)")
+        out("shop/" + name, 140, 140, [coins(70, 74, 70, n)], f"Gold pack: {n} coin(s)")
     for name, n in (("dollars_small", 1), ("dollars_medium", 2), ("dollars_large", 4)):
-        out("shop/" + name, 140, 140, [notes(70, 74, 44, n)], f"Dollar pack: {n} note(s)")
+        out("shop/" + name, 140, 140, [notes(70, 78, 62, n)], f"Dollar pack: {n} note(s)")
     out("shop/piggy", 160, 160, [ellipse(80, 130, 52, 10, "#000000", 0.15), piggy(80, 84, 46), coin(96, 40, 14)],
         "Piggy bank with a coin going in")
 
