@@ -75,9 +75,7 @@ class InAppPurchasing : public engine::Component {
   // The position of the product in the catalogue, or -1.
   int IndexOf(const std::string& productId) const;
 
-  static void reflect(engine::Fields<InAppPurchasing>& f) {
-    f.add("inAppProducts", &InAppPurchasing::inAppProducts);
-  }
+  static void reflect(engine::Fields<InAppPurchasing>& f) { f.add("inAppProducts", &InAppPurchasing::inAppProducts); }
 
  protected:
   void start() override;

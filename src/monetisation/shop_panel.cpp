@@ -36,24 +36,25 @@ void ShopPanel::reflect(engine::Fields<ShopPanel>& f) {
       .optional();
   // Any button may be left out of a layout: its action is then simply not offered.
   using ButtonField = engine::Ref<engine::Button> ShopPanel::*;
-  static const std::pair<const char*, ButtonField> kButtons[] = {{"OpenButton", &ShopPanel::OpenButton},
-                              {"closeButton", &ShopPanel::closeButton},
-                              {"closeNoAds", &ShopPanel::closeNoAds},
-                              {"noAds", &ShopPanel::noAds},
-                              {"noAdsPanelButton", &ShopPanel::noAdsPanelButton},
-                              {"earn100GoldButton", &ShopPanel::earn100GoldButton},
-                              {"earn500GoldButton", &ShopPanel::earn500GoldButton},
-                              {"earn1000GoldButton", &ShopPanel::earn1000GoldButton},
-                              {"earn2000GoldButton", &ShopPanel::earn2000GoldButton},
-                              {"earn5000GoldButton", &ShopPanel::earn5000GoldButton},
-                              {"earn1000kDolloarButton", &ShopPanel::earn1000kDolloarButton},
-                              {"earn2000kDolloarButton", &ShopPanel::earn2000kDolloarButton},
-                              {"earn1MDolloarButton", &ShopPanel::earn1MDolloarButton},
-                              {"earn5MDolloarButton", &ShopPanel::earn5MDolloarButton},
-                              {"vipOpenButton", &ShopPanel::vipOpenButton},
-                              {"vipCloseButton", &ShopPanel::vipCloseButton},
-                              {"vipPurchaseButton", &ShopPanel::vipPurchaseButton},
-                              {"piggyButton", &ShopPanel::piggyButton}};
+  static const std::pair<const char*, ButtonField> kButtons[] = {
+      {"OpenButton", &ShopPanel::OpenButton},
+      {"closeButton", &ShopPanel::closeButton},
+      {"closeNoAds", &ShopPanel::closeNoAds},
+      {"noAds", &ShopPanel::noAds},
+      {"noAdsPanelButton", &ShopPanel::noAdsPanelButton},
+      {"earn100GoldButton", &ShopPanel::earn100GoldButton},
+      {"earn500GoldButton", &ShopPanel::earn500GoldButton},
+      {"earn1000GoldButton", &ShopPanel::earn1000GoldButton},
+      {"earn2000GoldButton", &ShopPanel::earn2000GoldButton},
+      {"earn5000GoldButton", &ShopPanel::earn5000GoldButton},
+      {"earn1000kDolloarButton", &ShopPanel::earn1000kDolloarButton},
+      {"earn2000kDolloarButton", &ShopPanel::earn2000kDolloarButton},
+      {"earn1MDolloarButton", &ShopPanel::earn1MDolloarButton},
+      {"earn5MDolloarButton", &ShopPanel::earn5MDolloarButton},
+      {"vipOpenButton", &ShopPanel::vipOpenButton},
+      {"vipCloseButton", &ShopPanel::vipCloseButton},
+      {"vipPurchaseButton", &ShopPanel::vipPurchaseButton},
+      {"piggyButton", &ShopPanel::piggyButton}};
   for (const auto& [name, member] : kButtons) f.add(name, member).optional();
 }
 
@@ -79,9 +80,17 @@ void ShopPanel::start() {
   Show(noAdsPanel, false);
   if (TutorialComplete()) {
     SetVIPDisplayCounter(VIPDisplayCounter() + 1);
-    if (!HasVip() && vip % 2 == 0) invoke("OpenVIPPanel", offerDelay, [this] { OpenVIPPanel(); });
+    if (!HasVip() && vip % 2 == 0)
+      invoke("OpenVIPPanel", offerDelay, [this] {
+        engine::log::info("shop: the start-up offer of VIP");
+        OpenVIPPanel();
+      });
     // The no-ads offer comes also to a player who owns no-ads already.
-    if (vip % 2 == 1) invoke("OpenNoAds", offerDelay, [this] { OpenNoAds(); });
+    if (vip % 2 == 1)
+      invoke("OpenNoAds", offerDelay, [this] {
+        engine::log::info("shop: the start-up offer of no-ads");
+        OpenNoAds();
+      });
   }
   Connect(closeNoAds, [this] { CloseNoAds(); });
   Connect(OpenButton, [this] { OpenPanel(); });

@@ -62,8 +62,7 @@ class ShopPanel : public engine::Component {
   engine::Ref<engine::Button> noAds, noAdsPanelButton;
   engine::Ref<engine::Button> earn100GoldButton, earn500GoldButton, earn1000GoldButton, earn2000GoldButton,
       earn5000GoldButton;
-  engine::Ref<engine::Button> earn1000kDolloarButton, earn2000kDolloarButton, earn1MDolloarButton,
-      earn5MDolloarButton;
+  engine::Ref<engine::Button> earn1000kDolloarButton, earn2000kDolloarButton, earn1MDolloarButton, earn5MDolloarButton;
   engine::Ref<engine::Button> vipOpenButton, vipCloseButton, vipPurchaseButton;
   engine::Ref<engine::Button> piggyButton;
   std::string vipKey = "VIP";

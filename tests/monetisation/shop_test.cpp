@@ -19,6 +19,7 @@
 #include "monetisation/shop_panel.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/store.hpp"
+#include "platform/widgets/modal_overlay.hpp"
 #include "support/temp_dir.hpp"
 #include "upgrades/map_fixture.hpp"
 
@@ -40,8 +41,9 @@ std::vector<std::string> ProductsOf(const std::vector<engine::StoreTransaction>&
 // The first map with its store ready. Each ShopMap is one run of the game; runs on one save
 // folder share the save and the store's ledger, as restarts do.
 struct ShopMap {
-  explicit ShopMap(const std::filesystem::path& saveDir = {}, engine::LocalStoreOptions options = {})
-      : h(test::HarnessOptions{.save_dir = saveDir}) {
+  explicit ShopMap(const std::filesystem::path& saveDir = {}, engine::LocalStoreOptions options = {},
+                   bool startupOffers = false)
+      : h(test::HarnessOptions{.save_dir = saveDir, .startup_offers = startupOffers}) {
     store().set_options(options);
     maptest::LoadMap(h);
     h.step(2);  // the store answers its initialisation on a later frame
@@ -93,7 +95,8 @@ TEST(Shop, TheFiveThousandGoldPackPaysFiveThousandOnceWithOneEarnSoundAndANotice
   EXPECT_FALSE(m.NoticeShown());
   EXPECT_EQ(m.h.save().get_float("GoldKey", 0), gold + 5000);
   EXPECT_TRUE(m.store().pending_purchases().empty());
-  EXPECT_EQ(ProductsOf(m.store().confirmed_purchases()), std::vector<std::string>{m.ProductId(game::ShopProduct::gold5000)});
+  EXPECT_EQ(ProductsOf(m.store().confirmed_purchases()),
+            std::vector<std::string>{m.ProductId(game::ShopProduct::gold5000)});
   EXPECT_FALSE(m.shop().PendingProduct());
 }
 
@@ -158,7 +161,7 @@ TEST(Shop, VipFromItsOfferPaysStopsForcedAdvertsAndIsNeverOfferedAgain) {
   // the odd ones still offer no-ads.
   for (int start = 2; start <= 5; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
-    ShopMap m(dir.path());
+    ShopMap m(dir.path(), {}, true);
     m.h.run_for(5);
     EXPECT_EQ(m.shop().vip, start);
     EXPECT_FALSE(m.h.object("Canvas/VipPanel").active_in_hierarchy());
@@ -178,7 +181,7 @@ TEST(Shop, StartsAfterTheTutorialOfferNoAdsAndVipInTurnFourSecondsIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("counter " + std::to_string(c.storedCounter) + (c.hasVip ? ", VIP owned" : ""));
-    test::SceneHarness h;
+    test::SceneHarness h(test::HarnessOptions{.startup_offers = true});
     h.save().set_int("VIP", c.storedCounter);
     game::save_keys::HasVip.set(h.save(), c.hasVip);
     maptest::LoadMap(h);
@@ -264,6 +267,13 @@ TEST(Shop, TheStoresDialogNamesTheProductAndItsPriceAndOnlyBuyPays) {
     EXPECT_EQ(m.Gold().amount, gold + c.paid);
     EXPECT_EQ(m.Notice(), c.notice);
   }
+  // A forced advert that takes the overlay from an unanswered dialog cancels the purchase.
+  m.Buy("Gold100");
+  engine::ModalOverlay::show(m.h.world(), engine::ModalSpec{.title = "Advertisement"});
+  m.h.step(3);
+  EXPECT_EQ(m.Gold().amount, gold + 100);
+  EXPECT_EQ(m.Notice(), kFailure);
+  EXPECT_FALSE(m.shop().PendingProduct());
 }
 
 TEST(Shop, TwoButtonsPressedInARowCreditBothPurchases) {
@@ -275,8 +285,9 @@ TEST(Shop, TwoButtonsPressedInARowCreditBothPurchases) {
   m.h.step(3);
   EXPECT_EQ(m.Gold().amount, gold + 600);
   EXPECT_EQ(m.EarnSounds(), 2);
-  EXPECT_EQ(ProductsOf(m.store().confirmed_purchases()),
-            (std::vector<std::string>{m.ProductId(game::ShopProduct::gold100), m.ProductId(game::ShopProduct::gold500)}));
+  EXPECT_EQ(
+      ProductsOf(m.store().confirmed_purchases()),
+      (std::vector<std::string>{m.ProductId(game::ShopProduct::gold100), m.ProductId(game::ShopProduct::gold500)}));
   EXPECT_FALSE(m.shop().PendingProduct());
 }
 

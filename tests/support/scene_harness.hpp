@@ -25,6 +25,9 @@ struct HarnessOptions {
   // Forced interstitials come every two minutes of play and cover the map; the harness's player
   // owns no-ads unless a test wants them (or it is a first run, which owns nothing).
   bool forced_ads = false;
+  // After the first-run tutorial the shop offers VIP or no-ads four seconds into every start,
+  // over the map; the harness's player is spared those offers unless a test wants them.
+  bool startup_offers = false;
 };
 
 class SceneHarness {
@@ -76,6 +79,7 @@ class SceneHarness {
   std::unique_ptr<engine::EngineRuntime> engine_;
   engine::InputDriver input_;
   float step_;
+  bool startup_offers_;
 };
 
 }  // namespace test

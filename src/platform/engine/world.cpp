@@ -421,6 +421,8 @@ void World::flush_stores() {
   run_commit_hooks();
 }
 
+void World::cancel_scheduled_calls(std::string_view name) { scheduler_->cancel_named(name); }
+
 void World::after_stores_commit(const Component& owner, std::function<void()> hook) {
   commit_hooks_.push_back({&owner, owner.life_token(), std::move(hook)});
 }

@@ -155,6 +155,10 @@ class World {
   // it, such as confirming a purchase to the store that sold it.
   void after_stores_commit(const Component& owner, std::function<void()> hook);
 
+  // Cancels every scheduled call of that name, whichever component made it: for tests and tools
+  // that keep a timed feature (a pop-up at start) out of the way of what they drive.
+  void cancel_scheduled_calls(std::string_view name);
+
   // Routines that have neither finished nor been stopped.
   std::size_t running_routine_count() const;
 

@@ -253,18 +253,22 @@ void LocalStore::initiate_purchase(const std::string& product_id) {
   ++purchases_started_;
   const StoreProduct* product = find_product(product_id);
   if (!product) {
-    later([this, product_id] { raise(events().purchase_failed, product_id, PurchaseFailureReason::purchasing_unavailable); });
+    later([this, product_id] {
+      raise(events().purchase_failed, product_id, PurchaseFailureReason::purchasing_unavailable);
+    });
     return;
   }
   if (!product->available_to_purchase) {
-    later([this, product_id] { raise(events().purchase_failed, product_id, PurchaseFailureReason::product_unavailable); });
+    later([this, product_id] {
+      raise(events().purchase_failed, product_id, PurchaseFailureReason::product_unavailable);
+    });
     return;
   }
   if (options_.no_answer) {
     log::info("store: the purchase of " + product_id + " is never answered (no-answer)");
     return;
   }
-  if (options_.dialog) {
+  if (options_.dialog && !options_.cancel) {
     open_dialog(product_id);
     return;
   }
@@ -296,19 +300,26 @@ void LocalStore::answer(const std::string& product_id, bool bought, PurchaseFail
 
 void LocalStore::open_dialog(const std::string& product_id) {
   const StoreProduct* product = find_product(product_id);
-  const std::string title = product && !product->title.empty() ? text(world_, product->title, product->title) : product_id;
+  const std::string title =
+      product && !product->title.empty() ? text(world_, product->title, product->title) : product_id;
   const std::string price = product && !product->price.empty() ? product->price : "$0.99";
   std::weak_ptr<LocalStore> self = weak_from_this();
-  auto reply = [self, product_id](bool bought) {
-    return [self, product_id, bought] {
-      if (auto store = self.lock())
-        store->later([s = store.get(), product_id, bought] {
-          // The dialog's switches may have changed while it was open: a failing store fails
-          // the Buy too.
-          const bool fails = s->options_.purchase_fails;
-          s->answer(product_id, bought && !fails,
-                    bought ? PurchaseFailureReason::payment_declined : PurchaseFailureReason::user_cancelled);
-        });
+  // Every callback holds the token, so once the overlay has dropped our dialog (answered, or
+  // replaced by another), ours is the only one left.
+  auto token = std::make_shared<std::string>(product_id);
+  dialog_ = token;
+  auto reply = [self, token, product_id](bool bought) {
+    return [self, token, product_id, bought] {
+      auto store = self.lock();
+      if (!store) return;
+      if (store->dialog_ == token) store->dialog_.reset();
+      store->later([s = store.get(), product_id, bought] {
+        // The dialog's switches may have changed while it was open: a failing store fails
+        // the Buy too.
+        const bool fails = s->options_.purchase_fails;
+        s->answer(product_id, bought && !fails,
+                  bought ? PurchaseFailureReason::payment_declined : PurchaseFailureReason::user_cancelled);
+      });
     };
   };
   ModalSpec spec;
@@ -336,6 +347,13 @@ void LocalStore::confirm_pending_purchase(const std::string& transaction_id) {
 }
 
 void LocalStore::tick() {
+  // Our dialog was taken off the overlay by another one (a forced advert): a purchase the
+  // player never answered is a cancelled one.
+  if (dialog_ && (dialog_.use_count() == 1 || !ModalOverlay::is_showing(world_))) {
+    const std::string product_id = *dialog_;
+    dialog_.reset();
+    later([this, product_id] { answer(product_id, false, PurchaseFailureReason::user_cancelled); });
+  }
   // Answers raised now may ask for more (a purchase right after another): those wait a tick.
   auto due = std::move(waiting_);
   waiting_.clear();

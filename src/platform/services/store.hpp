@@ -19,6 +19,7 @@
 // from the command line through --store.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,6 +167,8 @@ class LocalStore final : public PurchaseService, public std::enable_shared_from_
   bool initialized_ = false;
   int purchases_started_ = 0;
   std::vector<std::function<void()>> waiting_;
+  // Held while our purchase dialog is on the overlay (its product id).
+  std::shared_ptr<std::string> dialog_;
   Ref<GameObject> driver_;
 };
 

@@ -14,14 +14,10 @@ TEST(LocalStoreOptions, EachSwitchTurnsOnItsFailureAndAnUnknownOneIsNamed) {
     bool init_fails, purchase_fails, cancel, no_answer, unavailable;
   };
   const Case cases[] = {
-      {"", false, false, false, false, false},
-      {"ok", false, false, false, false, false},
-      {"init-fails", true, false, false, false, false},
-      {"purchase-fails", false, true, false, false, false},
-      {"cancel", false, false, true, false, false},
-      {"no-answer", false, false, false, true, false},
-      {"unavailable", false, false, false, false, true},
-      {" cancel , unavailable ", false, false, true, false, true},
+      {"", false, false, false, false, false},           {"ok", false, false, false, false, false},
+      {"init-fails", true, false, false, false, false},  {"purchase-fails", false, true, false, false, false},
+      {"cancel", false, false, true, false, false},      {"no-answer", false, false, false, true, false},
+      {"unavailable", false, false, false, false, true}, {" cancel , unavailable ", false, false, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
