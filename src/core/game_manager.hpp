@@ -14,6 +14,8 @@
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/notifier.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -43,6 +45,9 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  // The first-run guide and the maps' story; a scene without them simply has neither.
+  engine::Ref<TutorialManager> tutorialManager;
+  engine::Ref<CutsceneManager> cutsceneManager;
   engine::Ref<InAppPurchasing> inAppPurchasing;
   engine::Ref<ShopPanel> shopPanel;
   engine::Ref<Notifier> notifier;
@@ -67,6 +72,10 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
         .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("tutorialManager", &GameManager::tutorialManager)
+        .optional()
+        .add("cutsceneManager", &GameManager::cutsceneManager)
+        .optional()
         .add("inAppPurchasing", &GameManager::inAppPurchasing)
         .optional()
         .add("shopPanel", &GameManager::shopPanel)

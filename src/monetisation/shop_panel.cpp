@@ -7,6 +7,7 @@
 #include "monetisation/save_keys.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
+#include "side_income/piggy_bank.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notifier.hpp"
 #include "ui/texts.hpp"
@@ -117,6 +118,7 @@ void ShopPanel::start() {
 void ShopPanel::OpenPanel() {
   if (auto* audio = Audio()) audio->ButtonSoundPlay();
   Show(shopPanel, true);
+  if (auto* bank = PiggyBank::Existing()) bank->SetUp();
 }
 
 void ShopPanel::ClosePanel() {
@@ -190,7 +192,8 @@ void ShopPanel::Credit(ShopProduct product) {
       AdsManager::Instance().BypassForceAds();
       return;
     case ShopProduct::piggyBank:
-      // The piggy bank's unlock joins here once the bank is part of the game.
+      // A scene without its bank still keeps the purchase: the bank made on demand stores it.
+      PiggyBank::Instance().Unlock();
       return;
     default:
       if (reward.gold > 0) EarnGold(reward.gold);

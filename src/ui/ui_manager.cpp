@@ -104,8 +104,7 @@ bool UiManager::OpenShopForGold() {
 }
 
 void UiManager::StartCutscenes() {
-  // The story cutscenes start here once they are part of the game; until then a map simply
-  // begins without one.
+  if (auto* cutscenes = GameManager::Instance().cutsceneManager.get()) cutscenes->Init();
 }
 
 void UiManager::Initialize() {
