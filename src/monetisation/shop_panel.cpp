@@ -73,8 +73,9 @@ bool ShopPanel::HasVip() const { return save_keys::HasVip.get(world().save_store
 void ShopPanel::SetHasVip(bool value) { save_keys::HasVip.set(world().save_store(), value); }
 
 bool ShopPanel::TutorialComplete() const {
-  // The first-run tutorial is not part of the game yet: every player counts as past it.
-  return true;
+  // A new player's first minutes are the tutorial's; a scene without one has nothing to wait for.
+  auto* tutorial = GameManager::Instance().tutorialManager.get();
+  return !tutorial || tutorial->ShowedTutorialOverlay();
 }
 
 void ShopPanel::start() {

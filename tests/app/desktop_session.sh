@@ -56,10 +56,6 @@ click_logical 760 960
 click_logical 540 1220
 click_logical 940 100
 click_logical 540 1130
-# Four seconds in, the shop offers no-ads over the room: the player closes the offer.
-wait_for_log "shop: the start-up offer of no-ads" 15
-sleep 0.3
-click_logical 910 610
 import -window "$WID" "$WORK/room.png"
 
 # Hold on the room (away from any button) while the tank lasts, then tap it.

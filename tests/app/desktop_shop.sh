@@ -22,10 +22,12 @@ rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 value() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
 
 # A returning VIP player whose next start offers nothing, so that no offer covers the HUD while
-# the test clicks: host chosen, privacy answered, the offer counter at an even start.
+# the test clicks: host chosen, privacy answered, past the tutorial and the story of Paris, the
+# offer counter at an even start.
 mkdir -p "$WORK/save"
 "$BIN" --headless --seconds 0.1 --save-dir "$WORK/save" --quiet >/dev/null
-for row in "'Gender',2,1" "'isWaitingForPrivacy',1,0" "'VIP',2,1" "'hasVip',1,1"; do
+for row in "'Gender',2,1" "'isWaitingForPrivacy',1,0" "'VIP',2,1" "'hasVip',1,1" "'Tutorial',1,1" \
+  "'TutorialOverlay',1,1" "'1Active',1,1" "'1Active2CutScene',1,1" "'2Active',1,1"; do
   sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES($row)"
 done
 

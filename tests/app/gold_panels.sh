@@ -33,7 +33,6 @@ cat > "$work/script.txt" <<SCRIPT
 7.0  click $boosters/Row1/Use
 7.5  click $boosters/Row1/Use        # none left: nothing happens
 8.0  click $boosters/Row5/Buy        # a small time leap: 3 gold
-8.25 click Canvas/NoAdsPanel/Card/Close  # the shop's start-up offer, four seconds into the map
 8.5  click $boosters/UpgradesTab
 9.0  click $upgrades/Row1/Buy        # money earn speed, level 2
 9.5  click $upgrades/Row2/Buy        # one gold short

@@ -9,9 +9,11 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# A returning VIP player (host chosen, privacy answered) whose start offers nothing.
+# A returning VIP player (host chosen, privacy answered, past the tutorial and the story of
+# Paris) whose start offers nothing.
 "$game" --headless --seconds 0.1 --save-dir "$work/seed" --quiet >/dev/null
-for row in "'Gender',2,1" "'isWaitingForPrivacy',1,0" "'VIP',2,1" "'hasVip',1,1"; do
+for row in "'Gender',2,1" "'isWaitingForPrivacy',1,0" "'VIP',2,1" "'hasVip',1,1" "'Tutorial',1,1" \
+  "'TutorialOverlay',1,1" "'1Active',1,1" "'1Active2CutScene',1,1" "'2Active',1,1"; do
   sqlite3 "$work/seed/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES($row)"
 done
 cat > "$work/script.txt" <<'SCRIPT'

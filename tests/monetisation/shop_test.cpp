@@ -20,6 +20,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/store.hpp"
 #include "platform/widgets/modal_overlay.hpp"
+#include "side_income/piggy_bank.hpp"
 #include "support/temp_dir.hpp"
 #include "upgrades/map_fixture.hpp"
 
@@ -108,21 +109,21 @@ TEST(Shop, EachProductPaysItsOwnAmount) {
     void (ShopPanel::*buy)();
     float gold, dollars;
     int earnSounds;
-    bool noAds, vip;
+    bool noAds, vip, bank;
   };
   const Case cases[] = {
-      {"GetVIP", &ShopPanel::GetVIP, 5000, 0, 1, true, true},
-      {"BuyNoAds", &ShopPanel::BuyNoAds, 0, 0, 0, true, false},
-      {"Earn100Gold", &ShopPanel::Earn100Gold, 100, 0, 1, false, false},
-      {"Earn500Gold", &ShopPanel::Earn500Gold, 500, 0, 1, false, false},
-      {"Earn1000Gold", &ShopPanel::Earn1000Gold, 1000, 0, 1, false, false},
-      {"Earn2000Gold", &ShopPanel::Earn2000Gold, 2000, 0, 1, false, false},
-      {"Earn5000Gold", &ShopPanel::Earn5000Gold, 5000, 0, 1, false, false},
-      {"Earn100kDolloar", &ShopPanel::Earn100kDolloar, 0, 100000, 1, false, false},
-      {"Earn200kDolloar", &ShopPanel::Earn200kDolloar, 0, 200000, 1, false, false},
-      {"Earn1MDolloar", &ShopPanel::Earn1MDolloar, 0, 1000000, 1, false, false},
-      {"Earn5MDolloar", &ShopPanel::Earn5MDolloar, 0, 5000000, 1, false, false},
-      {"GetPiggyBank", &ShopPanel::GetPiggyBank, 0, 0, 1, false, false},
+      {"GetVIP", &ShopPanel::GetVIP, 5000, 0, 1, true, true, false},
+      {"BuyNoAds", &ShopPanel::BuyNoAds, 0, 0, 0, true, false, false},
+      {"Earn100Gold", &ShopPanel::Earn100Gold, 100, 0, 1, false, false, false},
+      {"Earn500Gold", &ShopPanel::Earn500Gold, 500, 0, 1, false, false, false},
+      {"Earn1000Gold", &ShopPanel::Earn1000Gold, 1000, 0, 1, false, false, false},
+      {"Earn2000Gold", &ShopPanel::Earn2000Gold, 2000, 0, 1, false, false, false},
+      {"Earn5000Gold", &ShopPanel::Earn5000Gold, 5000, 0, 1, false, false, false},
+      {"Earn100kDolloar", &ShopPanel::Earn100kDolloar, 0, 100000, 1, false, false, false},
+      {"Earn200kDolloar", &ShopPanel::Earn200kDolloar, 0, 200000, 1, false, false, false},
+      {"Earn1MDolloar", &ShopPanel::Earn1MDolloar, 0, 1000000, 1, false, false, false},
+      {"Earn5MDolloar", &ShopPanel::Earn5MDolloar, 0, 5000000, 1, false, false, false},
+      {"GetPiggyBank", &ShopPanel::GetPiggyBank, 0, 0, 1, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
@@ -136,9 +137,32 @@ TEST(Shop, EachProductPaysItsOwnAmount) {
     EXPECT_EQ(m.EarnSounds(), c.earnSounds);
     EXPECT_EQ(game::save_keys::noAds.get(m.h.settings()), c.noAds ? 1 : 0);
     EXPECT_EQ(game::save_keys::HasVip.get(m.h.save()), c.vip);
+    EXPECT_EQ(game::PiggyBank::Instance().Unlocked(), c.bank);
     EXPECT_EQ(m.Notice(), kSuccess);
     EXPECT_EQ(m.store().confirmed_purchases().size(), 1u);
   }
+}
+
+// The shop holds the piggy bank's figure and buttons: opening it shows what the bank holds,
+// buying the bank there unlocks it, and its gold can then be taken out from the shop.
+TEST(Shop, ThePiggyBankIsShownBoughtAndEmptiedInTheShop) {
+  ShopMap m;
+  auto& bank = game::PiggyBank::Instance();
+  bank.SetCurrencyAmount(15);
+  m.Gold().SetCurrencyAmount(40);
+  m.h.click("Canvas/Hud/ShopButton");
+  const std::string piggy = kCard + "Piggy/";
+  EXPECT_EQ(m.h.text(piggy + "Amount"), "15");
+  EXPECT_TRUE(m.h.component<engine::Button>(piggy + "Unlock").interactable);
+  EXPECT_FALSE(m.h.component<engine::Button>(piggy + "Empty").interactable) << "a locked bank stays shut";
+  m.Buy("Piggy/Unlock");
+  EXPECT_TRUE(bank.Unlocked());
+  EXPECT_FALSE(m.h.component<engine::Button>(piggy + "Unlock").interactable);
+  ASSERT_TRUE(m.h.component<engine::Button>(piggy + "Empty").interactable);
+  m.h.click(piggy + "Empty");
+  EXPECT_EQ(m.Gold().amount, 55);
+  EXPECT_EQ(bank.Amount(), 0);
+  EXPECT_EQ(m.h.text(piggy + "Amount"), "0");
 }
 
 TEST(Shop, VipFromItsOfferPaysStopsForcedAdvertsAndIsNeverOfferedAgain) {
@@ -193,6 +217,16 @@ TEST(Shop, StartsAfterTheTutorialOfferNoAdsAndVipInTurnFourSecondsIn) {
     for (const char* panel : {"VipPanel", "NoAdsPanel"})
       EXPECT_EQ(h.object(std::string("Canvas/") + panel).active_in_hierarchy(), std::string(c.opens) == panel) << panel;
   }
+}
+
+TEST(Shop, ANewPlayerInTheTutorialIsOfferedNothingAndTheCounterWaits) {
+  test::SceneHarness h(test::HarnessOptions{.tutorial_done = false, .startup_offers = true});
+  h.save().set_int("VIP", 3);
+  maptest::LoadMap(h);
+  h.run_for(5);
+  EXPECT_EQ(h.save().get_int("VIP", 0), 3);
+  for (const char* panel : {"Canvas/VipPanel", "Canvas/NoAdsPanel"})
+    EXPECT_FALSE(h.object(panel).active_in_hierarchy());
 }
 
 // A purchase the store refuses pays nothing, in this run or the next. Refused or cancelled,
