@@ -19,12 +19,15 @@
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "saves/save_tools.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "services/service_settings.hpp"
 #include "side_income/like_exchanger.hpp"
 #include "ui/boost_icons.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/notation_choice.hpp"
+#include "ui/quick_mute.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
 #include "upgrades/map_manager.hpp"
@@ -87,6 +90,9 @@ void register_game_types() {
   components.add<BoosterUIItem>("BoosterUIItem");
   components.add<GamePlayUpgradePanel>("GamePlayUpgradePanel");
   components.add<GamePlayUpgradeUIItem>("GamePlayUpgradeUIItem");
+  components.add<SaveTools>("SaveTools");
+  components.add<NotationChoice>("NotationChoice");
+  components.add<QuickMute>("QuickMute");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");

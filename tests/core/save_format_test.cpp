@@ -78,6 +78,8 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"isWaitingForPrivacy", KeyStore::save, false},
       {"SetHasUserConsent", KeyStore::save, false},
       {"is16Down", KeyStore::settings, false},
+      {"Notation", KeyStore::settings, false},
+      {"SaveReplaced", KeyStore::settings, false},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});
