@@ -167,14 +167,22 @@ std::string local_stamp() {
   return text;
 }
 
-// save.db.<kind>-YYYYMMDD-HHMMSS beside the save, with -2, -3… when that second is taken.
+// save.db.<kind>-YYYYMMDD-HHMMSS beside the save, with -2, -3… after any of that second already
+// there (even one the rotation removed since: a later copy must never sort before an earlier one).
 fs::path dated_name(const fs::path& save_file, std::string_view kind) {
   const std::string base = save_file.filename().string() + "." + std::string(kind) + "-" + local_stamp();
-  for (int n = 1;; ++n) {
-    fs::path candidate = save_file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+  const fs::path folder = save_file.parent_path().empty() ? fs::path(".") : save_file.parent_path();
+  int highest = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(base, 0) != 0) continue;
+    int n = 1;
+    if (name.size() > base.size() + 1 && name[base.size()] == '-')
+      std::from_chars(name.data() + base.size() + 1, name.data() + name.size(), n);
+    highest = std::max(highest, n);
   }
+  return folder / (highest == 0 ? base : base + "-" + std::to_string(highest + 1));
 }
 
 std::string backup_prefix(const fs::path& save_file) { return save_file.filename().string() + ".backup-"; }
