@@ -75,11 +75,12 @@ BENCHMARK(BM_ToChars);
 
 int main(int argc, char** argv) {
   game::register_game_types();
-  return bench::run_with_ratios(argc, argv,
-                                {{"BM_ToHumanFriendly", "BM_Snprintf2f", "ToHumanFriendly vs snprintf(\"%.2f\")"},
-                                 {"BM_ToHumanFriendly", "BM_ToChars", "ToHumanFriendly vs std::to_chars"},
-                                 {"BM_ToHumanFriendlyScientific", "BM_Snprintf2f", "scientific vs snprintf(\"%.2f\")"},
-                                 {"BM_ToHumanFriendlyScientific", "BM_ToChars", "scientific vs std::to_chars"},
-                                 {"BM_ToHumanFriendlyEngineering", "BM_Snprintf2f", "engineering vs snprintf(\"%.2f\")"},
-                                 {"BM_ToHumanFriendlyEngineering", "BM_ToChars", "engineering vs std::to_chars"}});
+  return bench::run_with_ratios(
+      argc, argv,
+      {{"BM_ToHumanFriendly", "BM_Snprintf2f", "ToHumanFriendly vs snprintf(\"%.2f\")"},
+       {"BM_ToHumanFriendly", "BM_ToChars", "ToHumanFriendly vs std::to_chars"},
+       {"BM_ToHumanFriendlyScientific", "BM_Snprintf2f", "scientific vs snprintf(\"%.2f\")"},
+       {"BM_ToHumanFriendlyScientific", "BM_ToChars", "scientific vs std::to_chars"},
+       {"BM_ToHumanFriendlyEngineering", "BM_Snprintf2f", "engineering vs snprintf(\"%.2f\")"},
+       {"BM_ToHumanFriendlyEngineering", "BM_ToChars", "engineering vs std::to_chars"}});
 }

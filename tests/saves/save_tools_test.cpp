@@ -128,8 +128,8 @@ TEST(SaveTools, ADamagedSaveOffersTheNewestBackupAndRestoringItBringsTheGameBack
   test::SceneHarness h(options);
   LoadMap(h);
   ASSERT_TRUE(h.object("Canvas/RestorePanel").active_self());
-  EXPECT_NE(h.text("Canvas/RestorePanel/Card/Question").find(
-                engine::save_backups::date_of(engine::save_backups::list(dir / "save.db").front())),
+  EXPECT_NE(h.text("Canvas/RestorePanel/Card/Question")
+                .find(engine::save_backups::date_of(engine::save_backups::list(dir / "save.db").front())),
             std::string::npos);
   EXPECT_EQ(Likes().amount, 0) << "the fresh save, until the player chooses";
   h.click("Canvas/RestorePanel/Card/Restore");

@@ -761,7 +761,8 @@ ValueMap KvTable::read_file(const fs::path& file, std::string_view label) {
   try {
     // Read only, and never a -wal or -shm made beside it: the file is looked at, not opened for play.
     Db db = open_connection(file, SQLITE_OPEN_READONLY);
-    if (auto why = check_and_load(db.get(), name, file, loaded)) throw StoreError("cannot read the " + name + ": " + *why);
+    if (auto why = check_and_load(db.get(), name, file, loaded))
+      throw StoreError("cannot read the " + name + ": " + *why);
   } catch (const DbError& e) {
     throw StoreError("cannot read the " + name + ": " + e.what());
   }

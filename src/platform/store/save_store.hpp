@@ -30,7 +30,7 @@ namespace engine {
 namespace store_detail {
 class KvTable;
 struct TableAccess;
-}
+}  // namespace store_detail
 
 class SaveStore {
  public:

@@ -193,8 +193,9 @@ void export_save_file(const SaveStore& save, const SettingsStore& settings, cons
   // One key a line, so that the file reads (and compares) well as text.
   std::string text = "{";
   const char* separator = "\n ";
-  for (const auto& [name, entries] : {std::pair("save", entries_of(TableAccess::table(save).values(), "save")),
-                                      std::pair("settings", entries_of(TableAccess::table(settings).values(), "settings"))}) {
+  for (const auto& [name, entries] :
+       {std::pair("save", entries_of(TableAccess::table(save).values(), "save")),
+        std::pair("settings", entries_of(TableAccess::table(settings).values(), "settings"))}) {
     text += separator + Json(name).dump() + ": [";
     for (std::size_t i = 0; i < entries.size(); ++i) text += (i ? ",\n  " : "\n  ") + entries[i].dump();
     text += entries.empty() ? "]" : "\n ]";

@@ -17,7 +17,7 @@ namespace engine {
 namespace store_detail {
 class KvTable;
 struct TableAccess;
-}
+}  // namespace store_detail
 
 class SettingsStore {
  public:
