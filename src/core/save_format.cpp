@@ -16,11 +16,12 @@ namespace game {
 
 std::vector<engine::KeyInfo> SaveFormat() {
   std::vector<engine::KeyInfo> all;
-  for (auto keys :
-       {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::OfflineKeys(), save_keys::ProgressKeys(),
-        save_keys::ServiceKeys(), save_keys::UiKeys(), save_keys::UpgradeKeys(), save_keys::GameplayUpgradeKeys(),
-        save_keys::BoosterKeys(), save_keys::AdKeys(), save_keys::SavesKeys()})
+  for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::OfflineKeys(), save_keys::ProgressKeys(),
+                    save_keys::ServiceKeys(), save_keys::UiKeys(), save_keys::UpgradeKeys(),
+                    save_keys::GameplayUpgradeKeys(), save_keys::BoosterKeys(), save_keys::AdKeys()})
     all.insert(all.end(), keys.begin(), keys.end());
+  const auto saves = save_keys::SavesKeys();
+  all.insert(all.end(), saves.begin(), saves.end());
   return all;
 }
 
