@@ -299,7 +299,7 @@ std::vector<fs::path> list(const fs::path& save_file) {
 }
 
 fs::path make(const SaveStore& save, int keep) {
-  const fs::path target = dated_name(save.file(), "backup");
+  fs::path target = dated_name(save.file(), "backup");
   try {
     TableAccess::table(save).backup_to(target);
   } catch (const StoreError& e) {
@@ -316,7 +316,7 @@ fs::path make(const SaveStore& save, int keep) {
 
 std::optional<fs::path> keep_replaced(const SaveStore& save) {
   if (TableAccess::table(save).values().empty()) return std::nullopt;
-  const fs::path target = dated_name(save.file(), "replaced");
+  fs::path target = dated_name(save.file(), "replaced");
   try {
     TableAccess::table(save).backup_to(target);
   } catch (const StoreError& e) {
