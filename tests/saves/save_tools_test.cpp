@@ -139,4 +139,39 @@ TEST(SaveTools, ADamagedSaveOffersTheNewestBackupAndRestoringItBringsTheGameBack
   EXPECT_FALSE(h.object("Canvas/RestorePanel").active_self()) << "asked once";
 }
 
+// The settings' save-file panel as the player uses it: export to the typed path, a bad file
+// refused in words with the game playing on, and an import that starts the game again from the
+// file's save.
+TEST(SaveTools, TheSaveFilePanelExportsAndImportsThroughItsPathPrompt) {
+  test::TempDir dir;
+  test::SceneHarness h;
+  LoadMap(h);
+  Likes().SetCurrencyAmount(777);
+  h.object("Canvas/SettingsPanel").set_active(true);
+  h.step();
+  h.click("Canvas/SettingsPanel/Card/SaveFile");
+  ASSERT_TRUE(h.object("Canvas/SaveFilePanel").active_self());
+  auto& path = h.component<engine::InputField>("Canvas/SaveFilePanel/Card/Path");
+  EXPECT_FALSE(path.text().empty()) << "the prompt starts with a path to use";
+  path.set_text((dir / "game.icsave").string());
+  h.click("Canvas/SaveFilePanel/Card/Export");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Your game is in the file");
+
+  std::ofstream(dir / "bad.icsave") << "idle-channel save file\nversion 1\nbytes 999\ncrc32 00000000\n\n{}";
+  path.set_text((dir / "bad.icsave").string());
+  Likes().SetCurrencyAmount(5);
+  h.click("Canvas/SaveFilePanel/Card/Import");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Not a good save file: nothing was changed");
+  EXPECT_EQ(Likes().amount, 5);
+
+  int replaced = 0;
+  const engine::Connection hook = game::SaveTools::OnSaveReplaced.subscribe([&] { ++replaced; });
+  path.set_text((dir / "game.icsave").string());
+  h.click("Canvas/SaveFilePanel/Card/Import");
+  ASSERT_TRUE(h.run_until([&] { return h.find("Systems") && h.world().active_scene().build_index == 1; }, 30));
+  h.step();
+  EXPECT_EQ(Likes().amount, 777);
+  EXPECT_EQ(replaced, 1);
+}
+
 }  // namespace
