@@ -220,7 +220,10 @@ SaveFile SaveFile::read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) throw SaveFileError("cannot read " + where);
+  return parse(text, where);
+}
 
+SaveFile SaveFile::parse(const std::string& text, const std::string& where) {
   std::istringstream lines(text);
   std::string magic, version_word, bytes_word, crc_word, blank;
   long long version = -1, bytes = -1;
@@ -253,7 +256,7 @@ SaveFile SaveFile::read(const fs::path& file) {
 
   Json body;
   try {
-    body = JsonAccess::json(parse_json_document(body_text, file.string()));
+    body = JsonAccess::json(parse_json_document(body_text, where));
   } catch (const ContentError& e) {
     throw SaveFileError(where + " is damaged: " + e.what());
   }

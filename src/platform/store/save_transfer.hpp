@@ -42,6 +42,8 @@ class SaveFile {
   // Throws SaveFileError naming what is wrong: not a save file, made by a newer version, cut
   // off, damaged (checksum), or holding a key or value this build cannot take.
   static SaveFile read(const std::filesystem::path& file);
+  // The same checks on a file's bytes already in memory; `where` names it in messages.
+  static SaveFile parse(const std::string& text, const std::string& where);
 
   // Replaces every key of both stores by the file's; the writes land at the stores' next commit.
   void apply_to(SaveStore& save, SettingsStore& settings) const;
