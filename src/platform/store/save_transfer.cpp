@@ -98,6 +98,12 @@ Json entries_of(const ValueMap& values, std::string_view store) {
   return list;
 }
 
+// A whole number of the body that an int holds (the library keeps the unsigned ones apart).
+bool fits_int(const Json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+  return v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+}
+
 // One store's list from the body; throws SaveFileError naming the first fault.
 ValueMap values_of(const Json& body, const std::string& store, bool allow_records, const std::string& where) {
   const auto it = body.find(store);
@@ -114,8 +120,7 @@ ValueMap values_of(const Json& body, const std::string& store, bool allow_record
     Value value;
     if (type == "bool" && v.is_boolean()) {
       value = v.get<bool>();
-    } else if (type == "int" && v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
-               v.get<std::int64_t>() <= INT32_MAX) {
+    } else if (type == "int" && v.is_number_integer() && fits_int(v)) {
       value = static_cast<int>(v.get<std::int64_t>());
     } else if (type == "float" && v.is_string()) {
       const std::string text = v.get<std::string>();

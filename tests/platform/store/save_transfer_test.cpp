@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,19 @@ std::string ReadAll(const fs::path& file) {
 void WriteAll(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// A save file around `body` whose header is right, for bodies that only the JSON reading can
+// turn away.
+std::string WithHeader(const std::string& body) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char byte : body) {
+    c ^= byte;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", c ^ 0xFFFFFFFFu);
+  return "idle-channel save file\nversion 1\nbytes " + std::to_string(body.size()) + "\ncrc32 " + crc + "\n\n" + body;
 }
 
 struct QuietLog {
@@ -126,6 +140,18 @@ TEST(SaveFile, ADamagedCutOffOrNewerFileIsRefusedWithAClearMessage) {
       {"bytes after the end", good + "junk", "after its end"},
       {"not a save file", "SQLite format 3", "not a save file"},
       {"empty", "", "not a save file"},
+      // Checksums that match bodies a careless editor (or a hostile one) could write.
+      {"not JSON", WithHeader(R"({"save": [)"), "damaged"},
+      {"a number beyond every double", WithHeader(R"({"save": [["a", "int", 1e999]], "settings": []})"), "damaged"},
+      {"a number no int holds", WithHeader(R"({"save": [["a", "int", 18446744073709551615]], "settings": []})"),
+       "cannot take"},
+      {"a wrong type", WithHeader(R"({"save": [["LikeKey", "int", "many"]], "settings": []})"), "cannot take"},
+      {"a float that is not finite", WithHeader(R"({"save": [["LikeKey", "float", "inf"]], "settings": []})"),
+       "not a finite number"},
+      {"a key twice", WithHeader(R"({"save": [["a", "bool", true], ["a", "bool", false]], "settings": []})"),
+       "listed twice"},
+      {"a record among the settings", WithHeader(R"({"save": [], "settings": [["r", "record", "{}"]]})"),
+       "cannot take"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
