@@ -24,7 +24,10 @@
 #include "services/iar_manager.hpp"
 #include "services/service_settings.hpp"
 #include "side_income/like_exchanger.hpp"
+#include "side_income/piggy_bank.hpp"
 #include "ui/boost_icons.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
 #include "ui/quick_mute.hpp"
@@ -67,6 +70,7 @@ void register_game_types() {
   components.add<SubscriberManager>("SubscriberManager");
   components.add<RewardPanel>("RewardPanel");
   components.add<LikeExchanger>("LikeExchanger");
+  components.add<PiggyBank>("PiggyBank");
   components.add<UiManager>("UiManager");
   components.add<LanguageButton>("LanguageButton");
   components.add<BackClosable>("BackClosable");
@@ -90,6 +94,10 @@ void register_game_types() {
   components.add<BoosterUIItem>("BoosterUIItem");
   components.add<GamePlayUpgradePanel>("GamePlayUpgradePanel");
   components.add<GamePlayUpgradeUIItem>("GamePlayUpgradeUIItem");
+  components.add<TutorialManager>("TutorialManager");
+  components.add<TutorialDim>("TutorialDim");
+  components.add<CutsceneManager>("CutsceneManager");
+  components.add<CutscenePanel>("CutscenePanel");
   components.add<SaveTools>("SaveTools");
   components.add<NotationChoice>("NotationChoice");
   components.add<QuickMute>("QuickMute");
@@ -101,6 +109,7 @@ void register_game_types() {
   assets.add<GamePlayUpgradeData>("GamePlayUpgradeData");
   assets.add<SubscriberGoals>("SubscriberGoals");
   assets.add<ServiceSettings>("ServiceSettings");
+  assets.add<CutsceneData>("CutsceneData");
 
   engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
   engine::add_content_check("item catalogue", CheckItemCatalogue);
