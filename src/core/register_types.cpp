@@ -22,6 +22,7 @@
 #include "saves/save_tools.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
+#include "services/leaderboard.hpp"
 #include "services/service_settings.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/like_exchanger.hpp"
@@ -33,6 +34,7 @@
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
 #include "ui/quick_mute.hpp"
+#include "ui/small_widgets.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
 #include "upgrades/map_manager.hpp"
@@ -90,6 +92,10 @@ void register_game_types() {
   components.add<AnalyticsHelper>("AnalyticsHelper");
   components.add<AnalyticsHandler>("AnalyticsHandler");
   components.add<IARManager>("IARManager");
+  components.add<Leaderboard>("Leaderboard");
+  components.add<HideablePanel>("HideablePanel");
+  components.add<TextAmountAnimationController>("TextAmountAnimationController");
+  components.add<InspectorEventItem>("InspectorEventItem");
   components.add<AdsManager>("AdsManager");
   components.add<MediationAdSystem>("MediationAdSystem");
   components.add<PrivacyManager>("PrivacyManager");
