@@ -14,6 +14,8 @@
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
+#include "monetisation/in_app_purchasing.hpp"
+#include "monetisation/shop_panel.hpp"
 #include "offline/idle_income.hpp"
 #include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
@@ -31,6 +33,7 @@
 #include "ui/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
+#include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
 #include "ui/quick_mute.hpp"
@@ -111,6 +114,9 @@ void register_game_types() {
   components.add<TutorialDim>("TutorialDim");
   components.add<CutsceneManager>("CutsceneManager");
   components.add<CutscenePanel>("CutscenePanel");
+  components.add<InAppPurchasing>("InAppPurchasing");
+  components.add<ShopPanel>("ShopPanel");
+  components.add<Notifier>("Notifier");
   components.add<SaveTools>("SaveTools");
   components.add<NotationChoice>("NotationChoice");
   components.add<QuickMute>("QuickMute");
