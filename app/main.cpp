@@ -8,6 +8,7 @@
 #include "core/register_types.hpp"
 #include "game_runtime.hpp"
 #include "headless.hpp"
+#include "save_commands.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/game_services.hpp"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
   std::string web_clock;
   std::string web_clock_ca;
   std::string ads;
+  std::string export_file;
+  std::string import_file;
+  bool restore = false;
   std::string game_services;
   std::string store;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
@@ -67,6 +71,16 @@ int main(int argc, char** argv) {
         std::string error;
         return engine::parse_local_ad_options(text, {}, &error) ? std::string{} : error;
       });
+  auto* export_option =
+      cli.add_option("--export-save", export_file, "Write the save and the settings to one portable file and exit");
+  auto* import_option = cli.add_option("--import-save", import_file,
+                                       "Replace the save and the settings by a portable file's, after checking it in "
+                                       "full; the replaced save is kept beside it. Exits")
+                            ->check(CLI::ExistingFile);
+  auto* restore_option =
+      cli.add_flag("--restore-backup", restore, "Replace the save by its newest good backup (kept beside it) and exit");
+  export_option->excludes(import_option)->excludes(restore_option);
+  import_option->excludes(restore_option);
   cli.add_option("--game-services", game_services,
                  "Failures of the local game services and review, comma-separated: sign-in-fails, report-fails, "
                  "review-request-fails, review-launch-fails")
@@ -98,6 +112,10 @@ int main(int argc, char** argv) {
     if (errors.empty()) std::cout << "content OK: " << folder << '\n';
     return errors.empty() ? 0 : 1;
   }
+
+  if (!export_file.empty()) return app::export_save(save_dir, export_file, std::cout);
+  if (!import_file.empty()) return app::import_save(save_dir, import_file, std::cout);
+  if (restore) return app::restore_backup(save_dir, std::cout);
 
   try {
     app::RuntimeOptions options;

@@ -1,4 +1,5 @@
-// ToHumanFriendly against snprintf("%.2f") and std::to_chars over the same amounts, in one run.
+// ToHumanFriendly, in each notation the player can choose, against snprintf("%.2f") and
+// std::to_chars over the same amounts, in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -25,18 +26,26 @@ std::vector<float> Amounts() {
   return out;
 }
 
-void BM_ToHumanFriendly(benchmark::State& state) {
+void FormatIn(benchmark::State& state, game::Notation notation) {
   engine::World world;
   engine::AssetDatabase assets(IDLE_CHANNEL_SOURCE_CONTENT);
   world.set_assets(&assets);
+  game::NumberWrapperExtension::SetNotation(notation);
   const auto amounts = Amounts();
   std::size_t i = 0;
   for (auto _ : state) {
     auto text = game::NumberWrapperExtension::ToHumanFriendly(amounts[i++ & 255]);
     benchmark::DoNotOptimize(text);
   }
+  game::NumberWrapperExtension::SetNotation(game::Notation::suffixes);
 }
+
+void BM_ToHumanFriendly(benchmark::State& state) { FormatIn(state, game::Notation::suffixes); }
 BENCHMARK(BM_ToHumanFriendly);
+void BM_ToHumanFriendlyScientific(benchmark::State& state) { FormatIn(state, game::Notation::scientific); }
+BENCHMARK(BM_ToHumanFriendlyScientific);
+void BM_ToHumanFriendlyEngineering(benchmark::State& state) { FormatIn(state, game::Notation::engineering); }
+BENCHMARK(BM_ToHumanFriendlyEngineering);
 
 void BM_Snprintf2f(benchmark::State& state) {
   const auto amounts = Amounts();
@@ -66,7 +75,12 @@ BENCHMARK(BM_ToChars);
 
 int main(int argc, char** argv) {
   game::register_game_types();
-  return bench::run_with_ratios(argc, argv,
-                                {{"BM_ToHumanFriendly", "BM_Snprintf2f", "ToHumanFriendly vs snprintf(\"%.2f\")"},
-                                 {"BM_ToHumanFriendly", "BM_ToChars", "ToHumanFriendly vs std::to_chars"}});
+  return bench::run_with_ratios(
+      argc, argv,
+      {{"BM_ToHumanFriendly", "BM_Snprintf2f", "ToHumanFriendly vs snprintf(\"%.2f\")"},
+       {"BM_ToHumanFriendly", "BM_ToChars", "ToHumanFriendly vs std::to_chars"},
+       {"BM_ToHumanFriendlyScientific", "BM_Snprintf2f", "scientific vs snprintf(\"%.2f\")"},
+       {"BM_ToHumanFriendlyScientific", "BM_ToChars", "scientific vs std::to_chars"},
+       {"BM_ToHumanFriendlyEngineering", "BM_Snprintf2f", "engineering vs snprintf(\"%.2f\")"},
+       {"BM_ToHumanFriendlyEngineering", "BM_ToChars", "engineering vs std::to_chars"}});
 }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of build/fuzz for FUZZ_SECONDS (default 60) on a fresh copy of its
 # seeds in a temporary folder: the content reader on every JSON file the game ships, the
-# script parser on fuzz/seeds/script. A crash leaves its input in build/fuzz/crashes/.
+# script parser on fuzz/seeds/script, the save file reader on fuzz/seeds/save_file. A crash
+# leaves its input in build/fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 build=build/fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$build/crashes" "$work/content" "$work/script"
+mkdir -p "$build/crashes" "$work/content" "$work/script" "$work/save_file"
 find content -name '*.json' | while read -r f; do cp "$f" "$work/content/$(echo "$f" | tr / _)"; done
 cp fuzz/seeds/script/* "$work/script/"
-for target in content script; do
+cp fuzz/seeds/save_file/* "$work/save_file/"
+for target in content script save_file; do
   echo "fuzz_$target: $seconds s"
   dict=(); [ "$target" = content ] && dict=(-dict=fuzz/json.dict)
   "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \

@@ -45,7 +45,7 @@ sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',
 start "$D"; at 540 1300; xdotool mousedown 1; sleep 2.6; shot map1; xdotool mouseup 1; sleep 0.3
 # the upgrade panel, then the settings with music off
 click 756 1780; sleep 0.5; shot panel; click 960 390
-click 1000 55; click 540 840; sleep 0.3; shot settings; click 540 840; click 890 490; stop
+click 1000 55; click 540 690; sleep 0.3; shot settings; click 540 690; click 890 340; stop
 
 # 3. The reward dialog: the first goal reached.
 D="$WORK/goal"; seed "$D"

@@ -87,8 +87,47 @@ std::string MertricPrefix::ToString(float value) const {
   return std::string(buffer, n + symbol.size());
 }
 
+std::string FormatWithExponent(float value, bool engineering) {
+  if (!(value > 0) || std::isinf(value)) return format_general(value);
+  // The power of ten: the last threshold the value reaches (a binary search of the literal table, which
+  // compares exactly where multiplying tens would drift).
+  const auto* first = std::begin(kThresholds) + 1;  // 10^-37
+  const auto* last = std::end(kThresholds) - 1;     // infinity is never reached by a finite value
+  int power = static_cast<int>(std::upper_bound(first, last, value) - first) - 1 + MertricPrefix::kLowestPower;
+  if (power < MertricPrefix::kLowestPower) return format_general(value);  // below every threshold: tiny
+  if (engineering) power -= ((power % 3) + 3) % 3;
+  // As a row does: the quotient in single precision, its hundredths rounded in double, halves to even.
+  auto hundredths_at = [&](int p) {
+    const float quotient = value / kThresholds[p - kBelowRange];
+    return round_half_even_to_integer(static_cast<double>(quotient) * 100);
+  };
+  std::int64_t hundredths = hundredths_at(power);
+  // 9.999e3 rounds to 10.00: that is 1e4 (1000.00e3 is 1e6 in engineering notation).
+  const std::int64_t mantissa_limit = engineering ? 100000 : 1000;
+  if (hundredths >= mantissa_limit && power + (engineering ? 3 : 1) <= MertricPrefix::kHighestPower) {
+    power += engineering ? 3 : 1;
+    hundredths = hundredths_at(power);
+  }
+  char buffer[kTextRoom];
+  std::size_t n = WriteHundredths(static_cast<std::uint32_t>(hundredths), buffer);
+  buffer[n++] = 'e';
+  if (power < 0) buffer[n++] = '-';
+  const int magnitude = power < 0 ? -power : power;
+  if (magnitude >= 10) buffer[n++] = static_cast<char>('0' + magnitude / 10);
+  buffer[n++] = static_cast<char>('0' + magnitude % 10);
+  return std::string(buffer, n);
+}
+
+void NumberWrapperExtension::SetNotation(Notation notation) {
+  if (notation == notation_) return;
+  notation_ = notation;
+  ++notation_generation_;
+}
+
 std::string NumberWrapper::ToString(float value) const {
   if (prefixes.empty() || value < prefixes.front().MinValue()) return format_general(value);
+  if (NumberWrapperExtension::CurrentNotation() != Notation::suffixes)
+    return FormatWithExponent(value, NumberWrapperExtension::CurrentNotation() == Notation::engineering);
   // The last listed row that the value reaches formats it. Every row is compared and none is skipped on the
   // outcome: which row an amount falls in changes from one call to the next, and a branch on it mispredicts.
   const MertricPrefix* reached = nullptr;

@@ -40,13 +40,36 @@ class NumberWrapper : public engine::Asset {
   static void reflect(engine::Fields<NumberWrapper>& f) { f.add("prefixes", &NumberWrapper::prefixes); }
 };
 
+// How large amounts are written: the suffix rows of the asset (the default, 1.23K), or as a
+// mantissa and a power of ten, any power (scientific, 1.23e4) or a multiple of three
+// (engineering, 12.35e3). Amounts below the first row's threshold print as they are in all three.
+enum class Notation { suffixes = 0, scientific = 1, engineering = 2 };
+struct NotationEntry {
+  Notation value;
+  const char* name;
+};
+inline constexpr NotationEntry kNotations[] = {
+    {Notation::suffixes, "suffixes"}, {Notation::scientific, "scientific"}, {Notation::engineering, "engineering"}};
+
+// value in scientific or engineering notation, from its power of ten on: the mantissa to the
+// hundredth (halves to even, 1 ≤ mantissa < 10, or < 1000 for engineering) and "e" and the power.
+std::string FormatWithExponent(float value, bool engineering);
+
 struct NumberWrapperExtension {
   // The asset, loaded from the resources on first use and cached.
   static std::shared_ptr<const game::NumberWrapper> NumberWrapper();
   // The one formatter of every amount the player sees.
   static std::string ToHumanFriendly(float value);
 
+  // The player's choice of notation, which every amount follows from the next one formatted on.
+  static void SetNotation(Notation notation);
+  static Notation CurrentNotation() { return notation_; }
+  // Changes whenever the notation does, so that texts kept from an earlier format know to redo it.
+  static unsigned NotationGeneration() { return notation_generation_; }
+
  private:
+  static inline Notation notation_ = Notation::suffixes;
+  static inline unsigned notation_generation_ = 0;
   static std::weak_ptr<const game::NumberWrapper> cached_;
   // The table cached_ points at, for reading it without taking a reference (valid while cached_ is).
   static const game::NumberWrapper* cached_table_;

@@ -21,6 +21,7 @@
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "saves/save_tools.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "services/leaderboard.hpp"
@@ -34,6 +35,8 @@
 #include "ui/tutorial_manager.hpp"
 #include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/notation_choice.hpp"
+#include "ui/quick_mute.hpp"
 #include "ui/small_widgets.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
@@ -114,6 +117,9 @@ void register_game_types() {
   components.add<InAppPurchasing>("InAppPurchasing");
   components.add<ShopPanel>("ShopPanel");
   components.add<Notifier>("Notifier");
+  components.add<SaveTools>("SaveTools");
+  components.add<NotationChoice>("NotationChoice");
+  components.add<QuickMute>("QuickMute");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");

@@ -8,6 +8,7 @@
 #include "monetisation/save_keys.hpp"
 #include "offline/save_keys.hpp"
 #include "progress/save_keys.hpp"
+#include "saves/save_keys.hpp"
 #include "services/save_keys.hpp"
 #include "side_income/save_keys.hpp"
 #include "ui/save_keys.hpp"
@@ -25,6 +26,8 @@ std::vector<engine::KeyInfo> SaveFormat() {
     all.insert(all.end(), keys.begin(), keys.end());
   const auto monetisation = save_keys::MonetisationKeys();
   all.insert(all.end(), monetisation.begin(), monetisation.end());
+  const auto saves = save_keys::SavesKeys();
+  all.insert(all.end(), saves.begin(), saves.end());
   return all;
 }
 

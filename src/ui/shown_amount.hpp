@@ -21,6 +21,7 @@ class ShownAmount {
   std::string suffix_;
   // The amount's bits rather than its value: 0 and -0 compare equal but need not read the same.
   std::optional<std::uint32_t> shown_bits_;
+  unsigned shown_notation_ = 0;  // the notation generation the text was written in
   std::string text_;
 };
 

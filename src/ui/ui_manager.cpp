@@ -11,6 +11,7 @@
 #include "platform/widgets/modal_overlay.hpp"
 #include "services/iar_manager.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/notation_choice.hpp"
 #include "ui/save_keys.hpp"
 #include "ui/texts.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -31,6 +32,7 @@ void UiManager::set_hasSettedLanguage(bool value) { save_keys::HasSettedLanguage
 
 void UiManager::awake() {
   LanguageButton::ApplyStoredLanguage(world());
+  ApplyStoredNotation(world());
   ApplyStoredGender();
   if (genderPanel && !save_keys::Gender.stored(world().save_store())) {
     // The first run: the host comes first; the language follows the choice (GenderChosen).

@@ -89,6 +89,8 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"<map>Active2CutScene", KeyStore::save, true},
       {"VIP", KeyStore::save, false},
       {"CreditedPurchase <transaction>", KeyStore::save, true},
+      {"Notation", KeyStore::settings, false},
+      {"SaveReplaced", KeyStore::settings, false},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});

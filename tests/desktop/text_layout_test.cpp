@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "boosters/booster_panel.hpp"
+#include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "offers/offers.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/widgets/graphic.hpp"
+#include "saves/save_tools.hpp"
+#include "ui/notation_choice.hpp"
+#include "ui/texts.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -276,6 +280,36 @@ TEST(TextLayout, TheDonationPanelAndThePatronFigureFitTheirBoxesInEveryLanguage)
     maptest::Registry().patronManager->OnRewardedDone(1.23456e9f);
     h.step();
     EXPECT_EQ(ExpectShownTextsFit(r, h.world(), {"Canvas/Patrons/"}), 1);
+  }
+}
+
+// The save tools' panels and the settings' notation row: every message the save-file panel can
+// show, the restore offer with its date, and the row's example in each notation stay whole on
+// one line in their boxes.
+TEST(TextLayout, TheSaveToolsAndTheNotationRowFitTheirBoxesInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    for (const char* panel : {"Canvas/SettingsPanel", "Canvas/SaveFilePanel", "Canvas/RestorePanel"})
+      h.object(panel).set_active(true);
+    auto& tools = *maptest::Registry().get_component<game::SaveTools>();
+    tools.restoreText->text = game::Tr(h.world(), "saves.restore_offer", {{"date", "2026-12-24 01:02"}});
+    for (const char* status : {"saves.no_path", "saves.exported", "saves.export_failed", "saves.import_failed"}) {
+      SCOPED_TRACE(status);
+      tools.statusText->text = game::Tr(h.world(), status);
+      for (int notation = 0; notation < 3; ++notation) {
+        game::ChooseNotation(h.world(), static_cast<game::Notation>(notation));
+        h.step();
+        EXPECT_GE(ExpectShownTextsFit(r, h.world(),
+                                      {"Canvas/SettingsPanel/", "Canvas/SaveFilePanel/", "Canvas/RestorePanel/"}),
+                  15);
+      }
+    }
+    game::NumberWrapperExtension::SetNotation(game::Notation::suffixes);
   }
 }
 

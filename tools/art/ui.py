@@ -172,6 +172,13 @@ def toggles():
                                             circle(knob_x, 35, 25, "#ffffff")], f"Settings switch, {state}")
 
 
+def quick_mute():
+    # The main screen's quick mute: the settings' speaker on a round button, with both sound waves.
+    glyph = [path("M32,46 L46,46 L62,32 L62,78 L46,64 L32,64 Z", "#ffffff"), spath("M71,44 Q78,55 71,66", "#ffffff", 6),
+             spath("M79,36 Q91,55 79,74", "#ffffff", 6)]
+    out("ui/icon_quick_mute", 110, 110, [disc(55, 53, 44, BLUE)] + glyph, "Quick mute: a speaker on a round button")
+
+
 def categories():
     def tile(icon):
         return [rect(6, 12, 184, 160, 32, "#000000", 0.15), rect(6, 4, 184, 160, 32, "#ffffff"),
@@ -297,5 +304,5 @@ def services():
 
 
 if __name__ == "__main__":
-    chrome(); toggles(); categories(); upgrades(); boosts(); services()
+    chrome(); toggles(); quick_mute(); categories(); upgrades(); boosts(); services()
     print(len(OUT), "ui sprites")

@@ -56,6 +56,9 @@ Json parse_json_text(std::string_view text, const std::string& file_name) {
   } catch (const nlohmann::json::parse_error& e) {
     // The library counts the offending byte from 1.
     throw ContentError(file_name + ":" + line_and_column(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON");
+  } catch (const nlohmann::json::out_of_range&) {
+    // A number beyond every double (1e999): the library gives no position for it.
+    throw ContentError(file_name + ": holds a number too large to read");
   }
 }
 

@@ -3,12 +3,23 @@
 #include "platform/content/scene_files.hpp"
 #include "platform/engine/scene_manager.hpp"
 #include "platform/services/local_services.hpp"
+#include "platform/services/log.hpp"
+#include "platform/store/save_transfer.hpp"
 
 namespace engine {
 
 EngineRuntime::EngineRuntime(const EngineOptions& options) : options_(options) {
   save_ = SaveStore::open(options.save_dir / "save.db");
   settings_ = SettingsStore::open(options.save_dir / "settings.db");
+  // Every start on a good save keeps a copy of it: a save found damaged later can go back to
+  // the newest of them instead of starting over. A backup that cannot be made costs only that.
+  if (save_->opened_existing()) {
+    try {
+      save_backups::make(*save_);
+    } catch (const SaveFileError& e) {
+      log::warning(e.what());
+    }
+  }
   assets_ = std::make_unique<AssetDatabase>(options.content_dir);
   world_ = std::make_unique<World>();
   world_->attach_stores(save_.get(), settings_.get());

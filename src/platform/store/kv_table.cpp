@@ -237,8 +237,6 @@ Db open_connection(const fs::path& file, int flags) {
   return db;
 }
 
-using ValueMap = std::map<std::string, Value, std::less<>>;
-
 // An empty file is an empty database to SQLite, and is taken as one. A file we may not even
 // read says nothing about its contents: that is an error to report, not a reason to move it.
 std::optional<std::string> not_an_sqlite_file(const fs::path& file, std::string_view name) {
@@ -495,6 +493,8 @@ struct KvTable::Impl {
   std::map<std::string, std::optional<Value>, std::less<>> pending;
   bool wipe_pending = false;  // delete_all() since the last commit; runs before `pending`
   bool hidden_rows = false;   // the file holds rows that read as missing; a wipe must reach them
+  bool opened_existing = false;
+  fs::path moved_aside;
 
   WriteProblem problem;  // logged when it starts and when its kind changes
   int reopen_countdown = 0;
@@ -684,6 +684,7 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
   }
   impl->values = std::move(loaded.values);
   impl->hidden_rows = loaded.hidden_rows;
+  impl->opened_existing = !loaded.needs_schema;
   try {
     impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema, sync);
   } catch (const DbError& e) {
@@ -741,6 +742,9 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
     const fs::path aside = move_aside(file, label);
     log::error(std::string(label) + " store: cannot read " + quoted(file) + " (" + reason + "); moved it aside to " +
                quoted(aside) + " and started a fresh " + std::string(label) + " store");
+    auto fresh = create_fresh(file, label, sync);
+    fresh->moved_aside = aside;
+    return std::unique_ptr<KvTable>(new KvTable(std::move(fresh)));
   }
   return std::unique_ptr<KvTable>(new KvTable(create_fresh(file, label, sync)));
 }
@@ -748,6 +752,61 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
 std::unique_ptr<KvTable> KvTable::open_in_memory(std::string_view label) {
   return std::unique_ptr<KvTable>(new KvTable(create_fresh({}, label, FrameSync::normal)));
 }
+
+ValueMap KvTable::read_file(const fs::path& file, std::string_view label) {
+  const std::string name = std::string(label) + " " + quoted(file);
+  if (!fs::is_regular_file(file)) throw StoreError("there is no " + name);
+  if (auto why = not_an_sqlite_file(file, name)) throw StoreError("cannot read the " + name + ": " + *why);
+  Loaded loaded;
+  try {
+    // Read only, and never a -wal or -shm made beside it: the file is looked at, not opened for play.
+    Db db = open_connection(file, SQLITE_OPEN_READONLY);
+    if (auto why = check_and_load(db.get(), name, file, loaded))
+      throw StoreError("cannot read the " + name + ": " + *why);
+  } catch (const DbError& e) {
+    throw StoreError("cannot read the " + name + ": " + e.what());
+  }
+  if (loaded.needs_schema) throw StoreError("the " + name + " is empty");
+  return std::move(loaded.values);
+}
+
+const ValueMap& KvTable::values() const { return impl_->values; }
+
+void KvTable::replace_all(const ValueMap& values) {
+  erase_all();
+  impl_->wipe_pending = true;  // even an empty table: the rows it hides go too
+  for (const auto& [key, value] : values) put(key, value);
+}
+
+void KvTable::backup_to(const fs::path& target) const {
+  const fs::path partial = with_suffix(target, ".partial");
+  std::error_code ec;
+  fs::remove(partial, ec);
+  try {
+    Db copy = open_connection(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", impl_->db.get(), "main");
+    if (!backup) fail(copy.get(), "starting the backup");
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) fail(copy.get(), "copying the save");
+    // A backup is one file on its own: no write-ahead log that could be left behind or lost.
+    const std::string mode = query_text(copy.get(), "PRAGMA journal_mode=DELETE");
+    if (sqlite3_stricmp(mode.c_str(), "delete") != 0) fail(copy.get(), "PRAGMA journal_mode=DELETE");
+  } catch (const DbError& e) {
+    fs::remove(partial, ec);
+    throw StoreError("cannot back up the " + impl_->name() + " to " + quoted(target) + ": " + e.what());
+  }
+  fs::rename(partial, target, ec);
+  if (ec) {
+    fs::remove(partial, ec);
+    throw StoreError("cannot back up the " + impl_->name() + " to " + quoted(target) + ": " + ec.message());
+  }
+}
+
+const fs::path& KvTable::file() const { return impl_->file; }
+bool KvTable::opened_existing() const { return impl_->opened_existing; }
+const fs::path& KvTable::moved_aside() const { return impl_->moved_aside; }
+void KvTable::forget_moved_aside() { impl_->moved_aside.clear(); }
 
 const Value* KvTable::find(std::string_view key) const {
   const auto it = impl_->values.find(key);

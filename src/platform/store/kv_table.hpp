@@ -30,6 +30,8 @@ using Value = std::variant<std::monostate, bool, int, float, std::string, Record
 
 // How far a frame's commit goes before it returns (see save_store.hpp for why the game uses
 // `normal`). Either way the commit is one transaction in the write-ahead log.
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
 enum class FrameSync {
   normal,  // written to the operating system: survives the process being killed
   full,    // also synced to the disk: survives a power cut too, at the price of a disk wait
@@ -41,6 +43,9 @@ class KvTable {
   static std::unique_ptr<KvTable> open(const std::filesystem::path& file, std::string_view label,
                                        FrameSync sync = FrameSync::normal);
   static std::unique_ptr<KvTable> open_in_memory(std::string_view label);
+  // Reads a store file without changing a byte of it (a backup, say). Throws StoreError when it
+  // cannot be read or is not a good store of this build.
+  static ValueMap read_file(const std::filesystem::path& file, std::string_view label);
 
   // Commits whatever is still queued: the engine commits on quit, but a store dropped early
   // should not silently drop the player's last frame.
@@ -49,6 +54,22 @@ class KvTable {
   KvTable& operator=(const KvTable&) = delete;
 
   const Value* find(std::string_view key) const;
+  // Every key as it reads now, queued writes included.
+  const ValueMap& values() const;
+  // Every key replaced by `values`, queued as one wipe and its writes for the next commit.
+  void replace_all(const ValueMap& values);
+  // Copies the file as it stands after the last commit to `target` with SQLite's online backup,
+  // as one self-contained file (no log beside it). Throws StoreError.
+  void backup_to(const std::filesystem::path& target) const;
+
+  // The file this table lives in (empty in memory), and whether it held a store when it was
+  // opened (rather than being created, or started afresh after the old one was moved aside).
+  const std::filesystem::path& file() const;
+  bool opened_existing() const;
+  // Where an unreadable file was moved when this table was opened; empty when none was.
+  const std::filesystem::path& moved_aside() const;
+  void forget_moved_aside();
+
   // The value under `key` when it holds a T. A key holding another type gives null too, and
   // that is logged once per key: a caller reading the wrong type is a fault worth seeing.
   template <class T>
@@ -86,6 +107,19 @@ class KvTable {
   bool write_queue(Wait wait);
   void report_type_mismatch(std::string_view key, const Value& held, std::size_t wanted) const;
   std::unique_ptr<Impl> impl_;
+};
+
+// The table behind a SaveStore or SettingsStore, for the store folder's own tools (export,
+// import, backups).
+struct TableAccess {
+  template <class Store>
+  static KvTable& table(Store& store) {
+    return *store.table_;
+  }
+  template <class Store>
+  static const KvTable& table(const Store& store) {
+    return *store.table_;
+  }
 };
 
 }  // namespace engine::store_detail

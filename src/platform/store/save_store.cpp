@@ -63,5 +63,9 @@ bool SaveStore::commit() { return table_->commit(KvTable::Wait::none); }
 bool SaveStore::flush() { return table_->commit(KvTable::Wait::bounded); }
 const WriteProblem& SaveStore::write_problem() const { return table_->write_problem(); }
 bool SaveStore::has_pending() const { return table_->has_pending(); }
+const std::filesystem::path& SaveStore::file() const { return table_->file(); }
+bool SaveStore::opened_existing() const { return table_->opened_existing(); }
+const std::filesystem::path& SaveStore::moved_aside() const { return table_->moved_aside(); }
+void SaveStore::forget_moved_aside() { table_->forget_moved_aside(); }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ namespace engine {
 
 namespace store_detail {
 class KvTable;
-}
+struct TableAccess;
+}  // namespace store_detail
 
 class SaveStore {
  public:
@@ -80,7 +81,16 @@ class SaveStore {
   bool has_pending() const;
   const WriteProblem& write_problem() const;
 
+  // The file the save lives in (empty in memory); whether it held a save when it was opened.
+  const std::filesystem::path& file() const;
+  bool opened_existing() const;
+  // Where a damaged save was moved when this one was opened; empty when none was, or once the
+  // player has been asked what to do about it (forget_moved_aside).
+  const std::filesystem::path& moved_aside() const;
+  void forget_moved_aside();
+
  private:
+  friend struct store_detail::TableAccess;
   explicit SaveStore(std::unique_ptr<store_detail::KvTable> table);
   std::unique_ptr<store_detail::KvTable> table_;
 };

@@ -16,7 +16,8 @@ namespace engine {
 
 namespace store_detail {
 class KvTable;
-}
+struct TableAccess;
+}  // namespace store_detail
 
 class SettingsStore {
  public:
@@ -46,6 +47,7 @@ class SettingsStore {
   const WriteProblem& write_problem() const;
 
  private:
+  friend struct store_detail::TableAccess;
   explicit SettingsStore(std::unique_ptr<store_detail::KvTable> table);
   std::unique_ptr<store_detail::KvTable> table_;
 };

@@ -1,0 +1,368 @@
+#include "platform/store/save_transfer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "platform/content/content_error.hpp"
+#include "platform/content/json_file.hpp"
+#include "platform/content/json_internal.hpp"
+#include "platform/services/log.hpp"
+#include "platform/store/kv_table.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using store_detail::KvTable;
+using store_detail::RecordJson;
+using store_detail::TableAccess;
+using store_detail::Value;
+using store_detail::ValueMap;
+
+struct SaveFile::Contents {
+  ValueMap save;
+  ValueMap settings;
+};
+
+namespace {
+
+// The first line of every save file; a file that does not start with it is not one.
+constexpr std::string_view kMagic = "idle-channel save file";
+// A save file is a few kilobytes; anything far larger is not one of ours.
+constexpr std::uintmax_t kLargestFile = 64u << 20;
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::uint32_t crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string hex8(std::uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", value);
+  return text;
+}
+
+// Floats go as the shortest text that reads back to the same bits.
+std::string float_text(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+Json entries_of(const ValueMap& values, std::string_view store) {
+  Json list = Json::array();
+  for (const auto& [key, value] : values) {
+    Json entry = Json::array({key});
+    if (const bool* b = std::get_if<bool>(&value)) {
+      entry.push_back("bool");
+      entry.push_back(*b);
+    } else if (const int* i = std::get_if<int>(&value)) {
+      entry.push_back("int");
+      entry.push_back(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      entry.push_back("float");
+      entry.push_back(float_text(*f));
+    } else if (const std::string* s = std::get_if<std::string>(&value)) {
+      entry.push_back("string");
+      entry.push_back(*s);
+    } else if (const RecordJson* r = std::get_if<RecordJson>(&value)) {
+      entry.push_back("record");
+      entry.push_back(r->text);
+    } else {
+      log::warning("export: the " + std::string(store) + " key '" + key +
+                   "' holds a value this build cannot read; it is left out of the file");
+      continue;
+    }
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+// A whole number of the body that an int holds (the library keeps the unsigned ones apart).
+bool fits_int(const Json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+  return v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+}
+
+// One store's list from the body; throws SaveFileError naming the first fault.
+ValueMap values_of(const Json& body, const std::string& store, bool allow_records, const std::string& where) {
+  const auto it = body.find(store);
+  if (it == body.end() || !it->is_array()) throw SaveFileError(where + ": it has no list of " + store + " keys");
+  ValueMap values;
+  std::size_t n = 0;
+  for (const Json& entry : *it) {
+    const std::string at = where + ": " + store + " key " + std::to_string(++n);
+    if (!entry.is_array() || entry.size() != 3 || !entry[0].is_string() || !entry[1].is_string())
+      throw SaveFileError(at + " is not a [name, type, value] entry");
+    const std::string key = entry[0].get<std::string>();
+    const std::string type = entry[1].get<std::string>();
+    const Json& v = entry[2];
+    Value value;
+    if (type == "bool" && v.is_boolean()) {
+      value = v.get<bool>();
+    } else if (type == "int" && v.is_number_integer() && fits_int(v)) {
+      value = static_cast<int>(v.get<std::int64_t>());
+    } else if (type == "float" && v.is_string()) {
+      const std::string text = v.get<std::string>();
+      float f = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
+      if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(f))
+        throw SaveFileError(at + " ('" + key + "'): \"" + text + "\" is not a finite number");
+      value = f;
+    } else if (type == "string" && v.is_string()) {
+      value = v.get<std::string>();
+    } else if (type == "record" && allow_records && v.is_string()) {
+      value = RecordJson{v.get<std::string>()};
+    } else {
+      throw SaveFileError(at + " ('" + key + "'): a " + type + " this build cannot take");
+    }
+    if (!values.emplace(key, std::move(value)).second) throw SaveFileError(at + ": '" + key + "' is listed twice");
+  }
+  return values;
+}
+
+// Writes `text` to `file` through a file beside it, so that a failed write leaves the old file.
+void write_whole(const fs::path& file, const std::string& text) {
+  fs::path partial = file;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(partial, ec);
+      throw SaveFileError("cannot write the save file " + quoted(file));
+    }
+  }
+  std::error_code ec;
+  fs::rename(partial, file, ec);
+  if (ec) {
+    fs::remove(partial, ec);
+    throw SaveFileError("cannot write the save file " + quoted(file) + ": " + ec.message());
+  }
+}
+
+std::string local_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+// save.db.<kind>-YYYYMMDD-HHMMSS beside the save, with -2, -3… after any of that second already
+// there (even one the rotation removed since: a later copy must never sort before an earlier one).
+fs::path dated_name(const fs::path& save_file, std::string_view kind) {
+  const std::string base = save_file.filename().string() + "." + std::string(kind) + "-" + local_stamp();
+  const fs::path folder = save_file.parent_path().empty() ? fs::path(".") : save_file.parent_path();
+  int highest = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(base, 0) != 0) continue;
+    int n = 1;
+    if (name.size() > base.size() + 1 && name[base.size()] == '-')
+      std::from_chars(name.data() + base.size() + 1, name.data() + name.size(), n);
+    highest = std::max(highest, n);
+  }
+  return folder / (highest == 0 ? base : base + "-" + std::to_string(highest + 1));
+}
+
+std::string backup_prefix(const fs::path& save_file) { return save_file.filename().string() + ".backup-"; }
+
+}  // namespace
+
+void export_save_file(const SaveStore& save, const SettingsStore& settings, const fs::path& file) {
+  // One key a line, so that the file reads (and compares) well as text.
+  std::string text = "{";
+  const char* separator = "\n ";
+  for (const auto& [name, entries] :
+       {std::pair("save", entries_of(TableAccess::table(save).values(), "save")),
+        std::pair("settings", entries_of(TableAccess::table(settings).values(), "settings"))}) {
+    text += separator + Json(name).dump() + ": [";
+    for (std::size_t i = 0; i < entries.size(); ++i) text += (i ? ",\n  " : "\n  ") + entries[i].dump();
+    text += entries.empty() ? "]" : "\n ]";
+    separator = ",\n ";
+  }
+  text += "\n}";
+  std::ostringstream header;
+  header << kMagic << '\n'
+         << "version " << kSaveFileVersion << '\n'
+         << "bytes " << text.size() << '\n'
+         << "crc32 " << hex8(crc32(text)) << '\n'
+         << '\n';
+  write_whole(file, header.str() + text + '\n');
+}
+
+SaveFile SaveFile::read(const fs::path& file) {
+  const std::string where = "the save file " + quoted(file);
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec) throw SaveFileError("cannot read " + where + ": " + ec.message());
+  if (size > kLargestFile) throw SaveFileError(where + " is far too large to be a save file");
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) throw SaveFileError("cannot read " + where);
+  return parse(text, where);
+}
+
+SaveFile SaveFile::parse(const std::string& text, const std::string& where) {
+  std::istringstream lines(text);
+  std::string magic, version_word, bytes_word, crc_word, blank;
+  long long version = -1, bytes = -1;
+  std::string crc;
+  std::getline(lines, magic);
+  if (magic != kMagic) throw SaveFileError(where + " is not a save file of this game");
+  if (!(lines >> version_word >> version) || version_word != "version" || version < 1)
+    throw SaveFileError(where + " has no format version: it is damaged or cut off");
+  if (version > kSaveFileVersion)
+    throw SaveFileError(where + " was written by a newer version of the game (save file version " +
+                        std::to_string(version) + ", this build reads up to " + std::to_string(kSaveFileVersion) +
+                        "); nothing was changed");
+  if (!(lines >> bytes_word >> bytes >> crc_word >> crc) || bytes_word != "bytes" || crc_word != "crc32" || bytes < 0 ||
+      crc.size() != 8)
+    throw SaveFileError(where + " has a damaged or cut-off header");
+  std::getline(lines, blank);
+  std::getline(lines, blank);
+  if (!lines || !blank.empty()) throw SaveFileError(where + " has a damaged or cut-off header");
+  const auto start = static_cast<std::size_t>(lines.tellg());
+  const std::string_view rest = std::string_view(text).substr(start);
+  const auto expected = static_cast<std::size_t>(bytes);
+  if (rest.size() < expected)
+    throw SaveFileError(where + " is cut off: it holds " + std::to_string(rest.size()) + " of its " +
+                        std::to_string(expected) + " bytes");
+  const std::string_view body_text = rest.substr(0, expected);
+  if (rest.substr(expected) != "\n" && !rest.substr(expected).empty())
+    throw SaveFileError(where + " has bytes after its end: it is damaged");
+  if (hex8(crc32(body_text)) != crc)
+    throw SaveFileError(where + " is damaged: its checksum does not match its contents");
+
+  Json body;
+  try {
+    body = JsonAccess::json(parse_json_document(body_text, where));
+  } catch (const ContentError& e) {
+    throw SaveFileError(where + " is damaged: " + e.what());
+  }
+  if (!body.is_object()) throw SaveFileError(where + " is damaged: its body is not an object");
+  auto contents = std::make_shared<Contents>();
+  contents->save = values_of(body, "save", true, where);
+  contents->settings = values_of(body, "settings", false, where);
+  SaveFile result;
+  result.contents_ = std::move(contents);
+  return result;
+}
+
+void SaveFile::apply_to(SaveStore& save, SettingsStore& settings) const {
+  TableAccess::table(save).replace_all(contents_->save);
+  TableAccess::table(settings).replace_all(contents_->settings);
+}
+
+std::size_t SaveFile::save_key_count() const { return contents_->save.size(); }
+std::size_t SaveFile::settings_key_count() const { return contents_->settings.size(); }
+
+namespace save_backups {
+
+std::vector<fs::path> list(const fs::path& save_file) {
+  std::vector<fs::path> found;
+  const std::string prefix = backup_prefix(save_file);
+  std::error_code ec;
+  const fs::path folder = save_file.parent_path().empty() ? fs::path(".") : save_file.parent_path();
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || name.ends_with(".partial") || !entry.is_regular_file(ec)) continue;
+    found.push_back(entry.path());
+  }
+  // The dated names sort by date; a second backup within one second ends in -2, -3…
+  const auto order = [&prefix](const fs::path& path) {
+    const std::string rest = path.filename().string().substr(prefix.size());
+    const std::string stamp = rest.substr(0, 15);
+    int n = 1;
+    if (rest.size() > 16) std::from_chars(rest.data() + 16, rest.data() + rest.size(), n);
+    return std::pair(stamp, n);
+  };
+  std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) { return order(a) > order(b); });
+  return found;
+}
+
+fs::path make(const SaveStore& save, int keep) {
+  fs::path target = dated_name(save.file(), "backup");
+  try {
+    TableAccess::table(save).backup_to(target);
+  } catch (const StoreError& e) {
+    throw SaveFileError(e.what());
+  }
+  const auto all = list(save.file());
+  for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < all.size(); ++i) {
+    std::error_code ec;
+    fs::remove(all[i], ec);
+    if (ec) log::warning("cannot remove the old backup " + quoted(all[i]) + ": " + ec.message());
+  }
+  return target;
+}
+
+std::optional<fs::path> keep_replaced(const SaveStore& save) {
+  if (TableAccess::table(save).values().empty()) return std::nullopt;
+  fs::path target = dated_name(save.file(), "replaced");
+  try {
+    TableAccess::table(save).backup_to(target);
+  } catch (const StoreError& e) {
+    throw SaveFileError(e.what());
+  }
+  return target;
+}
+
+std::optional<fs::path> newest_good(const fs::path& save_file) {
+  for (const fs::path& backup : list(save_file)) {
+    try {
+      KvTable::read_file(backup, "backup");
+      return backup;
+    } catch (const StoreError& e) {
+      log::warning(std::string("passing over a backup that does not read: ") + e.what());
+    }
+  }
+  return std::nullopt;
+}
+
+void restore(SaveStore& save, const fs::path& backup) {
+  try {
+    TableAccess::table(save).replace_all(KvTable::read_file(backup, "backup"));
+  } catch (const StoreError& e) {
+    throw SaveFileError(e.what());
+  }
+}
+
+std::string date_of(const fs::path& backup) {
+  const std::string name = backup.filename().string();
+  const auto dash = name.rfind(".backup-");
+  if (dash == std::string::npos) return {};
+  const std::string stamp = name.substr(dash + 8, 15);  // YYYYMMDD-HHMMSS
+  if (stamp.size() != 15 || stamp[8] != '-') return {};
+  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " + stamp.substr(9, 2) + ":" +
+         stamp.substr(11, 2);
+}
+
+}  // namespace save_backups
+
+}  // namespace engine

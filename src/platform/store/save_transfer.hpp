@@ -1,0 +1,82 @@
+#pragma once
+// Moving a player's game between machines and keeping it safe on this one.
+//
+// A save file is one portable file holding both stores (the progress and the preferences): a
+// short text header (what it is, its format version, the length and CRC-32 of its body) and a
+// JSON body of every key with its type. Reading one checks all of it (header, version, length,
+// checksum, every key and value) before anything is replaced, so a damaged, cut-off or newer
+// file changes nothing.
+//
+// Backups are copies of the save beside it (save.db.backup-YYYYMMDD-HHMMSS), made with SQLite's
+// online backup at every start on a good save; the newest few are kept. A save replaced by an
+// import or a restore is kept as save.db.replaced-YYYYMMDD-HHMMSS, outside the rotation.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/store/save_store.hpp"
+#include "platform/store/settings_store.hpp"
+
+namespace engine {
+
+// A save file that cannot be written or read, or a backup that cannot be made or restored. The
+// message says which file and why, for the player.
+class SaveFileError : public std::runtime_error {
+ public:
+  explicit SaveFileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The format version this build writes and the newest it reads.
+inline constexpr int kSaveFileVersion = 1;
+
+// Writes both stores, as they read now, to `file` (replaced whole, never left half-written).
+void export_save_file(const SaveStore& save, const SettingsStore& settings, const std::filesystem::path& file);
+
+// A save file read and checked in full; nothing is changed until apply_to.
+class SaveFile {
+ public:
+  // Throws SaveFileError naming what is wrong: not a save file, made by a newer version, cut
+  // off, damaged (checksum), or holding a key or value this build cannot take.
+  static SaveFile read(const std::filesystem::path& file);
+  // The same checks on a file's bytes already in memory; `where` names it in messages.
+  static SaveFile parse(const std::string& text, const std::string& where);
+
+  // Replaces every key of both stores by the file's; the writes land at the stores' next commit.
+  void apply_to(SaveStore& save, SettingsStore& settings) const;
+  std::size_t save_key_count() const;
+  std::size_t settings_key_count() const;
+
+  struct Contents;
+
+ private:
+  std::shared_ptr<const Contents> contents_;
+};
+
+namespace save_backups {
+
+// A handful, by date: older backups beyond this many are removed.
+inline constexpr int kKept = 5;
+
+// The rotating backups beside `save_file`, newest first.
+std::vector<std::filesystem::path> list(const std::filesystem::path& save_file);
+// Copies the save as it stands after its last commit to a new dated backup beside it, then
+// removes the oldest beyond `keep`. Returns the backup. Throws SaveFileError.
+std::filesystem::path make(const SaveStore& save, int keep = kKept);
+// Keeps the save as it is now as save.db.replaced-…, before an import or a restore replaces
+// it. Returns that file; nothing (and no file) when the save holds no keys.
+std::optional<std::filesystem::path> keep_replaced(const SaveStore& save);
+// The newest backup that reads as a good save of this build.
+std::optional<std::filesystem::path> newest_good(const std::filesystem::path& save_file);
+// Replaces every key of `save` by the backup's; the writes land at its next commit. Throws
+// SaveFileError when the backup does not read as a good save.
+void restore(SaveStore& save, const std::filesystem::path& backup);
+// "2026-12-24 01:02" from a backup's name, for the player; empty when the name has no date.
+std::string date_of(const std::filesystem::path& backup);
+
+}  // namespace save_backups
+
+}  // namespace engine

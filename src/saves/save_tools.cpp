@@ -1,0 +1,161 @@
+#include "saves/save_tools.hpp"
+
+#include <vector>
+
+#include "core/currency_manager.hpp"
+#include "core/game_manager.hpp"
+#include "core/scene_controller.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
+#include "saves/save_keys.hpp"
+#include "ui/audio_manager.hpp"
+#include "ui/texts.hpp"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+ImportOutcome ImportSave(engine::SaveStore& save, engine::SettingsStore& settings, const fs::path& file) {
+  const engine::SaveFile checked = engine::SaveFile::read(file);
+  ImportOutcome outcome;
+  outcome.replaced = engine::save_backups::keep_replaced(save);
+  checked.apply_to(save, settings);
+  save_keys::SaveReplaced.set(settings, 1);
+  outcome.saveKeys = checked.save_key_count();
+  outcome.settingsKeys = checked.settings_key_count();
+  engine::log::info("imported the save file '" + file.string() + "'");
+  return outcome;
+}
+
+fs::path RestoreNewestBackup(engine::SaveStore& save, engine::SettingsStore& settings) {
+  const auto backup = engine::save_backups::newest_good(save.file());
+  if (!backup) throw engine::SaveFileError("there is no good backup beside '" + save.file().string() + "' to restore");
+  const auto kept = engine::save_backups::keep_replaced(save);
+  engine::save_backups::restore(save, *backup);
+  save_keys::SaveReplaced.set(settings, 1);
+  engine::log::info("restored the save from the backup '" + backup->string() + "'" +
+                    (kept ? "; the replaced save is kept as '" + kept->string() + "'" : std::string()));
+  return *backup;
+}
+
+fs::path SaveTools::DefaultExportPath(const fs::path& save_file) {
+  const fs::path folder = save_file.has_parent_path() ? save_file.parent_path() : fs::current_path();
+  return folder / "idle-channel-export.icsave";
+}
+
+void SaveTools::awake() {
+  if (openButton) openButton->onClick.add([this] { OpenSavePanel(); });
+  if (exportButton) exportButton->onClick.add([this] { ExportToPath(); });
+  if (importButton) importButton->onClick.add([this] { ImportFromPath(); });
+  if (closeButton) closeButton->onClick.add([this] { CloseSavePanel(); });
+  if (restoreButton) restoreButton->onClick.add([this] { RestoreBackup(); });
+  if (startOverButton) startOverButton->onClick.add([this] { StartOver(); });
+}
+
+void SaveTools::start() {
+  auto& settings = world().settings_store();
+  if (save_keys::SaveReplaced.get(settings) != 0) {
+    // Cleared first: a listener that fails is not run again at every start.
+    save_keys::SaveReplaced.set(settings, 0);
+    engine::log::info("the save was replaced by an import or a restore; re-applying what the platform keeps");
+    OnSaveReplaced.emit();
+  }
+  auto& save = world().save_store();
+  if (save.moved_aside().empty()) return;
+  offeredBackup_ = engine::save_backups::newest_good(save.file());
+  if (!offeredBackup_) {
+    save.forget_moved_aside();  // nothing to offer: the game starts over, as it would without backups
+    return;
+  }
+  if (restoreText)
+    restoreText->text = Tr(world(), "saves.restore_offer", {{"date", engine::save_backups::date_of(*offeredBackup_)}});
+  if (restorePanel) restorePanel->set_active(true);
+}
+
+void SaveTools::OpenSavePanel() {
+  PlayButtonSound();
+  if (pathField && pathField->text().empty())
+    pathField->set_text(DefaultExportPath(world().save_store().file()).string());
+  ShowStatus("");
+  if (settingPanel) settingPanel->set_active(false);
+  if (savePanel) savePanel->set_active(true);
+}
+
+void SaveTools::CloseSavePanel() {
+  PlayButtonSound();
+  if (savePanel) savePanel->set_active(false);
+  if (settingPanel) settingPanel->set_active(true);
+}
+
+void SaveTools::ShowStatus(const std::string& text) {
+  if (statusText) statusText->text = text;
+}
+
+void SaveTools::ExportToPath() {
+  PlayButtonSound();
+  const std::string path = pathField ? pathField->text() : std::string();
+  if (path.empty()) {
+    ShowStatus(Tr(world(), "saves.no_path"));
+    return;
+  }
+  // The balances live in the currencies until a pause or quit writes them; the file takes them now.
+  if (auto* currencies = GameManager::Instance().currencyManager.get()) currencies->SaveCurrencies();
+  try {
+    engine::export_save_file(world().save_store(), world().settings_store(), path);
+    ShowStatus(Tr(world(), "saves.exported"));
+    engine::log::info("exported the game to '" + path + "'");
+  } catch (const engine::SaveFileError& e) {
+    engine::log::error(e.what());
+    ShowStatus(Tr(world(), "saves.export_failed"));
+  }
+}
+
+void SaveTools::ImportFromPath() {
+  PlayButtonSound();
+  const std::string path = pathField ? pathField->text() : std::string();
+  if (path.empty()) {
+    ShowStatus(Tr(world(), "saves.no_path"));
+    return;
+  }
+  try {
+    // Checked in full first: a file that is not good changes nothing, and the game plays on.
+    ImportSave(world().save_store(), world().settings_store(), path);
+  } catch (const engine::SaveFileError& e) {
+    engine::log::error(e.what());
+    ShowStatus(Tr(world(), "saves.import_failed"));
+    return;
+  }
+  RestartOnReplacedSave();
+}
+
+void SaveTools::RestoreBackup() {
+  PlayButtonSound();
+  auto& save = world().save_store();
+  save.forget_moved_aside();
+  if (restorePanel) restorePanel->set_active(false);
+  try {
+    RestoreNewestBackup(save, world().settings_store());
+  } catch (const engine::SaveFileError& e) {
+    engine::log::error(e.what());
+    return;  // the fresh save goes on, as Start over would
+  }
+  RestartOnReplacedSave();
+}
+
+void SaveTools::StartOver() {
+  PlayButtonSound();
+  world().save_store().forget_moved_aside();
+  if (restorePanel) restorePanel->set_active(false);
+}
+
+void SaveTools::RestartOnReplacedSave() {
+  // The map's objects go now, so none of them writes a value of the old game after the
+  // replacement; the boot loader (kept across loads) brings the stored map up from the new save.
+  engine::World& w = world();
+  for (engine::Scene* scene : w.loaded_scenes())
+    for (engine::GameObject* root : std::vector<engine::GameObject*>(scene->roots)) root->destroy();
+  w.flush_stores();
+  SceneController::Instance().LoadScene();
+}
+
+}  // namespace game

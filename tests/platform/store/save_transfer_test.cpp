@@ -1,0 +1,216 @@
+// Save files and backups: a game written to a save file and read back is the same game to the
+// bit; a file that is damaged, cut off or from a newer version is refused before anything is
+// replaced; backups rotate, and the newest good one is what a damaged save goes back to.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "platform/services/log.hpp"
+#include "platform/store/save_transfer.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// A save file around `body` whose header is right, for bodies that only the JSON reading can
+// turn away.
+std::string WithHeader(const std::string& body) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char byte : body) {
+    c ^= byte;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", c ^ 0xFFFFFFFFu);
+  return "idle-channel save file\nversion 1\nbytes " + std::to_string(body.size()) + "\ncrc32 " + crc + "\n\n" + body;
+}
+
+struct QuietLog {
+  QuietLog() { engine::log::set_stderr_enabled(false); }
+  ~QuietLog() { engine::log::set_stderr_enabled(true); }
+};
+
+// Every kind of value, and the ones a careless text form would bend: a float that has no short
+// decimal, the largest float, a negative zero, a text with quotes, a line break and accents.
+void FillEveryKind(engine::SaveStore& save, engine::SettingsStore& settings) {
+  save.set_bool("hasVip", true);
+  save.set_int("LastUnlockedScene", 3);
+  save.set_int("Lowest", std::numeric_limits<int>::min());
+  save.set_float("DollarKey", 0.1f);
+  save.set_float("Largest", std::numeric_limits<float>::max());
+  save.set_float("Tiny", std::numeric_limits<float>::denorm_min());
+  save.set_float("NegativeZero", -0.0f);
+  save.set_string("Energy DrinkKey name", "say \"hi\"\nñandú ☕");
+  save.set_record_json("SaveKey", R"({"dollarAmount":12.5,"likeAmount":3,"genderType":"male"})");
+  settings.set_int("noAds", 1);
+  settings.set_string("Language", "es");
+}
+
+void ExpectEveryKind(const engine::SaveStore& save, const engine::SettingsStore& settings) {
+  EXPECT_TRUE(save.get_bool("hasVip", false));
+  EXPECT_EQ(save.get_int("LastUnlockedScene", 0), 3);
+  EXPECT_EQ(save.get_int("Lowest", 0), std::numeric_limits<int>::min());
+  EXPECT_EQ(save.get_float("DollarKey", 0), 0.1f);
+  EXPECT_EQ(save.get_float("Largest", 0), std::numeric_limits<float>::max());
+  EXPECT_EQ(save.get_float("Tiny", 0), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(save.get_float("NegativeZero", 1)), std::bit_cast<std::uint32_t>(-0.0f));
+  EXPECT_EQ(save.get_string("Energy DrinkKey name", ""), "say \"hi\"\nñandú ☕");
+  EXPECT_EQ(save.get_record_json("SaveKey").value_or(""),
+            R"({"dollarAmount":12.5,"likeAmount":3,"genderType":"male"})");
+  EXPECT_EQ(settings.get_int("noAds", 0), 1);
+  EXPECT_EQ(settings.get_string("Language", ""), "es");
+}
+
+TEST(SaveFile, AGameWrittenToAFileAndReadBackIsTheSameGameOnDisk) {
+  test::TempDir from, to;
+  {
+    auto save = engine::SaveStore::open(from / "save.db");
+    auto settings = engine::SettingsStore::open(from / "settings.db");
+    FillEveryKind(*save, *settings);
+    ASSERT_TRUE(save->commit() && settings->commit());
+    engine::export_save_file(*save, *settings, from / "game.icsave");
+  }
+  {
+    // The other machine has a game of its own: none of it survives the import.
+    auto save = engine::SaveStore::open(to / "save.db");
+    auto settings = engine::SettingsStore::open(to / "settings.db");
+    save->set_int("LikeKey", 99);
+    settings->set_string("lastRewardTime", "yesterday");
+    ASSERT_TRUE(save->commit() && settings->commit());
+    const auto file = engine::SaveFile::read(from / "game.icsave");
+    EXPECT_EQ(file.save_key_count(), 9u);
+    EXPECT_EQ(file.settings_key_count(), 2u);
+    file.apply_to(*save, *settings);
+    ASSERT_TRUE(save->flush() && settings->flush());
+  }
+  auto save = engine::SaveStore::open(to / "save.db");
+  auto settings = engine::SettingsStore::open(to / "settings.db");
+  ExpectEveryKind(*save, *settings);
+  EXPECT_FALSE(save->has_key("LikeKey"));
+  EXPECT_FALSE(settings->has_key("lastRewardTime"));
+}
+
+// Each way a file can be wrong is refused with a message that says which, before anything is
+// replaced.
+TEST(SaveFile, ADamagedCutOffOrNewerFileIsRefusedWithAClearMessage) {
+  test::TempDir dir;
+  {
+    auto save = engine::SaveStore::open_in_memory();
+    auto settings = engine::SettingsStore::open_in_memory();
+    FillEveryKind(*save, *settings);
+    engine::export_save_file(*save, *settings, dir / "good.icsave");
+  }
+  const std::string good = ReadAll(dir / "good.icsave");
+  const auto body = good.find("\n\n") + 2;
+  std::string flipped = good;
+  flipped[body + 20] = flipped[body + 20] == 'a' ? 'b' : 'a';
+  std::string newer = good;
+  newer.replace(newer.find("version 1"), 9, "version 2");
+
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"one byte changed", flipped, "checksum"},
+      {"cut in the body", good.substr(0, body + (good.size() - body) / 2), "cut off"},
+      {"last byte of the body missing", good.substr(0, good.size() - 2), "cut off"},
+      {"cut in the header", good.substr(0, 30), "cut off"},
+      {"newer version", newer, "newer version"},
+      {"bytes after the end", good + "junk", "after its end"},
+      {"not a save file", "SQLite format 3", "not a save file"},
+      {"empty", "", "not a save file"},
+      // Checksums that match bodies a careless editor (or a hostile one) could write.
+      {"not JSON", WithHeader(R"({"save": [)"), "damaged"},
+      {"a number beyond every double", WithHeader(R"({"save": [["a", "int", 1e999]], "settings": []})"), "damaged"},
+      {"a number no int holds", WithHeader(R"({"save": [["a", "int", 18446744073709551615]], "settings": []})"),
+       "cannot take"},
+      {"a wrong type", WithHeader(R"({"save": [["LikeKey", "int", "many"]], "settings": []})"), "cannot take"},
+      {"a float that is not finite", WithHeader(R"({"save": [["LikeKey", "float", "inf"]], "settings": []})"),
+       "not a finite number"},
+      {"a key twice", WithHeader(R"({"save": [["a", "bool", true], ["a", "bool", false]], "settings": []})"),
+       "listed twice"},
+      {"a record among the settings", WithHeader(R"({"save": [], "settings": [["r", "record", "{}"]]})"),
+       "cannot take"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(dir / "bad.icsave", c.text);
+    try {
+      engine::SaveFile::read(dir / "bad.icsave");
+      ADD_FAILURE() << "read a bad file";
+    } catch (const engine::SaveFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(engine::SaveFile::read(dir / "good.icsave"));
+}
+
+TEST(SaveBackups, TheNewestFewAreKeptAndADamagedSaveGoesBackToTheNewestGoodOne) {
+  QuietLog quiet;
+  test::TempDir dir;
+  const fs::path save_file = dir / "save.db";
+  {
+    auto save = engine::SaveStore::open(save_file);
+    for (int start = 1; start <= engine::save_backups::kKept + 2; ++start) {
+      save->set_int("start", start);
+      ASSERT_TRUE(save->commit());
+      engine::save_backups::make(*save);
+    }
+  }
+  const auto backups = engine::save_backups::list(save_file);
+  ASSERT_EQ(backups.size(), static_cast<std::size_t>(engine::save_backups::kKept));
+  auto start_in = [](const fs::path& backup) {
+    auto copy = engine::SaveStore::open_in_memory();
+    engine::save_backups::restore(*copy, backup);
+    return copy->get_int("start", 0);
+  };
+  // Newest first, the two oldest gone; every backup a self-contained file.
+  for (std::size_t i = 0; i < backups.size(); ++i) {
+    EXPECT_EQ(start_in(backups[i]), engine::save_backups::kKept + 2 - static_cast<int>(i)) << backups[i];
+    EXPECT_FALSE(fs::exists(backups[i].string() + "-wal"));
+  }
+  EXPECT_FALSE(engine::save_backups::date_of(backups.front()).empty());
+
+  // The save is damaged, and so is its newest backup: the one before it is the good one.
+  WriteAll(save_file, std::string(4096, 'x'));
+  WriteAll(backups.front(), "SQLite format 3" + std::string(4000, '\0'));
+  auto save = engine::SaveStore::open(save_file);
+  EXPECT_FALSE(save->moved_aside().empty());
+  EXPECT_FALSE(save->opened_existing());
+  const auto good = engine::save_backups::newest_good(save_file);
+  ASSERT_TRUE(good);
+  EXPECT_EQ(*good, backups[1]);
+  engine::save_backups::restore(*save, *good);
+  EXPECT_EQ(save->get_int("start", 0), engine::save_backups::kKept + 1);
+
+  // The save before a restore is kept aside, out of the rotation.
+  save->set_int("start", 100);
+  ASSERT_TRUE(save->commit());
+  const auto kept = engine::save_backups::keep_replaced(*save);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(start_in(*kept), 100);
+  EXPECT_EQ(engine::save_backups::list(save_file).size(), backups.size());
+}
+
+}  // namespace

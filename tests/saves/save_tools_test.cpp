@@ -1,0 +1,177 @@
+// The player's save tools on the first map: the notation chosen in the settings, the quick mute
+// on the main screen, the hook that runs after an import, and the offer to go back to a backup
+// when the save was found damaged.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "core/number_wrapper.hpp"
+#include "platform/store/save_transfer.hpp"
+#include "saves/save_keys.hpp"
+#include "saves/save_tools.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/audio_manager.hpp"
+#include "ui/save_keys.hpp"
+#include "upgrades/map_fixture.hpp"
+
+namespace {
+
+using namespace maptest;
+
+// The notation is the formatter's, across worlds: each test leaves the default behind.
+struct DefaultNotationAfter {
+  ~DefaultNotationAfter() { game::NumberWrapperExtension::SetNotation(game::Notation::suffixes); }
+};
+
+TEST(Notation, TheSettingsRowChangesEveryShownAmountButNotTheCountsAndIsKeptAcrossARestart) {
+  DefaultNotationAfter reset;
+  test::SceneHarness h;
+  LoadMap(h);
+  Dollars().SetCurrencyAmount(1.2345e7f);
+  h.run_for(1);
+  EXPECT_EQ(h.text("Canvas/Hud/Dollars/Amount"), "12.35M");
+  const std::string counter = h.text("Canvas/Hud/Skills/Badge/Count");
+
+  h.object("Canvas/SettingsPanel").set_active(true);
+  h.step();
+  EXPECT_EQ(h.text("Canvas/SettingsPanel/Card/Notation/Label"), "Numbers: 12.35M");
+  h.click("Canvas/SettingsPanel/Card/Notation");
+  h.run_for(1);
+  EXPECT_EQ(h.text("Canvas/SettingsPanel/Card/Notation/Label"), "Numbers: 1.23e7");
+  EXPECT_EQ(h.text("Canvas/Hud/Dollars/Amount"), "1.23e7") << "a balance that did not change follows at once";
+  EXPECT_EQ(h.text("Canvas/Hud/Skills/Badge/Count"), counter) << "counts stay plain digits";
+  EXPECT_EQ(game::save_keys::Notation.get(h.settings()), "scientific");
+  h.click("Canvas/SettingsPanel/Card/Notation");
+  EXPECT_EQ(game::save_keys::Notation.get(h.settings()), "engineering");
+
+  h.reopen_stores();
+  game::NumberWrapperExtension::SetNotation(game::Notation::suffixes);
+  LoadMap(h);
+  Dollars().SetCurrencyAmount(1.2345e7f);
+  h.run_for(1);
+  EXPECT_EQ(h.text("Canvas/Hud/Dollars/Amount"), "12.35e6");
+}
+
+TEST(QuickMute, OneTapSilencesSoundAndMusicTogetherAndTheNextBringsBothBackAcrossARestart) {
+  test::SceneHarness h;
+  LoadMap(h);
+  auto shown = [&](const char* path) { return h.component<engine::Image>(path).color.a; };
+  const char* kIcon = "Canvas/Hud/QuickMute";
+  const char* kSoundToggle = "Canvas/SettingsPanel/Card/Sound/Toggle";
+  const char* kMusicToggle = "Canvas/SettingsPanel/Card/Music/Toggle";
+
+  // Music already off, sound on: the tap turns the one still on off.
+  Audio().ToggleBGMusic();
+  h.click(kIcon);
+  EXPECT_FALSE(Audio().isSFXOn);
+  EXPECT_FALSE(Audio().isMusicOn);
+  EXPECT_FALSE(game::save_keys::Sfx.get(h.save()));
+  EXPECT_FALSE(game::save_keys::Music.get(h.save()));
+  EXPECT_EQ(shown(kSoundToggle), 0.5f);
+  EXPECT_EQ(shown(kMusicToggle), 0.5f);
+  EXPECT_EQ(shown(kIcon), 0.5f);
+
+  h.reopen_stores();
+  LoadMap(h);
+  EXPECT_FALSE(Audio().isSFXOn);
+  EXPECT_FALSE(Audio().isMusicOn);
+  EXPECT_EQ(shown(kIcon), 0.5f);
+  h.click(kIcon);
+  EXPECT_TRUE(Audio().isSFXOn);
+  EXPECT_TRUE(Audio().isMusicOn);
+  EXPECT_TRUE(game::save_keys::Sfx.get(h.save()));
+  EXPECT_TRUE(game::save_keys::Music.get(h.save()));
+  EXPECT_EQ(shown(kSoundToggle), 1.0f);
+  EXPECT_EQ(shown(kMusicToggle), 1.0f);
+  EXPECT_EQ(shown(kIcon), 1.0f);
+}
+
+TEST(SaveTools, TheMapStartAfterAnImportRunsTheReplacedSaveHookOnce) {
+  test::TempDir dir;
+  {
+    auto save = engine::SaveStore::open_in_memory();
+    auto settings = engine::SettingsStore::open_in_memory();
+    save->set_float("LikeKey", 1234);
+    save->set_int("Gender", 0);
+    engine::export_save_file(*save, *settings, dir / "game.icsave");
+  }
+  test::SceneHarness h;
+  int runs = 0;
+  const engine::Connection hook = game::SaveTools::OnSaveReplaced.subscribe([&] {
+    ++runs;
+    // Run on the new save, after the scene's awakes: the balances are the imported ones.
+    EXPECT_EQ(h.save().get_float("LikeKey", 0), 1234);
+  });
+  const game::ImportOutcome outcome = game::ImportSave(h.save(), h.settings(), dir / "game.icsave");
+  EXPECT_EQ(outcome.saveKeys, 2u);
+  LoadMap(h);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Likes().amount, 1234);
+  LoadMap(h);
+  EXPECT_EQ(runs, 1) << "only the first start after the import";
+}
+
+TEST(SaveTools, ADamagedSaveOffersTheNewestBackupAndRestoringItBringsTheGameBack) {
+  test::TempDir dir;
+  test::HarnessOptions options;
+  options.save_dir = dir.path();
+  {
+    test::SceneHarness h(options);
+    h.save().set_float("LikeKey", 4321);
+  }
+  { test::SceneHarness h(options); }  // a clean start: its backup holds the likes
+  ASSERT_FALSE(engine::save_backups::list(dir / "save.db").empty());
+  std::ofstream(dir / "save.db", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+
+  test::SceneHarness h(options);
+  LoadMap(h);
+  ASSERT_TRUE(h.object("Canvas/RestorePanel").active_self());
+  EXPECT_NE(h.text("Canvas/RestorePanel/Card/Question")
+                .find(engine::save_backups::date_of(engine::save_backups::list(dir / "save.db").front())),
+            std::string::npos);
+  EXPECT_EQ(Likes().amount, 0) << "the fresh save, until the player chooses";
+  h.click("Canvas/RestorePanel/Card/Restore");
+  ASSERT_TRUE(h.run_until([&] { return h.world().active_scene().build_index == 1 && h.find("Systems"); }, 30));
+  h.step();
+  EXPECT_EQ(Likes().amount, 4321);
+  EXPECT_FALSE(h.object("Canvas/RestorePanel").active_self()) << "asked once";
+}
+
+// The settings' save-file panel as the player uses it: export to the typed path, a bad file
+// refused in words with the game playing on, and an import that starts the game again from the
+// file's save.
+TEST(SaveTools, TheSaveFilePanelExportsAndImportsThroughItsPathPrompt) {
+  test::TempDir dir;
+  test::SceneHarness h;
+  LoadMap(h);
+  Likes().SetCurrencyAmount(777);
+  h.object("Canvas/SettingsPanel").set_active(true);
+  h.step();
+  h.click("Canvas/SettingsPanel/Card/SaveFile");
+  ASSERT_TRUE(h.object("Canvas/SaveFilePanel").active_self());
+  auto& path = h.component<engine::InputField>("Canvas/SaveFilePanel/Card/Path");
+  EXPECT_FALSE(path.text().empty()) << "the prompt starts with a path to use";
+  path.set_text((dir / "game.icsave").string());
+  h.click("Canvas/SaveFilePanel/Card/Export");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Your game is in the file");
+
+  std::ofstream(dir / "bad.icsave") << "idle-channel save file\nversion 1\nbytes 999\ncrc32 00000000\n\n{}";
+  path.set_text((dir / "bad.icsave").string());
+  Likes().SetCurrencyAmount(5);
+  h.click("Canvas/SaveFilePanel/Card/Import");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Not a good save file: nothing was changed");
+  EXPECT_EQ(Likes().amount, 5);
+
+  int replaced = 0;
+  const engine::Connection hook = game::SaveTools::OnSaveReplaced.subscribe([&] { ++replaced; });
+  path.set_text((dir / "game.icsave").string());
+  h.click("Canvas/SaveFilePanel/Card/Import");
+  ASSERT_TRUE(h.run_until([&] { return h.find("Systems") && h.world().active_scene().build_index == 1; }, 30));
+  h.step();
+  EXPECT_EQ(Likes().amount, 777);
+  EXPECT_EQ(replaced, 1);
+}
+
+}  // namespace
