@@ -11,6 +11,7 @@
 #include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "progress/tasks.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -40,6 +41,7 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  engine::Ref<TaskManager> taskManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -60,7 +62,9 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("fXManager", &GameManager::fXManager)
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
-        .add("superBoosterManager", &GameManager::superBoosterManager);
+        .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("taskManager", &GameManager::taskManager)
+        .optional();
   }
 
  protected:

@@ -18,7 +18,9 @@
 #include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
+#include "progress/stats_holder.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "progress/tasks.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "services/service_settings.hpp"
@@ -63,6 +65,10 @@ void register_game_types() {
   components.add<GamepPlayUpgradesManager>("GamepPlayUpgradesManager");
   components.add<SubscriberManager>("SubscriberManager");
   components.add<RewardPanel>("RewardPanel");
+  components.add<StatsHolder>("StatsHolder");
+  components.add<TaskManager>("TaskManager");
+  components.add<TaskPanel>("TaskPanel");
+  components.add<TaskUiItem>("TaskUiItem");
   components.add<LikeExchanger>("LikeExchanger");
   components.add<UiManager>("UiManager");
   components.add<LanguageButton>("LanguageButton");
@@ -94,11 +100,14 @@ void register_game_types() {
   assets.add<MapData>("MapData");
   assets.add<GamePlayUpgradeData>("GamePlayUpgradeData");
   assets.add<SubscriberGoals>("SubscriberGoals");
+  assets.add<TaskData>("TaskData");
   assets.add<ServiceSettings>("ServiceSettings");
 
   engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
   engine::add_content_check("item catalogue", CheckItemCatalogue);
   engine::add_content_check("subscriber goals", CheckSubscriberGoals);
+  engine::add_content_check("task catalogue", CheckTaskCatalogue);
+  engine::add_content_check("task texts", CheckTaskTexts, engine::CheckWhen::full_check_only);
   engine::add_content_check("gameplay upgrades", CheckGameplayUpgrades);
   engine::add_content_check("booster texts", CheckBoosterTexts, engine::CheckWhen::full_check_only);
 }
