@@ -2,7 +2,7 @@
 # Takes the interface screenshots of the README and docs/desktop.md in a virtual display: a new
 # player's host and language choices, the HUD with long balances while the tank runs low, the
 # upgrade panel, the settings with music off, the subscriber goal reward, the upgrade and map
-# panels in Spanish, and the boosters and gameplay upgrades the gold buys. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
+# panels in Spanish, the boosters and gameplay upgrades the gold buys, and the tasks. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
 #
 #   bash docs/screenshots/take.sh build/release/idle-channel docs/screenshots
 set -euo pipefail
@@ -55,4 +55,8 @@ D="$WORK/gold"; seed "$D"
 sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('isWaitingForPrivacy',1,0),('GoldKey',3,42.0),('CoffeeKey',2,3),('Small Time LeapKey',2,1),('bigger Gifts',2,2),(' money Earn Speed',2,1),('cheaper Items',2,5)"
 start "$D"
 click 685 55; sleep 0.3; shot boosters; click 685 262; sleep 0.3; shot gameplay_upgrades; click 980 256; stop
+# 6. The tasks: ten item levels bought (the first task to claim), some subscribers and dollars.
+D="$WORK/tasks"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('AllUpgrades',2,10),('SubscriberKey',3,320.0),('DollarKey',3,1234.0)"
+start "$D"; click 995 615; sleep 0.4; shot tasks; stop
 echo shots done

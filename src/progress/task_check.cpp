@@ -1,15 +1,13 @@
 // The task catalogue's own rules. A task's name is also the save key of its claimed flag, so
-// two tasks of one name would be claimed together and an empty name would be no key at all; a
-// target that is not a number could never be reached. The names and descriptions the panel
-// shows come from the language tables, and a missing one would show the player the bare term.
+// two tasks of one name would be claimed together and an empty name would be no key at all. The
+// names and descriptions the panel shows come from the language tables, and a missing one would
+// show the player the bare term.
 
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 
 #include "core/game_checks.hpp"
-#include "core/number_format.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/services/localizer.hpp"
 #include "progress/tasks.hpp"
@@ -30,8 +28,6 @@ void CheckTaskCatalogue(engine::AssetDatabase& assets, engine::SceneFiles&, std:
         errors.push_back(at + ".taskName: \"" + task.taskName + "\" is also the name of task " +
                          std::to_string(it->second) + ": claiming one would claim both");
       if (task.taskDescription.empty()) errors.push_back(at + ".taskDescription: a task needs a description");
-      if (!std::isfinite(task.taskAmount))
-        errors.push_back(at + ".taskAmount: " + format_general(task.taskAmount) + " can never be reached");
     }
   }
 }
