@@ -26,8 +26,8 @@ inline const engine::SaveKeyFamily<bool, std::string> TaskClaimed{"<taskName>", 
                                                                   [](std::string name) { return name; }};
 
 inline std::vector<engine::KeyInfo> ProgressKeys() {
-  return {SubscriberProgress.info(), LevelRecord.info(),    AllUpgrades.info(), AllGotDonation.info(),
-          AllUsedBooster.info(),     AllGotBooster.info(),  AllWatchedAd.info(), TaskClaimed.info()};
+  return {SubscriberProgress.info(), LevelRecord.info(),   AllUpgrades.info(),  AllGotDonation.info(),
+          AllUsedBooster.info(),     AllGotBooster.info(), AllWatchedAd.info(), TaskClaimed.info()};
 }
 
 }  // namespace game::save_keys

@@ -16,9 +16,7 @@ int Read(const engine::SaveKey<int>& key) {
   return std::max(0, key.get(engine::World::current().save_store()));
 }
 
-void Write(const engine::SaveKey<int>& key, int value) {
-  key.set(engine::World::current().save_store(), value);
-}
+void Write(const engine::SaveKey<int>& key, int value) { key.set(engine::World::current().save_store(), value); }
 
 // One more, stopping at the int range: a counter never wraps to a negative number.
 void Raise(const engine::SaveKey<int>& key) { Write(key, std::min(Read(key), INT_MAX - 1) + 1); }

@@ -23,7 +23,8 @@ void CheckTaskCatalogue(engine::AssetDatabase& assets, engine::SceneFiles&, std:
     for (std::size_t i = 0; i < tasks.size(); ++i) {
       const auto& task = tasks[i];
       const std::string at = file + "[" + std::to_string(i) + "]";
-      if (task.taskName.empty()) errors.push_back(at + ".taskName: a task needs a name, its claimed flag is kept under it");
+      if (task.taskName.empty())
+        errors.push_back(at + ".taskName: a task needs a name, its claimed flag is kept under it");
       if (auto [it, fresh] = named.emplace(task.taskName, i); !fresh && !task.taskName.empty())
         errors.push_back(at + ".taskName: \"" + task.taskName + "\" is also the name of task " +
                          std::to_string(it->second) + ": claiming one would claim both");

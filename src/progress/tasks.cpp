@@ -148,7 +148,8 @@ void TaskUiItem::OnClaimReward() {
   if (collectRewardButton) collectRewardButton->interactable = false;
   game_object().set_active(false);
   if (auto* currencies = GameManager::Instance().currencyManager.get())
-    if (Currency* currency = currencies->GetCurrency(task->currencyType)) currency->EarnCurrency(RewardWithBonus(*task));
+    if (Currency* currency = currencies->GetCurrency(task->currencyType))
+      currency->EarnCurrency(RewardWithBonus(*task));
   DropIntoPiggyBank(task->piggyBankReward);
   if (auto* manager = Manager()) manager->MarkChanged();
 }

@@ -128,9 +128,11 @@ TEST(LifetimeStatistics, EachEventRaisesItsOwnCounterByOneAndAFailedOneRaisesNon
          ASSERT_FALSE(Boosters().OnGetBooster(2));
        },
        {0, 0, 0, 0, 0}},
-      {"a rewarded advert watched to its reward", [](TaskMap& m) { ASSERT_TRUE(m.WatchRewarded(2.5f)); },
+      {"a rewarded advert watched to its reward",
+       [](TaskMap& m) { ASSERT_TRUE(m.WatchRewarded(2.5f)); },
        {0, 0, 0, 0, 1}},
-      {"a rewarded advert closed before its reward", [](TaskMap& m) { ASSERT_FALSE(m.WatchRewarded(1)); },
+      {"a rewarded advert closed before its reward",
+       [](TaskMap& m) { ASSERT_FALSE(m.WatchRewarded(1)); },
        {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
