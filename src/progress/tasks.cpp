@@ -7,10 +7,10 @@
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/engine/world.hpp"
-#include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 #include "progress/save_keys.hpp"
 #include "progress/stats_holder.hpp"
+#include "side_income/piggy_bank.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/texts.hpp"
 
@@ -19,12 +19,6 @@ namespace game {
 namespace {
 
 TaskManager* Manager() { return GameManager::Instance().taskManager.get(); }
-
-// A claimed task's gold for the piggy bank.
-void DropIntoPiggyBank(float gold) {
-  if (gold <= 0) return;
-  engine::log::info("Task claimed: " + std::to_string(gold) + " gold for the piggy bank");
-}
 
 }  // namespace
 
@@ -150,7 +144,7 @@ void TaskUiItem::OnClaimReward() {
   if (auto* currencies = GameManager::Instance().currencyManager.get())
     if (Currency* currency = currencies->GetCurrency(task->currencyType))
       currency->EarnCurrency(RewardWithBonus(*task));
-  DropIntoPiggyBank(task->piggyBankReward);
+  if (task->piggyBankReward > 0) PiggyBank::Instance().Earn(task->piggyBankReward);
   if (auto* manager = Manager()) manager->MarkChanged();
 }
 

@@ -1,7 +1,7 @@
 // Lifetime statistics and tasks on the real first map: each counter is raised by its own event
-// and by nothing that failed, a task goes from progress to a claim that pays once and is kept
-// under its name, the panel lists the first unclaimed tasks, and the task-reward upgrade adds
-// its share to what a claim shows and pays.
+// and by nothing that failed, a task goes from progress to a claim that pays once (its reward
+// and its piggy bank drop) and is kept under its name, the panel lists the first unclaimed
+// tasks, and the task-reward upgrade adds its share to what a claim shows and pays.
 
 #include <gtest/gtest.h>
 
@@ -156,6 +156,7 @@ TEST(Tasks, ATaskFollowsItsStatisticInTheOpenPanelAndItsClaimPaysAndIsKeptUnderI
   ASSERT_FLOAT_EQ(first.taskAmount, 10);
   ASSERT_EQ(first.currencyType, CurrencyType::Gold);
   ASSERT_FLOAT_EQ(first.rewardAmount, 5);
+  ASSERT_FLOAT_EQ(first.piggyBankReward, 1);
   maptest::Dollars().SetCurrencyAmount(1e6f);
   const game::ItemUpgrade& outfit = maptest::Item(game::UpgradeType::style, 0);
   for (int i = 0; i < 9; ++i) ASSERT_TRUE(outfit.Buy());
@@ -180,17 +181,20 @@ TEST(Tasks, ATaskFollowsItsStatisticInTheOpenPanelAndItsClaimPaysAndIsKeptUnderI
   EXPECT_EQ(h.text("Canvas/Hud/TasksButton/Badge/Count"), "1");
 
   const float gold = Gold().amount;
+  const float piggy = h.save().get_float("PiggyBankAmount", 0);  // the purchases dropped some too
   h.click(Row(0) + "/Claim");
   EXPECT_FLOAT_EQ(Gold().amount, gold + 5);
+  EXPECT_FLOAT_EQ(h.save().get_float("PiggyBankAmount", 0), piggy + 1);
   EXPECT_FALSE(Shown(h, Row(0)));
   EXPECT_TRUE(h.save().get_bool("Handyman", false));
   h.step();
   EXPECT_FALSE(Shown(h, "Canvas/Hud/TasksButton/Badge"));
 
-  // A game killed now has the flag and the gold from the same commit.
+  // A game killed now has the flag, the gold and the piggy bank's drop from the same commit.
   h.reopen_stores();
   EXPECT_TRUE(h.save().get_bool("Handyman", false));
   EXPECT_FLOAT_EQ(h.save().get_float("GoldKey", 0), gold + 5);
+  EXPECT_FLOAT_EQ(h.save().get_float("PiggyBankAmount", 0), piggy + 1);
   h.load_scene(1);
   h.step();
   EXPECT_FLOAT_EQ(Gold().amount, gold + 5);
@@ -214,8 +218,8 @@ TEST(Tasks, AClaimPaysOnceHoweverItsButtonIsReachedAgainInTheSameFrame) {
     test::SceneHarness h;
     LoadMap(h);
     // A target of 0 is reached from the first showing.
-    UseCatalogue({Task("Twin", 0, TaskCondition::AllWatchedAd, CurrencyType::Gold, 20),
-                  Task("Twin", 0, TaskCondition::AllWatchedAd, CurrencyType::Gold, 20)});
+    UseCatalogue({Task("Twin", 0, TaskCondition::AllWatchedAd, CurrencyType::Gold, 20, 3),
+                  Task("Twin", 0, TaskCondition::AllWatchedAd, CurrencyType::Gold, 20, 3)});
     Panel().OpenTaskPanel();
     h.step();
     ASSERT_TRUE(Claim(h, 0).interactable);
@@ -224,9 +228,11 @@ TEST(Tasks, AClaimPaysOnceHoweverItsButtonIsReachedAgainInTheSameFrame) {
     Claim(h, 0).on_pointer_click();
     c.again(h);
     EXPECT_FLOAT_EQ(Gold().amount, gold + 20);
+    EXPECT_FLOAT_EQ(h.save().get_float("PiggyBankAmount", 0), 3);
     h.step();
     h.reopen_stores();
     EXPECT_FLOAT_EQ(h.save().get_float("GoldKey", 0), gold + 20);
+    EXPECT_FLOAT_EQ(h.save().get_float("PiggyBankAmount", 0), 3);
     EXPECT_TRUE(h.save().get_bool("Twin", false));
   }
 }
@@ -276,7 +282,7 @@ TEST(TaskPanel, ADollarTaskReachedStopsBeingClaimableOnceTheDollarsAreSpent) {
   EXPECT_EQ(h.text(Row(0) + "/Count"), "900 / 1K");
 }
 
-TEST(Tasks, TheTaskRewardUpgradeAddsItsShareToWhatAClaimShowsAndPays) {
+TEST(Tasks, TheTaskRewardUpgradeAddsItsShareToWhatAClaimShowsAndPaysButNotToThePiggyBank) {
   struct Case {
     int level;
     CurrencyType currency;
@@ -304,6 +310,7 @@ TEST(Tasks, TheTaskRewardUpgradeAddsItsShareToWhatAClaimShowsAndPays) {
     const float before = money.amount;
     Claim(h, 0).on_pointer_click();
     EXPECT_FLOAT_EQ(money.amount, before + c.paid);
+    EXPECT_FLOAT_EQ(h.save().get_float("PiggyBankAmount", 0), 5) << "the piggy bank's drop has a bonus of its own";
   }
 }
 
