@@ -88,6 +88,7 @@ float TaskUiItem::RewardWithBonus(const TaskItems& task) {
 
 void TaskUiItem::SetUp(const TaskItems& _taskItem) {
   taskItems = &_taskItem;
+  shownIndex_ = _taskItem.index;
   engine::World& w = world();
   const float target = _taskItem.taskAmount;
   const float progress = _taskItem.CurrentTaskCompletion();
@@ -121,7 +122,7 @@ void TaskUiItem::SetUp(const TaskItems& _taskItem) {
 void TaskUiItem::UpdateItems() {
   auto* manager = Manager();
   if (!manager || !taskItems) return;
-  if (const TaskItems* task = manager->Tasks().GetTaskItemByIndex(taskItems->index)) {
+  if (const TaskItems* task = manager->Tasks().GetTaskItemByIndex(shownIndex_)) {
     taskItems = task;
     SetUp(*task);
   }
@@ -137,7 +138,7 @@ void TaskUiItem::OnClaimReward() {
   }
   PlayButtonSound();
   // The flag, the reward's balance and the piggy bank are all written in this frame, so they
-  // reach the save in one commit: a game killed right after the claim keeps both or neither.
+  // reach the save in one commit: a game killed right after the claim keeps all three or none.
   task->OnComplete();
   if (collectRewardButton) collectRewardButton->interactable = false;
   game_object().set_active(false);
