@@ -57,6 +57,6 @@ start "$D"
 click 685 55; sleep 0.3; shot boosters; click 685 262; sleep 0.3; shot gameplay_upgrades; click 980 256; stop
 # 6. The tasks: ten item levels bought (the first task to claim), some subscribers and dollars.
 D="$WORK/tasks"; seed "$D"
-sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('AllUpgrades',2,10),('SubscriberKey',3,320.0),('DollarKey',3,1234.0)"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('AllUpgrades',2,10),('SubscriberKey',3,40.0),('DollarKey',3,1234.0)"
 start "$D"; click 995 615; sleep 0.4; shot tasks; stop
 echo shots done
