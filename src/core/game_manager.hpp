@@ -13,6 +13,8 @@
 #include "progress/subscriber_goals.hpp"
 #include "progress/tasks.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -41,6 +43,9 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  // The first-run guide and the maps' story; a scene without them simply has neither.
+  engine::Ref<TutorialManager> tutorialManager;
+  engine::Ref<CutsceneManager> cutsceneManager;
   engine::Ref<TaskManager> taskManager;
   Gender genderType = Gender::female;
 
@@ -63,6 +68,10 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
         .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("tutorialManager", &GameManager::tutorialManager)
+        .optional()
+        .add("cutsceneManager", &GameManager::cutsceneManager)
+        .optional()
         .add("taskManager", &GameManager::taskManager)
         .optional();
   }

@@ -27,6 +27,8 @@
 #include "side_income/like_exchanger.hpp"
 #include "side_income/piggy_bank.hpp"
 #include "ui/boost_icons.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
@@ -95,6 +97,10 @@ void register_game_types() {
   components.add<BoosterUIItem>("BoosterUIItem");
   components.add<GamePlayUpgradePanel>("GamePlayUpgradePanel");
   components.add<GamePlayUpgradeUIItem>("GamePlayUpgradeUIItem");
+  components.add<TutorialManager>("TutorialManager");
+  components.add<TutorialDim>("TutorialDim");
+  components.add<CutsceneManager>("CutsceneManager");
+  components.add<CutscenePanel>("CutscenePanel");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");
@@ -104,6 +110,7 @@ void register_game_types() {
   assets.add<SubscriberGoals>("SubscriberGoals");
   assets.add<TaskData>("TaskData");
   assets.add<ServiceSettings>("ServiceSettings");
+  assets.add<CutsceneData>("CutsceneData");
 
   engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
   engine::add_content_check("item catalogue", CheckItemCatalogue);
