@@ -12,6 +12,8 @@
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "progress/tasks.hpp"
+#include "side_income/donations.hpp"
+#include "side_income/patrons.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
@@ -43,6 +45,8 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  std::shared_ptr<const DonationData> donationData;
+  engine::Ref<PatronManager> patronManager;  // set by the patron manager when it starts
   // The first-run guide and the maps' story; a scene without them simply has neither.
   engine::Ref<TutorialManager> tutorialManager;
   engine::Ref<CutsceneManager> cutsceneManager;
@@ -68,6 +72,8 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
         .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("donationData", &GameManager::donationData)
+        .optional()
         .add("tutorialManager", &GameManager::tutorialManager)
         .optional()
         .add("cutsceneManager", &GameManager::cutsceneManager)

@@ -24,7 +24,9 @@
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "services/service_settings.hpp"
+#include "side_income/donations.hpp"
 #include "side_income/like_exchanger.hpp"
+#include "side_income/patrons.hpp"
 #include "side_income/piggy_bank.hpp"
 #include "ui/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
@@ -74,6 +76,11 @@ void register_game_types() {
   components.add<TaskUiItem>("TaskUiItem");
   components.add<LikeExchanger>("LikeExchanger");
   components.add<PiggyBank>("PiggyBank");
+  components.add<DonationButton>("DonationButton");
+  components.add<DonationPanel>("DonationPanel");
+  components.add<PatronManager>("PatronManager");
+  components.add<PatronUIItem>("PatronUIItem");
+  components.add<PatronIncomeDisplayer>("PatronIncomeDisplayer");
   components.add<UiManager>("UiManager");
   components.add<LanguageButton>("LanguageButton");
   components.add<BackClosable>("BackClosable");
@@ -110,6 +117,7 @@ void register_game_types() {
   assets.add<SubscriberGoals>("SubscriberGoals");
   assets.add<TaskData>("TaskData");
   assets.add<ServiceSettings>("ServiceSettings");
+  assets.add<DonationData>("DonationData");
   assets.add<CutsceneData>("CutsceneData");
 
   engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
@@ -119,6 +127,7 @@ void register_game_types() {
   engine::add_content_check("task texts", CheckTaskTexts, engine::CheckWhen::full_check_only);
   engine::add_content_check("gameplay upgrades", CheckGameplayUpgrades);
   engine::add_content_check("booster texts", CheckBoosterTexts, engine::CheckWhen::full_check_only);
+  engine::add_content_check("donations", CheckDonations);
 }
 
 }  // namespace game

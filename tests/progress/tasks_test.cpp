@@ -17,6 +17,7 @@
 #include "platform/store/save_store.hpp"
 #include "progress/stats_holder.hpp"
 #include "progress/tasks.hpp"
+#include "side_income/donations.hpp"
 #include "upgrades/map_fixture.hpp"
 
 namespace {
@@ -108,7 +109,27 @@ TEST(LifetimeStatistics, EachEventRaisesItsOwnCounterByOneAndAFailedOneRaisesNon
          ASSERT_FALSE(maptest::Item(game::UpgradeType::skills, 0).Buy());
        },
        {0, 0, 0, 0, 0}},
-      {"a viewer donation accepted", [](TaskMap&) { game::StatsHolder::Instance().OnGotDonation(); }, {0, 1, 0, 0, 0}},
+      {"a viewer donation accepted and paid",
+       [](TaskMap& m) {
+         auto& panel = m.h.component<game::DonationPanel>("Canvas/DonationPanel");
+         panel.OpenPanel(0, nullptr);
+         panel.OnAdsDone(true, "");
+       },
+       {0, 1, 0, 0, 0}},
+      {"a viewer donation whose advert did not pay",
+       [](TaskMap& m) {
+         auto& panel = m.h.component<game::DonationPanel>("Canvas/DonationPanel");
+         panel.OpenPanel(0, nullptr);
+         panel.OnAdsDone(false, "");
+       },
+       {0, 0, 0, 0, 0}},
+      {"a viewer donation declined",
+       [](TaskMap& m) {
+         auto& panel = m.h.component<game::DonationPanel>("Canvas/DonationPanel");
+         panel.OpenPanel(0, nullptr);
+         panel.Decline();
+       },
+       {0, 0, 0, 0, 0}},
       {"a booster used",
        [](TaskMap& m) {
          m.h.save().set_int("CoffeeKey", 1);
