@@ -12,6 +12,7 @@
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "progress/tasks.hpp"
+#include "services/leaderboard.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "ui/audio_manager.hpp"
@@ -47,6 +48,8 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<SuperBoosterManager> superBoosterManager;
   std::shared_ptr<const DonationData> donationData;
   engine::Ref<PatronManager> patronManager;  // set by the patron manager when it starts
+  // Not authored: the scene's leaderboard sets it when it starts.
+  engine::Ref<Leaderboard> leaderboard;
   // The first-run guide and the maps' story; a scene without them simply has neither.
   engine::Ref<TutorialManager> tutorialManager;
   engine::Ref<CutsceneManager> cutsceneManager;

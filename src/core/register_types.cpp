@@ -23,6 +23,7 @@
 #include "progress/tasks.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
+#include "services/leaderboard.hpp"
 #include "services/service_settings.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/like_exchanger.hpp"
@@ -32,6 +33,7 @@
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/small_widgets.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
 #include "upgrades/map_manager.hpp"
@@ -93,6 +95,10 @@ void register_game_types() {
   components.add<AnalyticsHelper>("AnalyticsHelper");
   components.add<AnalyticsHandler>("AnalyticsHandler");
   components.add<IARManager>("IARManager");
+  components.add<Leaderboard>("Leaderboard");
+  components.add<HideablePanel>("HideablePanel");
+  components.add<TextAmountAnimationController>("TextAmountAnimationController");
+  components.add<InspectorEventItem>("InspectorEventItem");
   components.add<AdsManager>("AdsManager");
   components.add<MediationAdSystem>("MediationAdSystem");
   components.add<PrivacyManager>("PrivacyManager");
