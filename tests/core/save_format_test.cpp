@@ -166,7 +166,7 @@ TEST(SaveFormat, NoTwoKeysOfOneStoreShareANameOnTheShippedContent) {
       ADD_FAILURE() << "the family " << key.name << " is not expanded here: teach this test its names";
     }
   }
-  EXPECT_EQ(expanded.size(), 7u);
+  EXPECT_EQ(expanded.size(), 8u);
 }
 
 }  // namespace
