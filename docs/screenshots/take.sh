@@ -2,8 +2,8 @@
 # Takes the interface screenshots of the README and docs/desktop.md in a virtual display: a new
 # player's host and language choices, the first city's story and the tutorial, the HUD with long balances while the tank runs low, the
 # upgrade panel, the settings with music off, the subscriber goal reward, the upgrade and map
-# panels in Spanish, the boosters and gameplay upgrades the gold buys, and the leaderboard and
-# the rating card. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
+# panels in Spanish, the boosters and gameplay upgrades the gold buys, the leaderboard and
+# the rating card, and the tasks. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
 #
 #   bash docs/screenshots/take.sh build/release/idle-channel docs/screenshots
 set -euo pipefail
@@ -69,4 +69,8 @@ D="$WORK/board"; seed "$D"
 sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('DollarKey',3,48210.0)"
 sqlite3 "$D/leaderboard.db" "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, score INTEGER NOT NULL, reached_at INTEGER NOT NULL, PRIMARY KEY (board, score)); INSERT OR IGNORE INTO scores VALUES ('top_channels',1250,strftime('%s','now','-3 days')),('top_channels',9800,strftime('%s','now','-2 days')),('top_channels',23400,strftime('%s','now','-1 day'))"
 start "$D"; sleep 5; click 995 740; sleep 0.3; shot leaderboard; click 930 580; click 995 865; sleep 0.5; shot rating; click 930 580; stop
+# 7. The tasks: ten item levels bought (the first task to claim), some subscribers and dollars.
+D="$WORK/tasks"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('AllUpgrades',2,10),('SubscriberKey',3,40.0),('DollarKey',3,1234.0),$PAST"
+start "$D"; click 995 615; sleep 0.4; shot tasks; stop
 echo shots done

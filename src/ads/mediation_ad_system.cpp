@@ -6,6 +6,7 @@
 #include "ads/ad_responses.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
+#include "progress/stats_holder.hpp"
 #include "services/analytics_helper.hpp"
 
 namespace game {
@@ -130,6 +131,8 @@ void MediationAdSystem::update() {
     callRewardedCallback = false;
     auto callback = std::move(onRewardedCompleted);
     onRewardedCompleted = nullptr;
+    // Watched to its reward: the feature that asked is paid by this call.
+    if (rewardedSucess) StatsHolder::Instance().OnWatchedAd();
     callback(rewardedSucess, AdResponses::cantConnectAdService);
   }
 }

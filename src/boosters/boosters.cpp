@@ -7,6 +7,7 @@
 #include "core/game_manager.hpp"
 #include "income/income_manager.hpp"
 #include "platform/engine/world.hpp"
+#include "progress/stats_holder.hpp"
 
 namespace game {
 
@@ -97,6 +98,7 @@ bool BoostersDataHolder::OnGetBooster(int index) {
   if (!gold.HasAmount(kind->itemPrice)) return false;
   kind->GetItem();
   gold.SetCurrencyAmount(gold.Amount() - kind->itemPrice);
+  StatsHolder::Instance().OnGotBooster();
   return true;
 }
 
@@ -129,6 +131,7 @@ void BoosterManager::OnUseBooster(int index) {
   if (auto* income = GameManager::Instance().incomeManager.get())
     if (const auto& use = useOperations[static_cast<std::size_t>(index)]) use(*income);
   boosterDataHolder.OnUseBooster(index);
+  StatsHolder::Instance().OnUsedBooster();
 }
 
 bool BoosterManager::OnGetBooster(int index) {

@@ -13,6 +13,7 @@
 #include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "progress/tasks.hpp"
 #include "services/leaderboard.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
@@ -58,6 +59,7 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<InAppPurchasing> inAppPurchasing;
   engine::Ref<ShopPanel> shopPanel;
   engine::Ref<Notifier> notifier;
+  engine::Ref<TaskManager> taskManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -90,6 +92,8 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("shopPanel", &GameManager::shopPanel)
         .optional()
         .add("notifier", &GameManager::notifier)
+        .optional()
+        .add("taskManager", &GameManager::taskManager)
         .optional();
   }
 

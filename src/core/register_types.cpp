@@ -20,8 +20,10 @@
 #include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
+#include "progress/stats_holder.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "saves/save_tools.hpp"
+#include "progress/tasks.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "services/leaderboard.hpp"
@@ -76,6 +78,10 @@ void register_game_types() {
   components.add<GamepPlayUpgradesManager>("GamepPlayUpgradesManager");
   components.add<SubscriberManager>("SubscriberManager");
   components.add<RewardPanel>("RewardPanel");
+  components.add<StatsHolder>("StatsHolder");
+  components.add<TaskManager>("TaskManager");
+  components.add<TaskPanel>("TaskPanel");
+  components.add<TaskUiItem>("TaskUiItem");
   components.add<LikeExchanger>("LikeExchanger");
   components.add<PiggyBank>("PiggyBank");
   components.add<DonationButton>("DonationButton");
@@ -127,6 +133,7 @@ void register_game_types() {
   assets.add<MapData>("MapData");
   assets.add<GamePlayUpgradeData>("GamePlayUpgradeData");
   assets.add<SubscriberGoals>("SubscriberGoals");
+  assets.add<TaskData>("TaskData");
   assets.add<ServiceSettings>("ServiceSettings");
   assets.add<DonationData>("DonationData");
   assets.add<CutsceneData>("CutsceneData");
@@ -134,6 +141,8 @@ void register_game_types() {
   engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
   engine::add_content_check("item catalogue", CheckItemCatalogue);
   engine::add_content_check("subscriber goals", CheckSubscriberGoals);
+  engine::add_content_check("task catalogue", CheckTaskCatalogue);
+  engine::add_content_check("task texts", CheckTaskTexts, engine::CheckWhen::full_check_only);
   engine::add_content_check("gameplay upgrades", CheckGameplayUpgrades);
   engine::add_content_check("booster texts", CheckBoosterTexts, engine::CheckWhen::full_check_only);
   engine::add_content_check("donations", CheckDonations);

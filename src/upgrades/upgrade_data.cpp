@@ -6,6 +6,7 @@
 #include "core/save_keys.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/engine/world.hpp"
+#include "progress/stats_holder.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "side_income/piggy_bank.hpp"
@@ -71,6 +72,7 @@ bool ItemUpgrade::Buy() const {
   analytics.LogEventStart(itemName, currentLevel());
   dollars->SpendCurrency(UpgradePrice());
   Upgrade();
+  StatsHolder::Instance().OnUpgradePurchased();
   analytics.LogEventComplete(itemName, currentLevel());
   return true;
 }

@@ -11,6 +11,7 @@
 #include "core/save_format.hpp"
 #include "core/save_keys.hpp"
 #include "monetisation/save_keys.hpp"
+#include "progress/save_keys.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
 #include "ui/save_keys.hpp"
@@ -43,6 +44,12 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"lastRewardTime", KeyStore::settings, false},
       {"subscriberProgressKey", KeyStore::save, false},
       {"<authored saveKey>", KeyStore::save, true},
+      {"AllUpgrades", KeyStore::save, false},
+      {"AllGotDonation", KeyStore::save, false},
+      {"AllUsedBooster", KeyStore::save, false},
+      {"AllGotBooster", KeyStore::save, false},
+      {"AllWatchedAd", KeyStore::save, false},
+      {"<taskName>", KeyStore::save, true},
       {"Rated", KeyStore::settings, false},
       {"Gender", KeyStore::save, false},
       {"hasSettedLanguage", KeyStore::save, false},
@@ -99,6 +106,7 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
   // The families build their names by the same rules as ever.
   EXPECT_EQ(game::save_keys::CurrencyBalance(game::CurrencyType::Subscriber).name(), "SubscriberKey");
   EXPECT_EQ(game::save_keys::ItemLevel("Laptop").name(), "Laptop");
+  EXPECT_EQ(game::save_keys::TaskClaimed("Fan Club").name(), "Fan Club");
   EXPECT_EQ(game::save_keys::ItemLook("Laptop", 12).name(), "LaptopLook12");
   EXPECT_EQ(game::save_keys::FirstCutsceneSeen(1).name(), "1Active");
   EXPECT_EQ(game::save_keys::SecondCutsceneSeen(1).name(), "1Active2CutScene");
@@ -142,6 +150,9 @@ TEST(SaveFormat, NoTwoKeysOfOneStoreShareANameOnTheShippedContent) {
                     item.itemName + "'s look on map " + std::to_string(map));
           }
         }
+    } else if (key.name == "<taskName>") {
+      for (const auto& task : maptest::Registry().taskManager->Tasks().taskItems)
+        claim(key.store, game::save_keys::TaskClaimed(task.taskName).name(), "the task \"" + task.taskName + "\"");
     } else if (key.name == "<map>Active" || key.name == "<map>Active2CutScene") {
       for (int map = 1; map <= mapCount; ++map)
         claim(key.store,
@@ -157,7 +168,7 @@ TEST(SaveFormat, NoTwoKeysOfOneStoreShareANameOnTheShippedContent) {
       ADD_FAILURE() << "the family " << key.name << " is not expanded here: teach this test its names";
     }
   }
-  EXPECT_EQ(expanded.size(), 7u);
+  EXPECT_EQ(expanded.size(), 8u);
 }
 
 }  // namespace

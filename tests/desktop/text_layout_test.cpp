@@ -23,6 +23,7 @@
 #include "saves/save_tools.hpp"
 #include "ui/notation_choice.hpp"
 #include "ui/texts.hpp"
+#include "progress/tasks.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -310,6 +311,36 @@ TEST(TextLayout, TheSaveToolsAndTheNotationRowFitTheirBoxesInEveryLanguage) {
       }
     }
     game::NumberWrapperExtension::SetNotation(game::Notation::suffixes);
+  }
+}
+
+// Every task of the catalogue as the panel shows it, a page of rows at a time, with long
+// progress counts: the name, the description, the count, the reward and the claim label each
+// stay whole on one line in their boxes.
+TEST(TextLayout, EveryTaskOfTheCatalogueFitsItsRowInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    for (const char* key : {"AllUpgrades", "AllGotDonation", "AllUsedBooster", "AllGotBooster", "AllWatchedAd"})
+      h.save().set_int(key, 12345);
+    maptest::Dollars().SetCurrencyAmount(1.2345e9f);
+    maptest::Likes().SetCurrencyAmount(337.4079f);
+    maptest::Subscribers().SetCurrencyAmount(2.5e8f);
+    auto& registry = maptest::Registry();
+    auto& panel = *registry.taskManager->taskPanel;
+    const auto& tasks = registry.taskManager->Tasks().taskItems;
+    ASSERT_GT(tasks.size(), 0u);
+    for (std::size_t first = 0; first < tasks.size(); first += static_cast<std::size_t>(panel.RowCount())) {
+      SCOPED_TRACE(tasks[first].taskName);
+      for (std::size_t i = 0; i < first; ++i) h.save().set_bool(tasks[i].taskName, true);
+      panel.OpenTaskPanel();
+      h.step();
+      EXPECT_GE(ExpectShownTextsFit(r, h.world(), {"Canvas/TaskPanel/"}), 2);
+    }
   }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The player's lifetime statistics that the tasks follow. Five are counters in the save, raised
+// by one at their events: an item level bought, a viewer donation accepted, a booster used, a
+// booster bought and a rewarded advert watched to its reward. Three are the current balances
+// of dollars, subscribers and likes, so spending or exchanging lowers them again. Nothing is
+// kept in memory: every read goes to the save or to the currencies.
+
+#include "core/generic_singleton.hpp"
+#include "platform/engine/signal.hpp"
+
+namespace game {
+
+class StatsHolder : public GenericSingleton<StatsHolder> {
+ public:
+  // Raised after a counter changed, so that an open task panel can show the new progress. The
+  // balances announce their own changes on the currency notifications.
+  static inline engine::Signal<StatsHolder> OnStatChanged;
+
+  int AllUpgrades() const;
+  void SetAllUpgrades(int value);
+  int AllGotDonation() const;
+  void SetAllGotDonation(int value);
+  int AllUsedBooster() const;
+  void SetAllUsedBooster(int value);
+  int AllGotBooster() const;
+  void SetAllGotBooster(int value);
+  int AllWatchedAd() const;
+  void SetAllWatchedAd(int value);
+  float AllEarnedDollar() const;
+  float AllEarnedSubscriber() const;
+  float AllEarnedLike() const;
+
+  // Each adds one to its counter and stores it at once.
+  void OnUpgradePurchased();
+  // For the viewer donations: call once for every donation the player accepts and is paid.
+  void OnGotDonation();
+  void OnUsedBooster();
+  void OnGotBooster();
+  void OnWatchedAd();
+
+  static void reflect(engine::Fields<StatsHolder>& f) { reflect_singleton(f); }
+};
+
+}  // namespace game
