@@ -44,6 +44,8 @@ class SettingsStore {
   bool flush();
   bool has_pending() const;
   const WriteProblem& write_problem() const;
+  // Every key and typed value in key order, independent of the file's layout (for hashing).
+  std::string listing() const;
 
  private:
   explicit SettingsStore(std::unique_ptr<store_detail::KvTable> table);
