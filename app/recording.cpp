@@ -78,11 +78,6 @@ Recording parse_recording(const std::string& text, const std::string& file_name)
     }
     if (first[0] != '@') fail("a recording's commands carry a frame number (@120), not a time");
     std::string name;
-    {
-      std::istringstream peek(line);
-      std::string skip;
-      peek >> skip >> name;
-    }
     long long frame = -1;
     try {
       std::size_t used = 0;
@@ -91,11 +86,14 @@ Recording parse_recording(const std::string& text, const std::string& file_name)
     } catch (const std::exception&) {
     }
     if (frame < 0) fail("a frame number is @ and a whole number (0 or more)");
+    in >> name;
+    // A frame's answers come while it runs, after its step; everything else comes before it.
+    const bool answer = name == "now" || name == "zone" || name == "web";
     const auto frames_run = static_cast<long long>(r.steps.size());
-    if (frame < frames_run) fail("frame @" + std::to_string(frame) + " comes after @" + std::to_string(frames_run));
+    if (frame < frames_run - (answer ? 1 : 0))
+      fail("frame @" + std::to_string(frame) + " comes after @" + std::to_string(frames_run));
     if (frame > frames_run)
       fail("frame @" + std::to_string(frame) + " has no step for frame @" + std::to_string(frames_run) + " before it");
-    in >> name;
     if (name == "step") {
       double seconds = 0;
       if (!(in >> seconds) || !std::isfinite(seconds) || seconds < 0) fail("\"step\" needs seconds (0 or more)");
