@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A window session played by a player (xdotool on a virtual display) and written down with
 # --record, then replayed twice without a window from a copy of the save it started on: both
-# replays end in the same save, and the recording holds what the window gave the game (the
+# replays end in the same save as the window did, and the recording holds what the window gave the game (the
 # pointer's presses, the frames' varying steps, the seed).
 #
 #   bash tests/app/desktop_replay.sh BUILD/idle-channel SOURCE_DIR
@@ -9,7 +9,7 @@ set -euo pipefail
 BIN=$(realpath "$1")
 
 source "$(dirname "$0")/lib/virtual_display.sh"
-need_window_tools Xvfb xdotool
+need_window_tools Xvfb xdotool sqlite3
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail() {
   echo "FAIL: $*"
@@ -69,4 +69,10 @@ for run in 1 2; do
   hashes+=("$hash")
 done
 [[ "${hashes[0]}" == "${hashes[1]}" ]] || fail "two replays of one session differ: ${hashes[*]}"
+# The replay ends where the window session ended: the same rows in the save and the settings.
+rows_of() { sqlite3 "$1" "SELECT key, value FROM kv ORDER BY key"; }
+for db in save.db settings.db; do
+  diff <(rows_of "$WORK/save/$db") <(rows_of "$WORK/replay1/$db") ||
+    fail "the replay's $db differs from the window session's"
+done
 echo "desktop replay: OK (hash ${hashes[0]}, $(grep -cE ' step ' "$rec") frames)"
