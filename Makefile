@@ -51,7 +51,7 @@ tidy: build-test
 check-generated:
 	python3 tools/balance/balance.py check
 	python3 tools/make_sounds.py --check
-	for m in items maps ui boosters offers side_income story; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
+	for m in items maps ui boosters offers side_income story shop; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
 
 clean:
 	rm -rf build

@@ -11,7 +11,9 @@
 #include "headless.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/services/ads.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/store.hpp"
 #include "platform/store/store_error.hpp"
 #include "recording.hpp"
 #include "replay.hpp"
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
   std::string web_clock;
   std::string web_clock_ca;
   std::string ads;
+  std::string game_services;
+  std::string store;
   std::string record_file;
   std::string replay_file;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
@@ -68,6 +72,20 @@ int main(int argc, char** argv) {
         std::string error;
         return engine::parse_local_ad_options(text, {}, &error) ? std::string{} : error;
       });
+  cli.add_option("--game-services", game_services,
+                 "Failures of the local game services and review, comma-separated: sign-in-fails, report-fails, "
+                 "review-request-fails, review-launch-fails")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::parse_local_service_failures(text, {}, &error) ? std::string{} : error;
+      });
+  cli.add_option("--store", store,
+                 "The local store's failures, comma-separated: ok, init-fails, purchase-fails, cancel, no-answer, "
+                 "unavailable (the window asks Buy or Cancel; headless, a purchase goes through unless switched)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::parse_local_store_options(text, {}, &error) ? std::string{} : error;
+      });
   auto* record = cli.add_option("--record", record_file,
                                  "Write the session down to this file as it is played (input, frame steps, clock "
                                  "and web answers, the random seed), for --replay");
@@ -79,6 +97,8 @@ int main(int argc, char** argv) {
   if (auto* script_option = cli.get_option("--script")) replay->excludes(script_option);
   replay->excludes(cli.get_option("--ads"));
   replay->excludes(cli.get_option("--web-clock"));
+  replay->excludes(cli.get_option("--game-services"));
+  replay->excludes(cli.get_option("--store"));
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -106,18 +126,33 @@ int main(int argc, char** argv) {
     options.web_clock = web_clock.empty() ? !headless : web_clock == "on";
     options.web_clock_ca_file = web_clock_ca;
     options.ads = *engine::parse_local_ad_options(ads, {}, nullptr);
+    options.services = *engine::parse_local_service_failures(game_services, {}, nullptr);
+    // The window shows the rating card; headless, the prompt is counted as shown.
+    options.services.review.card = !headless;
+    options.store = *engine::parse_local_store_options(store, {}, nullptr);
+    // The window asks the player on the store's dialog; a headless run has no one to ask.
+    options.store.dialog = !headless;
 
     if (!replay_file.empty()) {
       const app::Recording recording = app::load_recording(replay_file);
-      std::string ads_error;
-      const auto recorded_ads = engine::parse_local_ad_options(recording.ads, {}, &ads_error);
-      if (!recorded_ads) throw std::runtime_error(replay_file + ": ads: " + ads_error);
+      std::string why;
+      const auto recorded_ads = engine::parse_local_ad_options(recording.ads, {}, &why);
+      if (!recorded_ads) throw std::runtime_error(replay_file + ": ads: " + why);
+      const auto recorded_services = engine::parse_local_service_failures(recording.game_services, {}, &why);
+      if (!recorded_services) throw std::runtime_error(replay_file + ": game-services: " + why);
+      const auto recorded_store = engine::parse_local_store_options(recording.store, {}, &why);
+      if (!recorded_store) throw std::runtime_error(replay_file + ": store: " + why);
       app::ReplaySources sources(recording);  // before the runtime: the boot scene may ask the clock
       options.deterministic = true;
       options.seed = recording.seed;
       options.web_clock = recording.web_clock;
       options.web_requests = sources.web_requests();
       options.ads = *recorded_ads;
+      // The window's own dialogs are on the game's overlay: a window session's replay has them too.
+      options.services = *recorded_services;
+      options.services.review.card = recording.window;
+      options.store = *recorded_store;
+      options.store.dialog = recording.window;
       app::GameRuntime runtime(options);
       return app::run_replay(runtime, recording, sources, std::cout);
     }
@@ -132,7 +167,8 @@ int main(int argc, char** argv) {
     if (!record_file.empty()) {
       options.seed = headless ? app::kHeadlessSeed : engine::fresh_seed();
       options.deterministic = true;
-      recorder = std::make_unique<app::Recorder>(record_file, *options.seed, options.web_clock, ads);
+      app::RecordedSettings settings{*options.seed, options.web_clock, !headless, ads, game_services, store};
+      recorder = std::make_unique<app::Recorder>(record_file, settings);
       recorded_clock = std::make_unique<app::RecordingDeviceClock>(*recorder);
       game::SetDeviceClockSource(recorded_clock.get());
       if (options.web_clock) {

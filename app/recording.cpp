@@ -26,7 +26,10 @@ std::string point_of(engine::Vec2 p) { return format_float(p.x) + ' ' + format_f
 
 // --- reading -----------------------------------------------------------------------------------
 
-bool is_header(const std::string& word) { return word == "seed" || word == "web-clock" || word == "ads"; }
+bool is_header(const std::string& word) {
+  return word == "seed" || word == "web-clock" || word == "window" || word == "ads" || word == "game-services" ||
+         word == "store";
+}
 
 }  // namespace
 
@@ -61,16 +64,16 @@ Recording parse_recording(const std::string& text, const std::string& file_name)
           fail("\"seed\" needs a whole number");
         }
         seen_seed = true;
-      } else if (first == "web-clock") {
+      } else if (first == "web-clock" || first == "window") {
         std::string word;
         in >> word;
-        if (word != "on" && word != "off") fail("\"web-clock\" is on or off");
-        r.web_clock = word == "on";
+        if (word != "on" && word != "off") fail("\"" + first + "\" is on or off");
+        (first == "window" ? r.window : r.web_clock) = word == "on";
       } else {
         try {
-          r.ads = read_quoted(in);
+          (first == "ads" ? r.ads : first == "store" ? r.store : r.game_services) = read_quoted(in);
         } catch (const std::exception& e) {
-          fail(std::string("\"ads\": ") + e.what());
+          fail("\"" + first + "\": " + e.what());
         }
       }
       if (in >> extra) fail("unexpected \"" + extra + "\"");
@@ -152,13 +155,15 @@ Recording load_recording(const std::filesystem::path& file) {
 
 // --- writing -----------------------------------------------------------------------------------
 
-Recorder::Recorder(const std::filesystem::path& file, std::uint64_t seed, bool web_clock, const std::string& ads)
-    : out_(file) {
+Recorder::Recorder(const std::filesystem::path& file, const RecordedSettings& settings) : out_(file) {
   if (!out_) throw std::runtime_error("cannot write the recording " + file.string());
   out_ << "# Idle Channel recording: replay it with --replay on the save it started from\n";
-  out_ << "seed " << seed << '\n';
-  out_ << "web-clock " << (web_clock ? "on" : "off") << '\n';
-  if (!ads.empty()) out_ << "ads " << quote_text(ads) << '\n';
+  out_ << "seed " << settings.seed << '\n';
+  out_ << "web-clock " << (settings.web_clock ? "on" : "off") << '\n';
+  out_ << "window " << (settings.window ? "on" : "off") << '\n';
+  if (!settings.ads.empty()) out_ << "ads " << quote_text(settings.ads) << '\n';
+  if (!settings.game_services.empty()) out_ << "game-services " << quote_text(settings.game_services) << '\n';
+  if (!settings.store.empty()) out_ << "store " << quote_text(settings.store) << '\n';
   out_.flush();
 }
 

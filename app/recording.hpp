@@ -10,7 +10,10 @@
 //
 //   seed 1234567              the run's random seed (once, first)
 //   web-clock on              whether the run asked the web clock (on/off)
-//   ads "load-fails"          the run's --ads options
+//   window on                 whether it was played in the window (its dialogs are the game's)
+//   ads "load-fails"          the run's --ads, --game-services and --store options
+//   game-services ""
+//   store "cancel"
 //   @0 step 0.016666          frame 0 ran this many real seconds (one per frame, in order)
 //   @12 wait 0.5              hidden before frame 12, a wait passed this much real time
 //   @12 now 638712345678900000   the device clock answered (100 ns ticks since 1970, UTC)
@@ -59,7 +62,8 @@ struct Recording {
 
   std::uint64_t seed = 0;
   bool web_clock = false;
-  std::string ads;
+  bool window = false;
+  std::string ads, game_services, store;
   std::vector<double> steps;                // one per frame
   std::vector<std::vector<Event>> events;   // per frame, steps.size() + 1 entries
   std::vector<ClockAnswer> clock_answers;   // in the order they were given
@@ -71,12 +75,20 @@ struct Recording {
 Recording parse_recording(const std::string& text, const std::string& file_name);
 Recording load_recording(const std::filesystem::path& file);
 
+// What a run was started with, besides its save: a recording's first lines.
+struct RecordedSettings {
+  std::uint64_t seed = 0;
+  bool web_clock = false;
+  bool window = false;
+  std::string ads, game_services, store;
+};
+
 // Writes a recording as the session goes. The file is flushed at every frame, so a session
 // that ends badly still leaves what it played.
 class Recorder {
  public:
   // Throws std::runtime_error when the file cannot be written.
-  Recorder(const std::filesystem::path& file, std::uint64_t seed, bool web_clock, const std::string& ads);
+  Recorder(const std::filesystem::path& file, const RecordedSettings& settings);
   ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

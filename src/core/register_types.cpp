@@ -14,6 +14,8 @@
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
+#include "monetisation/in_app_purchasing.hpp"
+#include "monetisation/shop_panel.hpp"
 #include "offline/idle_income.hpp"
 #include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
@@ -21,6 +23,7 @@
 #include "progress/subscriber_goals.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
+#include "services/leaderboard.hpp"
 #include "services/service_settings.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/like_exchanger.hpp"
@@ -29,7 +32,9 @@
 #include "ui/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
+#include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/small_widgets.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
 #include "upgrades/map_manager.hpp"
@@ -87,6 +92,10 @@ void register_game_types() {
   components.add<AnalyticsHelper>("AnalyticsHelper");
   components.add<AnalyticsHandler>("AnalyticsHandler");
   components.add<IARManager>("IARManager");
+  components.add<Leaderboard>("Leaderboard");
+  components.add<HideablePanel>("HideablePanel");
+  components.add<TextAmountAnimationController>("TextAmountAnimationController");
+  components.add<InspectorEventItem>("InspectorEventItem");
   components.add<AdsManager>("AdsManager");
   components.add<MediationAdSystem>("MediationAdSystem");
   components.add<PrivacyManager>("PrivacyManager");
@@ -102,6 +111,9 @@ void register_game_types() {
   components.add<TutorialDim>("TutorialDim");
   components.add<CutsceneManager>("CutsceneManager");
   components.add<CutscenePanel>("CutscenePanel");
+  components.add<InAppPurchasing>("InAppPurchasing");
+  components.add<ShopPanel>("ShopPanel");
+  components.add<Notifier>("Notifier");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");

@@ -12,7 +12,7 @@ namespace {
 constexpr int kStoryMaps = 5;
 }  // namespace
 
-SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
+SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step), startup_offers_(options.startup_offers) {
   engine::log::set_stderr_enabled(false);
   if (options.save_dir.empty()) {
     temp_ = std::make_unique<TempDir>("idle-channel-harness");
@@ -20,7 +20,9 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
   } else {
     save_dir_ = options.save_dir;
   }
-  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{save_dir_, options.content_dir, true});
+  engine::EngineOptions engine{save_dir_, options.content_dir, true};
+  engine.services.review.card = options.review_card;
+  engine_ = std::make_unique<engine::EngineRuntime>(engine);
   // The host choice of the HUD's first run (the female host), unless the test wants that run.
   if (!options.first_run && !save().has_key("Gender")) save().set_int("Gender", 0);
   // The privacy answer of a player who has seen the panel (16 or older, consenting), so that it
@@ -58,7 +60,12 @@ void SceneHarness::boot(float timeout_seconds) {
 }
 
 void SceneHarness::step(int frames) {
-  for (int i = 0; i < frames; ++i) world().step(step_, input_.next_frame());
+  for (int i = 0; i < frames; ++i) {
+    world().step(step_, input_.next_frame());
+    // The shop schedules its start-up offers by these names (monetisation/shop_panel.cpp).
+    if (!startup_offers_)
+      for (const char* offer : {"OpenNoAds", "OpenVIPPanel"}) world().cancel_scheduled_calls(offer);
+  }
 }
 
 void SceneHarness::run_for(float seconds) {
