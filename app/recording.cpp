@@ -133,7 +133,8 @@ Recording parse_recording(const std::string& text, const std::string& file_name)
       r.web_replies.push_back(std::move(w));
     } else {
       ScriptCommand c = parse_script_line(line, number, where);
-      if (c.kind == ScriptCommand::Kind::click) fail("a recording holds the pointer's own moves, not clicks on objects");
+      if (c.kind == ScriptCommand::Kind::click)
+        fail("a recording holds the pointer's own moves, not clicks on objects");
       Recording::Event e;
       e.command = std::move(c);
       r.events.back().push_back(std::move(e));
@@ -252,9 +253,7 @@ class RecordingPlatform final : public engine::Platform, private engine::Platfor
     event_line(visible ? "resume" : "pause");
     outer_->visibility_changed(visible, why);
   }
-  void quit_requested() override {
-    outer_->quit_requested();
-  }
+  void quit_requested() override { outer_->quit_requested(); }
   void failed(const std::string& message) override { outer_->failed(message); }
 
   void write_input(const engine::InputState& s) {

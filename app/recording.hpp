@@ -64,10 +64,10 @@ struct Recording {
   bool web_clock = false;
   bool window = false;
   std::string ads, game_services, store;
-  std::vector<double> steps;                // one per frame
-  std::vector<std::vector<Event>> events;   // per frame, steps.size() + 1 entries
-  std::vector<ClockAnswer> clock_answers;   // in the order they were given
-  std::vector<WebReply> web_replies;        // in the order they reached the game
+  std::vector<double> steps;               // one per frame
+  std::vector<std::vector<Event>> events;  // per frame, steps.size() + 1 entries
+  std::vector<ClockAnswer> clock_answers;  // in the order they were given
+  std::vector<WebReply> web_replies;       // in the order they reached the game
   std::string file_name;
 };
 

@@ -231,8 +231,8 @@ std::string state_hash(GameRuntime& runtime) {
   // Each store's listing with its length first, so that no two pairs of listings run together alike.
   const std::string save = runtime.save_store().listing();
   const std::string settings = runtime.settings_store().listing();
-  const std::uint64_t hash =
-      fnv1a(settings, fnv1a(std::to_string(settings.size()) + ':', fnv1a(save, fnv1a(std::to_string(save.size()) + ':'))));
+  const std::uint64_t hash = fnv1a(
+      settings, fnv1a(std::to_string(settings.size()) + ':', fnv1a(save, fnv1a(std::to_string(save.size()) + ':'))));
   char text[20];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;

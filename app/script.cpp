@@ -23,10 +23,9 @@ const std::map<std::string, engine::Key>& key_names() {
 const std::map<std::string, ScriptCommand::Kind>& command_names() {
   using K = ScriptCommand::Kind;
   static const std::map<std::string, K> names = {
-      {"down", K::down},     {"up", K::up},           {"move", K::move},     {"click", K::click},
-      {"key", K::key},       {"pause", K::pause},     {"resume", K::resume}, {"focus", K::focus},
-      {"unfocus", K::unfocus}, {"quit", K::quit},     {"hold", K::hold},     {"let-go", K::let_go},
-      {"text", K::text}};
+      {"down", K::down},   {"up", K::up},         {"move", K::move},   {"click", K::click},     {"key", K::key},
+      {"pause", K::pause}, {"resume", K::resume}, {"focus", K::focus}, {"unfocus", K::unfocus}, {"quit", K::quit},
+      {"hold", K::hold},   {"let-go", K::let_go}, {"text", K::text}};
   return names;
 }
 
@@ -72,11 +71,21 @@ std::string quote_text(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         // '#' starts a comment in a script line, so it is escaped too.
         if (c < 0x20 || c == 0x7f || c == '#') {
@@ -103,11 +112,21 @@ std::string read_quoted(std::istream& in) {
     }
     const int e = in.get();
     switch (e) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         char hex[3] = {0, 0, 0};
         hex[0] = static_cast<char>(in.get());
@@ -173,8 +192,7 @@ ScriptCommand parse_script_line(const std::string& line, int number, const std::
     }
   }
   std::string extra;
-  if (c.kind != K::down && c.kind != K::move && c.kind != K::up && (in >> extra))
-    fail("unexpected \"" + extra + "\"");
+  if (c.kind != K::down && c.kind != K::move && c.kind != K::up && (in >> extra)) fail("unexpected \"" + extra + "\"");
   return c;
 }
 
