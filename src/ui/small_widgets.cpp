@@ -1,5 +1,6 @@
 #include "ui/small_widgets.hpp"
 
+#include "platform/engine/world.hpp"
 #include "ui/audio_manager.hpp"
 
 namespace game {
