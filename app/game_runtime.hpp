@@ -21,10 +21,9 @@ struct RuntimeOptions {
   // Ask the web time services for the time away (the window); off, the device clock is used
   // and nothing goes to the network (the headless runner).
   bool web_clock = false;
-  // The game services' and the review's switched-on failures.
-  engine::LocalServiceFailures services;
   std::string web_clock_ca_file;    // trusted roots for the web clock instead of the system's
   engine::LocalAdOptions ads;       // the local ad network's delays and switched-on failures
+  engine::LocalServiceFailures services;  // the game services' and the review's failures
   engine::LocalStoreOptions store;  // the local store: its dialog (the window) and failures
   // The seed of the game's random source; without one, a fixed seed when deterministic (every
   // headless run alike) and a fresh one otherwise.
