@@ -9,6 +9,7 @@
 #include "game_runtime.hpp"
 #include "platform/desktop/desktop.hpp"
 #include "platform/engine/frame_driver.hpp"
+#include "recording.hpp"
 
 namespace app {
 
@@ -36,6 +37,7 @@ int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {
   if (const char* stats = std::getenv("IDLE_CHANNEL_FRAME_STATS"); stats && *stats) desktop.frame_stats = stats;
   std::unique_ptr<engine::Platform> window = engine::desktop::open_window(runtime.world(), desktop);
   if (!window) return 1;
+  if (options.recorder) window = record_platform(std::move(window), *options.recorder);
   engine::FrameLoopOptions loop;
   loop.fatal_error = [&runtime] { return runtime.load_error(); };
   // The window shows a notice while progress cannot be written and plays on; only what the

@@ -10,11 +10,13 @@ class App;
 namespace app {
 
 class GameRuntime;
+class Recorder;
 
 struct DesktopOptions {
   std::string window_size = "450x800";
   std::string screenshot;  // empty: none
   double after = -1;       // seconds; negative: run until closed
+  Recorder* recorder = nullptr;  // writes the session down (--record)
 };
 
 // --window-size WxH, --screenshot FILE, --after SECONDS.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/content/content_check.hpp"
+#include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/web_requests.hpp"
 #include "platform/widgets/save_notice.hpp"
@@ -48,10 +49,18 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{options.save_dir, options.content_dir,
                                                                             options.deterministic, options.ads,
                                                                             options.services, options.store});
+  // Seeded once, before the first scene: every random choice of the run follows from the seed.
+  seed_ = options.seed ? *options.seed : options.deterministic ? kHeadlessSeed : engine::fresh_seed();
+  world().random().reseed(seed_);
+  engine::log::info("random seed " + std::to_string(seed_));
   if (options.web_clock) {
-    engine::WebRequestOptions web;
-    web.ca_file = options.web_clock_ca_file;
-    engine::provide_web_requests(world(), std::make_shared<engine::CurlWebRequests>(web));
+    if (options.web_requests) {
+      engine::provide_web_requests(world(), options.web_requests);
+    } else {
+      engine::WebRequestOptions web;
+      web.ca_file = options.web_clock_ca_file;
+      engine::provide_web_requests(world(), std::make_shared<engine::CurlWebRequests>(web));
+    }
   }
   // Before any scene, so that it watches the stores from the first frame and outlives loads.
   engine::SaveNotice::install(world());

@@ -3,10 +3,13 @@
 // before anything starts) and the engine with the boot scene loaded.
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/engine_runtime.hpp"
+#include "platform/services/web_requests.hpp"
 
 namespace app {
 
@@ -22,7 +25,15 @@ struct RuntimeOptions {
   engine::LocalAdOptions ads;       // the local ad network's delays and switched-on failures
   engine::LocalServiceFailures services;  // the game services' and the review's failures
   engine::LocalStoreOptions store;  // the local store: its dialog (the window) and failures
+  // The seed of the game's random source; without one, a fixed seed when deterministic (every
+  // headless run alike) and a fresh one otherwise.
+  std::optional<std::uint64_t> seed;
+  // With the web clock on, the service it asks instead of the real web (a recorded session's).
+  std::shared_ptr<engine::WebRequests> web_requests;
 };
+
+// The seed of every headless run that is not given one: one script on one save, one result.
+inline constexpr std::uint64_t kHeadlessSeed = 0x1d1ec4a22e1ull;
 
 std::filesystem::path default_save_dir();
 std::filesystem::path default_content_dir();
@@ -39,10 +50,12 @@ class GameRuntime {
   engine::SettingsStore& settings_store() { return engine_->settings_store(); }
   const std::filesystem::path& log_file() const { return log_file_; }
   const std::string& load_error() const { return engine_->load_error(); }
+  std::uint64_t seed() const { return seed_; }
 
  private:
   std::filesystem::path log_file_;
   std::unique_ptr<engine::EngineRuntime> engine_;
+  std::uint64_t seed_ = 0;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cmath>
 #include <iostream>
+#include <set>
 
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
@@ -11,6 +12,7 @@
 #include "platform/engine/frame_driver.hpp"
 #include "platform/engine/input_driver.hpp"
 #include "platform/services/log.hpp"
+#include "recording.hpp"
 #include "script.hpp"
 
 namespace app {
@@ -75,9 +77,14 @@ class ScriptedPlatform final : public engine::Platform {
       return;
     }
     const double now = static_cast<double>(slot_) * step_;
-    for (; next_ < commands_.size() && commands_[next_].time <= now + 1e-9;) {
+    // Timed commands come first in the list, frame-numbered ones after them (parse_script).
+    for (; next_ < commands_.size() && commands_[next_].frame < 0 && commands_[next_].time <= now + 1e-9;) {
       const ScriptCommand& c = commands_[next_++];
       if (!apply(c, events)) return;
+    }
+    for (; next_frame_command_ < commands_.size() && commands_[next_frame_command_].frame <= frames_;) {
+      const ScriptCommand& c = commands_[next_frame_command_++];
+      if (c.frame >= 0 && !apply(c, events)) return;
     }
   }
 
@@ -89,12 +96,17 @@ class ScriptedPlatform final : public engine::Platform {
 
   engine::InputState begin_frame() override {
     in_frame_ = true;
-    return input_.next_frame();
+    engine::InputState state = input_.next_frame();
+    state.keys_held.insert(held_keys_.begin(), held_keys_.end());
+    state.text_typed = std::move(typed_);
+    typed_.clear();
+    return state;
   }
   void draw(engine::World&, const engine::FrameInfo&) override {}
   void present(engine::World&, const engine::FrameInfo&, engine::PlatformEvents&) override {
     in_frame_ = false;
     ++slot_;
+    ++frames_;
   }
 
  private:
@@ -131,6 +143,15 @@ class ScriptedPlatform final : public engine::Platform {
       case K::quit:
         events.quit_requested();
         return false;
+      case K::hold:
+        held_keys_.insert(c.key);
+        break;
+      case K::let_go:
+        held_keys_.erase(c.key);
+        break;
+      case K::text:
+        typed_ += c.path;
+        break;
       case K::click: {
         // A path that names nothing is a mistake in the script; a button that is hidden or
         // covered right now is what a player would meet too, so the click just misses.
@@ -151,7 +172,11 @@ class ScriptedPlatform final : public engine::Platform {
   const double step_;
   const unsigned long long slots_;
   std::vector<ScriptCommand> commands_;
-  std::size_t next_ = 0;
+  std::size_t next_ = 0;               // the next timed command
+  std::size_t next_frame_command_ = 0;  // the next frame-numbered one (timed ones are skipped)
+  long long frames_ = 0;                // frames run so far
+  std::set<engine::Key> held_keys_;
+  std::string typed_;
   unsigned long long slot_ = 0;
   bool in_frame_ = false;
   engine::InputDriver input_;
@@ -164,18 +189,24 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   if (options.script) commands = load_script(*options.script);
 
   engine::World& world = runtime.world();
-  ScriptedPlatform platform(world, options, std::move(commands));
+  std::unique_ptr<engine::Platform> platform =
+      std::make_unique<ScriptedPlatform>(world, options, std::move(commands));
+  if (options.recorder) platform = record_platform(std::move(platform), *options.recorder);
   engine::FrameLoopOptions loop;
   loop.fatal_error = [&runtime] { return runtime.load_error(); };
   loop.stop_when_not_saving = true;
   StopSignals stop_signals;
-  const int exit_code = engine::run_frames(world, platform, loop);
+  const int exit_code = engine::run_frames(world, *platform, loop);
   if (g_stop_signal != 0) engine::log::info("headless: stopped by signal " + std::to_string(g_stop_signal));
+  print_run_summary(runtime, out);
+  return exit_code;
+}
+
+void print_run_summary(GameRuntime& runtime, std::ostream& out) {
   print_balances(runtime, out);
-  const auto& scene = world.active_scene();
+  const auto& scene = runtime.world().active_scene();
   out << "Scene " << scene.name << ' ' << scene.build_index << '\n';
   out << "Log " << runtime.log_file().string() << '\n';
-  return exit_code;
 }
 
 }  // namespace app

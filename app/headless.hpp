@@ -11,13 +11,19 @@
 
 namespace app {
 
+class Recorder;
+
 struct HeadlessOptions {
   double seconds = 10;
   float step = 1.0f / 60.0f;
   std::optional<std::filesystem::path> script;
+  Recorder* recorder = nullptr;  // writes the run down (--record)
 };
 
 // Returns the process exit code; the balances and the log path go to `out`.
 int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostream& out);
+
+// What a run ends with: a line per balance ("Likes 12"), the scene and the log file.
+void print_run_summary(GameRuntime& runtime, std::ostream& out);
 
 }  // namespace app

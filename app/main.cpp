@@ -1,5 +1,6 @@
 // Idle Channel: the command line. Without options the game opens its window; --headless runs
-// it without one; --check-content validates the content and exits.
+// it without one; --check-content validates the content and exits. --record writes a session
+// down as it is played (either way), --replay plays a recorded one again without a window.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -15,6 +16,8 @@
 #include "platform/services/log.hpp"
 #include "platform/services/store.hpp"
 #include "platform/store/store_error.hpp"
+#include "recording.hpp"
+#include "replay.hpp"
 
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
 #include "desktop_front.hpp"
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
   bool restore = false;
   std::string game_services;
   std::string store;
+  std::string record_file;
+  std::string replay_file;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::DesktopOptions desktop;
 #endif
@@ -95,6 +100,19 @@ int main(int argc, char** argv) {
         std::string error;
         return engine::parse_local_store_options(text, {}, &error) ? std::string{} : error;
       });
+  auto* record = cli.add_option("--record", record_file,
+                                 "Write the session down to this file as it is played (input, frame steps, clock "
+                                 "and web answers, the random seed), for --replay");
+  auto* replay = cli.add_option("--replay", replay_file,
+                                "Play a recorded session again without a window and print the hash of the final save "
+                                "and settings (run it on a copy of the save the session started from)")
+                     ->check(CLI::ExistingFile);
+  replay->excludes(record);
+  if (auto* script_option = cli.get_option("--script")) replay->excludes(script_option);
+  replay->excludes(cli.get_option("--ads"));
+  replay->excludes(cli.get_option("--web-clock"));
+  replay->excludes(cli.get_option("--game-services"));
+  replay->excludes(cli.get_option("--store"));
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -132,15 +150,62 @@ int main(int argc, char** argv) {
     options.store = *engine::parse_local_store_options(store, {}, nullptr);
     // The window asks the player on the store's dialog; a headless run has no one to ask.
     options.store.dialog = !headless;
+
+    if (!replay_file.empty()) {
+      const app::Recording recording = app::load_recording(replay_file);
+      std::string why;
+      const auto recorded_ads = engine::parse_local_ad_options(recording.ads, {}, &why);
+      if (!recorded_ads) throw std::runtime_error(replay_file + ": ads: " + why);
+      const auto recorded_services = engine::parse_local_service_failures(recording.game_services, {}, &why);
+      if (!recorded_services) throw std::runtime_error(replay_file + ": game-services: " + why);
+      const auto recorded_store = engine::parse_local_store_options(recording.store, {}, &why);
+      if (!recorded_store) throw std::runtime_error(replay_file + ": store: " + why);
+      app::ReplaySources sources(recording);  // before the runtime: the boot scene may ask the clock
+      options.deterministic = true;
+      options.seed = recording.seed;
+      options.web_clock = recording.web_clock;
+      options.web_requests = sources.web_requests();
+      options.ads = *recorded_ads;
+      // The window's own dialogs are on the game's overlay: a window session's replay has them too.
+      options.services = *recorded_services;
+      options.services.review.card = recording.window;
+      options.store = *recorded_store;
+      options.store.dialog = recording.window;
+      app::GameRuntime runtime(options);
+      return app::run_replay(runtime, recording, sources, std::cout);
+    }
+
+    // A recorded window session loads its scenes on the frame they are asked for, as the
+    // headless runner does, so that a scene comes up on the same frame in its replay.
+    std::unique_ptr<app::Recorder> recorder;
+    std::unique_ptr<app::RecordingDeviceClock> recorded_clock;
+    struct ClockReset {
+      ~ClockReset() { game::SetDeviceClockSource(nullptr); }
+    } clock_reset;
+    if (!record_file.empty()) {
+      options.seed = headless ? app::kHeadlessSeed : engine::fresh_seed();
+      options.deterministic = true;
+      app::RecordedSettings settings{*options.seed, options.web_clock, !headless, ads, game_services, store};
+      recorder = std::make_unique<app::Recorder>(record_file, settings);
+      recorded_clock = std::make_unique<app::RecordingDeviceClock>(*recorder);
+      game::SetDeviceClockSource(recorded_clock.get());
+      if (options.web_clock) {
+        engine::WebRequestOptions web;
+        web.ca_file = web_clock_ca;
+        options.web_requests = app::record_web_requests(std::make_shared<engine::CurlWebRequests>(web), *recorder);
+      }
+    }
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;
       run.seconds = seconds;
       run.step = step;
       if (!script.empty()) run.script = script;
+      run.recorder = recorder.get();
       return app::run_headless(runtime, run, std::cout);
     }
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
+    desktop.recorder = recorder.get();
     return app::run_desktop(runtime, desktop);
 #else
     std::cerr << "this build has no window; run with --headless\n";

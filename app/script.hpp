@@ -11,8 +11,18 @@
 //   70   resume
 //   75   unfocus / focus
 //   80   quit
+//
+// Instead of a time, a command may carry a frame number, "@120 down 540 1300": it happens just
+// before the run's 121st frame (frames count from 0), whatever the step. Recorded sessions are
+// written this way (see recording.hpp), with these commands for what a window's input holds:
+//
+//   @130 hold escape        a key stays held from this frame on (after its "key" frame)
+//   @140 let-go escape      ... until this one
+//   @150 text "ab\"c"       text typed in this frame (quoted, with \\ \" \n \t and \xHH escapes)
 
 #include <filesystem>
+#include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,18 +32,31 @@
 namespace app {
 
 struct ScriptCommand {
-  enum class Kind { down, up, move, click, key, pause, resume, focus, unfocus, quit };
+  enum class Kind { down, up, move, click, key, pause, resume, focus, unfocus, quit, hold, let_go, text };
   double time = 0;
+  long long frame = -1;  // a frame-numbered command's frame; -1 for a timed one
   Kind kind = Kind::down;
   engine::Vec2 point{};
   bool has_point = false;
-  std::string path;
+  std::string path;  // click: the object; text: what was typed
   engine::Key key = engine::Key::escape;
   int line = 0;
 };
 
-// Throws std::runtime_error naming the file and line of a malformed command.
+// Throws std::runtime_error naming the file and line of a malformed command. Timed commands are
+// in time order, frame-numbered ones in frame order, each kind in the order written for a tie.
 std::vector<ScriptCommand> parse_script(const std::string& text, const std::string& file_name);
+// One line (comment already removed) that is not blank; `where` is "file:line" for errors.
+ScriptCommand parse_script_line(const std::string& line, int number, const std::string& where);
+
+// The key's name in scripts ("escape"), and back.
+const char* key_name(engine::Key key);
+std::optional<engine::Key> key_named(const std::string& name);
+
+// A quoted text with \\ \" \n \r \t \xHH escapes, as "text" and recordings write it; reading
+// takes it from the front of `in` (after blanks) or throws std::runtime_error.
+std::string quote_text(const std::string& text);
+std::string read_quoted(std::istream& in);
 std::vector<ScriptCommand> load_script(const std::filesystem::path& file);
 
 }  // namespace app

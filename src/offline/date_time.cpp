@@ -50,14 +50,33 @@ std::size_t RunLength(std::string_view pattern, std::size_t at) {
 
 }  // namespace
 
-Instant DeviceNow() { return time_point_cast<TimeTicks>(system_clock::now()); }
+namespace {
 
-int LocalOffsetMinutes(Instant at) {
-  const std::time_t seconds = system_clock::to_time_t(time_point_cast<system_clock::duration>(at));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return static_cast<int>(local.tm_gmtoff / 60);
+class RealClock final : public DeviceClockSource {
+ public:
+  Instant Now() override { return time_point_cast<TimeTicks>(system_clock::now()); }
+  int OffsetMinutes(Instant at) override {
+    const std::time_t seconds = system_clock::to_time_t(time_point_cast<system_clock::duration>(at));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return static_cast<int>(local.tm_gmtoff / 60);
+  }
+};
+
+DeviceClockSource* g_device_clock = nullptr;
+
+}  // namespace
+
+DeviceClockSource& RealDeviceClock() {
+  static RealClock clock;
+  return clock;
 }
+
+void SetDeviceClockSource(DeviceClockSource* source) { g_device_clock = source; }
+
+Instant DeviceNow() { return (g_device_clock ? *g_device_clock : RealDeviceClock()).Now(); }
+
+int LocalOffsetMinutes(Instant at) { return (g_device_clock ? *g_device_clock : RealDeviceClock()).OffsetMinutes(at); }
 
 CivilTime CivilIn(Instant at, int offset_minutes) {
   const auto shifted = at + minutes(offset_minutes);

@@ -22,6 +22,20 @@ Instant DeviceNow();
 // The device's zone offset from UTC at that instant, in minutes (+120 at UTC+2).
 int LocalOffsetMinutes(Instant at);
 
+// Where DeviceNow and LocalOffsetMinutes get their answers. The real device by default; a
+// recorded session writes down every answer, and its replay gives the same answers back, so an
+// absence lasts as long in the replay as it did when the session was played.
+class DeviceClockSource {
+ public:
+  virtual ~DeviceClockSource() = default;
+  virtual Instant Now() = 0;
+  virtual int OffsetMinutes(Instant at) = 0;
+};
+// The real device's clock and zone.
+DeviceClockSource& RealDeviceClock();
+// Answers from `source` from now on (not owned; it must outlive its use); nullptr: the device.
+void SetDeviceClockSource(DeviceClockSource* source);
+
 // "2024-05-01T12:34:56.7890123+02:00": the instant shown in the zone `offset_minutes` east of UTC.
 std::string FormatRoundTrip(Instant at, int offset_minutes);
 // The round-trip text back to its instant; nothing when it is not exactly that form (an offset

@@ -63,10 +63,8 @@ engine::Vec2 PatronManager::GetRandomPos() {
   const engine::Vec3 a = bound1 ? bound1->world_position() : engine::Vec3{};
   const engine::Vec3 b = bound2 ? bound2->world_position() : a;
   auto between = [this](float one, float other) {
-    const float lo = std::min(one, other), hi = std::max(one, other);
-    if (!(lo < hi)) return lo;
     // The far edge is a possible point too.
-    return std::uniform_real_distribution<float>(lo, std::nextafter(hi, INFINITY))(random_);
+    return world().random().between(std::min(one, other), std::max(one, other));
   };
   const float x = between(a.x, b.x);
   const float y = between(a.y, b.y);

@@ -5,7 +5,6 @@
 // bubble was; when the bar runs out first, the bubble goes unpaid. The figure also shows, at a
 // fixed point, what a viewer donation paid.
 
-#include <random>
 
 #include "platform/content/fields.hpp"
 #include "platform/engine/component.hpp"
@@ -108,7 +107,6 @@ class PatronManager : public engine::Component {
 
  private:
   void ShowFigureAt(engine::Vec3 where, float amount);
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

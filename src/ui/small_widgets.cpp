@@ -1,7 +1,6 @@
 #include "ui/small_widgets.hpp"
 
-#include <random>
-
+#include "platform/engine/world.hpp"
 #include "ui/audio_manager.hpp"
 
 namespace game {
@@ -18,12 +17,10 @@ void HideablePanel::OnPanelStateChanged() {
 }
 
 void TextAmountAnimationController::awake() {
-  // One sequence for the whole game: the offsets only need to differ from text to text, and a
-  // fixed seed keeps headless runs repeatable.
-  static std::mt19937 numbers{0x1dc4a7u};
+  // The offsets only need to differ from text to text; drawn from the game's random source,
+  // a run's seed repeats them (headless runs and replays alike).
   animator = game_object().get_component<engine::Animator>();
-  if (auto* a = animator.get())
-    a->set_float("Cycle", std::uniform_real_distribution<float>(kMinCycle, kMaxCycle)(numbers));
+  if (auto* a = animator.get()) a->set_float("Cycle", world().random().between(kMinCycle, kMaxCycle));
 }
 
 void InspectorEvent::Invoke() const {

@@ -63,7 +63,7 @@ class Loop final : public PlatformEvents {
       const InputState input = platform_.begin_frame();
       FrameInfo frame;
       frame.clock = platform_.clock();
-      frame.step = frame.clock - last_frame;
+      frame.step = platform_.frame_step(last_frame, frame.clock);
       last_frame = frame.clock;
       world_.step(static_cast<float>(frame.step), input, [&] { platform_.draw(world_, frame); });
       platform_.present(world_, frame, *this);
@@ -114,7 +114,7 @@ class Loop final : public PlatformEvents {
     while (hidden_ && !stopping_) {
       platform_.wait_while_hidden(*this);
       const double now = platform_.clock();
-      world_.advance_real_time(now - mark);
+      world_.advance_real_time(platform_.time_away(mark, now));
       mark = now;
     }
   }

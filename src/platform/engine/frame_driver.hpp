@@ -52,6 +52,11 @@ class Platform {
   virtual void draw(World& world, const FrameInfo& frame) = 0;
   // After the step: show the frame. May ask to quit (a timed run is over).
   virtual void present(World& world, const FrameInfo& frame, PlatformEvents& events) = 0;
+  // The real seconds between two readings of the clock: a frame's step, and a while passing
+  // hidden. A replay answers with the figures it recorded, exactly, where a difference of its
+  // clock's readings could round them.
+  virtual double frame_step(double earlier, double later) { return later - earlier; }
+  virtual double time_away(double earlier, double later) { return later - earlier; }
 };
 
 struct FrameLoopOptions {

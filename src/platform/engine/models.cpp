@@ -46,10 +46,8 @@ void ParticleSystem::update() {
   emit_debt_ += rate * dt;
   while (emit_debt_ >= 1 && particles_.size() < 512) {
     emit_debt_ -= 1;
-    // A small deterministic generator: the same run draws the same sparks.
-    random_state_ = random_state_ * 1664525u + 1013904223u;
-    const float angle =
-        static_cast<float>(random_state_ >> 8) / static_cast<float>(1 << 24) * 2 * std::numbers::pi_v<float>;
+    // From the world's random source: the same seed draws the same sparks.
+    const float angle = world().random().unit() * 2 * std::numbers::pi_v<float>;
     particles_.push_back({{0, 0}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0});
   }
 }

@@ -71,7 +71,6 @@ class ParticleSystem : public Component {
   float emitted_time_ = 0;
   float emit_debt_ = 0;
   int play_count_ = 0;
-  unsigned random_state_ = 12345;
 };
 
 // The mesh an object shows. In this 2D engine a mesh names a sprite drawn in the object's rect

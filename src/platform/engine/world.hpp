@@ -24,6 +24,7 @@
 #include "platform/engine/component.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/input.hpp"
+#include "platform/engine/random.hpp"
 #include "platform/engine/routine.hpp"
 #include "platform/engine/time.hpp"
 #include "platform/services/service_registry.hpp"
@@ -68,6 +69,8 @@ class World {
   void set_time_scale(float scale) { time_.time_scale = scale; }
   void set_maximum_delta_time(float seconds) { time_.maximum_delta_time = seconds; }
   const InputState& input() const { return input_; }
+  // The game's one random source (see random.hpp); the run seeds it once at start.
+  Random& random() { return random_; }
   // 1-based frame number during a frame; 0 before the first.
   unsigned long long frame() const { return time_.frame_count; }
 
@@ -226,6 +229,7 @@ class World {
 
   Time time_;
   InputState input_;
+  Random random_;
   bool paused_ = false;
   bool quit_requested_ = false;
   bool mobile_platform_ = false;

@@ -808,6 +808,24 @@ bool KvTable::opened_existing() const { return impl_->opened_existing; }
 const fs::path& KvTable::moved_aside() const { return impl_->moved_aside; }
 void KvTable::forget_moved_aside() { impl_->moved_aside.clear(); }
 
+std::string KvTable::listing() const {
+  std::string text;
+  for (const auto& [key, value] : impl_->values) {
+    text += key;
+    text += '\0';
+    text += std::to_string(value.index());
+    text += '\0';
+    if (const auto* b = std::get_if<bool>(&value)) text += *b ? "1" : "0";
+    if (const auto* i = std::get_if<int>(&value)) text += std::to_string(*i);
+    // A float by its bits: two saves that print alike but differ in the last bit are not alike.
+    if (const auto* f = std::get_if<float>(&value)) text += std::to_string(std::bit_cast<std::uint32_t>(*f));
+    if (const auto* s = std::get_if<std::string>(&value)) text += *s;
+    if (const auto* r = std::get_if<RecordJson>(&value)) text += r->text;
+    text += '\n';
+  }
+  return text;
+}
+
 const Value* KvTable::find(std::string_view key) const {
   const auto it = impl_->values.find(key);
   return it == impl_->values.end() ? nullptr : &it->second;

@@ -100,6 +100,10 @@ class KvTable {
   // None while writes land; set by a failed commit, or at open when the file can only be read.
   const WriteProblem& write_problem() const;
 
+  // Every key and its typed value as one text, in key order, the same for the same contents
+  // whatever the file's pages look like: what a replay hashes to compare two runs' saves.
+  std::string listing() const;
+
   struct Impl;
 
  private:

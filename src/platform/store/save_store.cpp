@@ -55,6 +55,8 @@ void SaveStore::set_record_json(std::string_view key, std::string json) {
   table_->put(key, RecordJson{std::move(json)});
 }
 
+std::string SaveStore::listing() const { return table_->listing(); }
+
 bool SaveStore::has_key(std::string_view key) const { return table_->find(key) != nullptr; }
 void SaveStore::delete_key(std::string_view key) { table_->erase(key); }
 void SaveStore::delete_all() { table_->erase_all(); }

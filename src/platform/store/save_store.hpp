@@ -80,6 +80,8 @@ class SaveStore {
   bool flush();
   bool has_pending() const;
   const WriteProblem& write_problem() const;
+  // Every key and typed value in key order, independent of the file's layout (for hashing).
+  std::string listing() const;
 
   // The file the save lives in (empty in memory); whether it held a save when it was opened.
   const std::filesystem::path& file() const;

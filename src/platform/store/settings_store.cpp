@@ -33,6 +33,8 @@ std::string SettingsStore::get_string(std::string_view key, std::string def) con
 void SettingsStore::set_int(std::string_view key, int value) { table_->put(key, value); }
 void SettingsStore::set_string(std::string_view key, std::string value) { table_->put(key, std::move(value)); }
 
+std::string SettingsStore::listing() const { return table_->listing(); }
+
 bool SettingsStore::has_key(std::string_view key) const { return table_->find(key) != nullptr; }
 void SettingsStore::delete_key(std::string_view key) { table_->erase(key); }
 

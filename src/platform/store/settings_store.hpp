@@ -45,6 +45,8 @@ class SettingsStore {
   bool flush();
   bool has_pending() const;
   const WriteProblem& write_problem() const;
+  // Every key and typed value in key order, independent of the file's layout (for hashing).
+  std::string listing() const;
 
  private:
   friend struct store_detail::TableAccess;
