@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "balance_trace.hpp"
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
@@ -61,8 +62,10 @@ void print_balances(GameRuntime& runtime, std::ostream& out) {
 // one step to real time.
 class ScriptedPlatform final : public engine::Platform {
  public:
-  ScriptedPlatform(engine::World& world, const HeadlessOptions& options, std::vector<ScriptCommand> commands)
+  ScriptedPlatform(engine::World& world, const HeadlessOptions& options, std::vector<ScriptCommand> commands,
+                   BalanceTrace* trace)
       : world_(world),
+        trace_(trace),
         step_(options.step),
         slots_(static_cast<unsigned long long>(std::llround(options.seconds / options.step))),
         commands_(std::move(commands)) {}
@@ -95,6 +98,7 @@ class ScriptedPlatform final : public engine::Platform {
   void present(engine::World&, const engine::FrameInfo&, engine::PlatformEvents&) override {
     in_frame_ = false;
     ++slot_;
+    if (trace_) trace_->after_frame(static_cast<double>(slot_) * step_);
   }
 
  private:
@@ -148,6 +152,7 @@ class ScriptedPlatform final : public engine::Platform {
   }
 
   engine::World& world_;
+  BalanceTrace* trace_;
   const double step_;
   const unsigned long long slots_;
   std::vector<ScriptCommand> commands_;
@@ -164,7 +169,9 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   if (options.script) commands = load_script(*options.script);
 
   engine::World& world = runtime.world();
-  ScriptedPlatform platform(world, options, std::move(commands));
+  std::optional<BalanceTrace> trace;
+  if (options.trace) trace.emplace(*options.trace, options.trace_every);
+  ScriptedPlatform platform(world, options, std::move(commands), trace ? &*trace : nullptr);
   engine::FrameLoopOptions loop;
   loop.fatal_error = [&runtime] { return runtime.load_error(); };
   loop.stop_when_not_saving = true;
