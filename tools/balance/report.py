@@ -299,9 +299,10 @@ def thin(points, most=300):
     return [points[int(i * step)] for i in range(most)] + [points[-1]]
 
 
-def plot(series, width=460, height=220, log=True, x_label="minutes", marks=()):
-    """An SVG line plot. series: [(label, colour, dash, [(x, y)])]; y on a log scale."""
-    left, right, top, bottom = 52, 10, 10, 34
+def plot(series, width=460, height=220, log=True, x_label="minutes", marks=(), y_ticks=()):
+    """An SVG line plot. series: [(label, colour, dash, [(x, y)])]; y on a log scale, or linear
+    with the given (value, label) ticks. marks: x ranges to shade."""
+    left, right, top, bottom = 64, 10, 10, 34
     xs = [x for _, _, _, pts in series for x, _ in pts]
     ys = [y for _, _, _, pts in series for _, y in pts if (y > 0 or not log)]
     if not xs or not ys:
@@ -311,7 +312,8 @@ def plot(series, width=460, height=220, log=True, x_label="minutes", marks=()):
         y0, y1 = math.floor(math.log10(min(ys))), math.ceil(math.log10(max(ys)))
         y1 = max(y1, y0 + 1)
     else:
-        y0, y1 = 0.0, max(ys) * 1.1 or 1.0
+        values = [v for v, _ in y_ticks] or ys
+        y0, y1 = min(values) - 0.5, max(values) + 0.5
     w, h = width - left - right, height - top - bottom
 
     def px(x):
@@ -329,6 +331,10 @@ def plot(series, width=460, height=220, log=True, x_label="minutes", marks=()):
             y = top + h - (e - y0) / (y1 - y0) * h
             out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + w}" y2="{y:.1f}" stroke="#1d2340" stroke-opacity="0.12"/>')
             out.append(f'<text x="{left - 4}" y="{y + 4:.1f}" font-size="11" text-anchor="end">{fmt(10.0 ** e)}</text>')
+    for value, text in y_ticks:
+        y = top + h - (value - y0) / (y1 - y0) * h
+        out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + w}" y2="{y:.1f}" stroke="#1d2340" stroke-opacity="0.12"/>')
+        out.append(f'<text x="{left - 4}" y="{y + 4:.1f}" font-size="11" text-anchor="end">{html.escape(text)}</text>')
     for i in range(6):
         x = x0 + (x1 - x0) * i / 5
         out.append(f'<text x="{px(x):.1f}" y="{top + h + 14}" font-size="11" text-anchor="middle">{x:.0f}</text>')
@@ -425,12 +431,13 @@ def report_html(analyses, game_version):
     progress = [(a.style.title, a.style.colour, "", [(s["seconds"] / 3600, s["map"]) for s in a.samples
                                                       if a.end is None or s["seconds"] <= a.end])
                 for a in analyses]
-    parts.append(plot(progress, width=700, height=200, log=False, x_label="hours"))
+    parts.append(plot(progress, width=700, height=200, log=False, x_label="hours",
+                      y_ticks=[(i + 1, name) for i, name in enumerate(MAPS)]))
     parts.append("<div>" + legend([(a.style.title, a.style.colour, "") for a in analyses]) + "</div>")
 
     parts.append("<h2>Balances over time, per map</h2><p>Each plot is one map from its first minute, on a log scale. "
-                 "The dashed line is the price of the cheapest item level still open; red bands are stretches with "
-                 "nothing affordable.</p>")
+                 "The dashed line is the price of the cheapest item level still open; red bands are stretches of "
+                 "more than 30 seconds with nothing affordable.</p>")
     parts.append("<div>" + legend([(label, colour, dash) for _, label, colour, dash in BALANCES]) + "</div>")
     for m in range(1, len(MAPS) + 1):
         parts.append(f"<h3>{m}. {MAPS[m - 1]}</h3><div class='row'>")
@@ -443,7 +450,7 @@ def report_html(analyses, game_version):
             series = [(label, colour, dash, [((s["seconds"] - begin) / 60, s[key]) for s in rows])
                       for key, label, colour, dash in BALANCES]
             marks = [((st - begin) / 60, (st + sec - begin) / 60) for st, sec, mm, _ in a.stretches
-                     if mm == m and sec > 5]
+                     if mm == m and sec > 30]
             minutes = a.minutes(m)
             caption = f"{a.style.title}: " + (f"{minutes:.1f} min" if minutes is not None else "not finished")
             parts.append(f"<figure>{plot(series, marks=marks)}<figcaption>{caption}</figcaption></figure>")
