@@ -24,6 +24,14 @@ float balance(game::CurrencyManager& manager, game::CurrencyType type) {
   return currency ? currency->amount : 0.0f;
 }
 
+bool loaded(game::CurrencyManager& manager) {
+  for (auto type : {game::CurrencyType::Dollar, game::CurrencyType::Gold}) {
+    const game::Currency* currency = manager.GetCurrency(type);
+    if (!currency || !currency->isLoaded) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BalanceTrace::BalanceTrace(const std::filesystem::path& file, double every_seconds)
@@ -35,11 +43,17 @@ BalanceTrace::BalanceTrace(const std::filesystem::path& file, double every_secon
 }
 
 void BalanceTrace::after_frame(double clock) {
-  // Between two scenes there is no currency manager; the totals wait for the next one, which
-  // loads the same stored balances.
-  if (auto* manager = currencies()) {
+  // Each map scene has a currency manager of its own, which shows the authored balances until
+  // it has loaded the stored ones: the totals follow a manager from its load on, and a new
+  // one takes up where the last left off.
+  auto* manager = currencies();
+  if (manager && loaded(*manager)) {
     const float dollars = balance(*manager, game::CurrencyType::Dollar);
     const float gold = balance(*manager, game::CurrencyType::Gold);
+    if (manager != followed_) {
+      followed_ = manager;
+      seen_balances_ = false;
+    }
     if (seen_balances_) {
       dollars_earned_ += std::max(0.0f, dollars - dollars_);
       dollars_spent_ += std::max(0.0f, dollars_ - dollars);
@@ -49,6 +63,8 @@ void BalanceTrace::after_frame(double clock) {
     dollars_ = dollars;
     gold_ = gold;
     seen_balances_ = true;
+  } else {
+    seen_balances_ = false;
   }
   if (clock + 1e-9 < next_sample_) return;
   next_sample_ += every_;
@@ -60,7 +76,7 @@ void BalanceTrace::write_sample(double clock) {
   auto* manager = currencies();
   auto* maps = game::MapManager::Existing();
   const game::UpgradeData* catalogue = registry ? registry->upgradeData.get() : nullptr;
-  if (!manager || !maps || !catalogue || !registry->upgradeManager) return;  // loading a scene
+  if (!manager || !loaded(*manager) || !maps || !catalogue || !registry->upgradeManager) return;  // loading a scene
 
   const game::MapData& map_data = maps->Data();
   // The scene that plays, not the stored map number: an unlock stores the next one a moment

@@ -24,6 +24,7 @@ class BalanceTrace {
   std::ofstream out_;
   double every_;
   double next_sample_ = 0;
+  const void* followed_ = nullptr;  // the currency manager whose changes the totals count
   bool seen_balances_ = false;
   float dollars_ = 0, gold_ = 0;
   double dollars_earned_ = 0, dollars_spent_ = 0, gold_earned_ = 0, gold_spent_ = 0;

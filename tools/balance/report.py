@@ -228,7 +228,8 @@ class Analysis:
         if dead_since is not None and self.end is None and samples:
             self.stretches.append((dead_since[0], samples[-1]["seconds"] - dead_since[0]) + dead_since[1:])
         self.longest = max(self.stretches, key=lambda x: x[1], default=(0.0, 0.0, 1, False))
-        last = samples[-1] if samples else {}
+        # The totals when the last map was done (the run goes on to its end with nothing to buy).
+        last = next((s for s in samples if s["seconds"] == self.end), samples[-1]) if samples else {}
         self.totals = {k: last.get(k, 0.0) for k in ("dollars_earned", "dollars_spent", "gold_earned", "gold_spent")}
 
     def minutes(self, m):
@@ -299,6 +300,12 @@ def thin(points, most=300):
     return [points[int(i * step)] for i in range(most)] + [points[-1]]
 
 
+def nice_step(span, most=6):
+    """A round tick step (1, 2 or 5 times a power of ten) giving at most `most` steps over span."""
+    power = 10.0 ** math.floor(math.log10(span / most)) if span > 0 else 1.0
+    return next(k * power for k in (1, 2, 5, 10) if span / (k * power) <= most)
+
+
 def plot(series, width=460, height=220, log=True, x_label="minutes", marks=(), y_ticks=()):
     """An SVG line plot. series: [(label, colour, dash, [(x, y)])]; y on a log scale, or linear
     with the given (value, label) ticks. marks: x ranges to shade."""
@@ -335,9 +342,10 @@ def plot(series, width=460, height=220, log=True, x_label="minutes", marks=(), y
         y = top + h - (value - y0) / (y1 - y0) * h
         out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + w}" y2="{y:.1f}" stroke="#1d2340" stroke-opacity="0.12"/>')
         out.append(f'<text x="{left - 4}" y="{y + 4:.1f}" font-size="11" text-anchor="end">{html.escape(text)}</text>')
-    for i in range(6):
-        x = x0 + (x1 - x0) * i / 5
-        out.append(f'<text x="{px(x):.1f}" y="{top + h + 14}" font-size="11" text-anchor="middle">{x:.0f}</text>')
+    step = nice_step(x1 - x0)
+    for i in range(int((x1 - x0) / step) + 1):
+        x = x0 + i * step
+        out.append(f'<text x="{px(x):.1f}" y="{top + h + 14}" font-size="11" text-anchor="middle">{x:g}</text>')
     out.append(f'<text x="{left + w / 2}" y="{height - 4}" font-size="11" text-anchor="middle">{x_label}</text>')
     for start, end in marks:
         out.append(f'<rect x="{px(start):.1f}" y="{top}" width="{max(px(end) - px(start), 1.5):.1f}" height="{h}" '
@@ -424,8 +432,8 @@ def report_html(analyses, game_version):
         t = a.totals
         parts.append(f"<tr><td>{a.style.title}</td><td>{t['gold_earned']:g}</td><td>{t['gold_spent']:g}</td>"
                      f"<td>{fmt(t['dollars_earned'])}</td><td>{fmt(t['dollars_spent'])}</td></tr>")
-    parts.append("</table><p>The gold spent is the starting purse, on the first gameplay upgrades; without adverts the "
-                 "game has no other source of gold in these runs.</p>")
+    parts.append("</table><p>Until the last map is done. The gold spent is the starting purse, on the first gameplay "
+                 "upgrades: without adverts and purchases these runs have no other source of gold.</p>")
 
     parts.append("<h2>Progress</h2><p>The map each style stands on, over hours of play.</p>")
     progress = [(a.style.title, a.style.colour, "", [(s["seconds"] / 3600, s["map"]) for s in a.samples
