@@ -26,7 +26,7 @@ std::filesystem::path default_content_dir() {
   std::error_code ec;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const std::filesystem::path installed = installed_content_dir(executable);
+    std::filesystem::path installed = installed_content_dir(executable);
     if (std::filesystem::is_directory(installed, ec)) return installed;
   }
   return IDLE_CHANNEL_SOURCE_CONTENT;
