@@ -23,6 +23,7 @@
 #include "services/iar_manager.hpp"
 #include "services/service_settings.hpp"
 #include "side_income/like_exchanger.hpp"
+#include "side_income/piggy_bank.hpp"
 #include "ui/boost_icons.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
@@ -64,6 +65,7 @@ void register_game_types() {
   components.add<SubscriberManager>("SubscriberManager");
   components.add<RewardPanel>("RewardPanel");
   components.add<LikeExchanger>("LikeExchanger");
+  components.add<PiggyBank>("PiggyBank");
   components.add<UiManager>("UiManager");
   components.add<LanguageButton>("LanguageButton");
   components.add<BackClosable>("BackClosable");

@@ -8,6 +8,7 @@
 #include "offline/save_keys.hpp"
 #include "progress/save_keys.hpp"
 #include "services/save_keys.hpp"
+#include "side_income/save_keys.hpp"
 #include "ui/save_keys.hpp"
 #include "upgrades/save_keys.hpp"
 
@@ -17,7 +18,8 @@ std::vector<engine::KeyInfo> SaveFormat() {
   std::vector<engine::KeyInfo> all;
   for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::OfflineKeys(), save_keys::ProgressKeys(),
                     save_keys::ServiceKeys(), save_keys::UiKeys(), save_keys::UpgradeKeys(),
-                    save_keys::GameplayUpgradeKeys(), save_keys::BoosterKeys(), save_keys::AdKeys()})
+                    save_keys::GameplayUpgradeKeys(), save_keys::BoosterKeys(), save_keys::AdKeys(),
+                    save_keys::SideIncomeKeys()})
     all.insert(all.end(), keys.begin(), keys.end());
   return all;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/world.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
+#include "side_income/piggy_bank.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/save_keys.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -80,8 +81,8 @@ void ItemUpgrade::Upgrade() const {
     set_currentLevel(before + 1);
     if (game::ReachedChangeSkin(currentLevelDisplay())) set_level(std::min(level() + 1, kHighestLevel));
   }
-  // The piggy bank's share of a purchase, map number + look level + 1 gold, joins it when the
-  // piggy bank is in the game.
+  // Every level bought drops gold into the piggy bank: more on later maps and for later looks.
+  PiggyBank::Instance().Earn(static_cast<float>(CurrentMapNumber() + level() + 1));
 }
 
 const UpgradeLevel* ItemUpgrade::GetUpgradeLevel(const std::string&) const {

@@ -91,7 +91,9 @@ for sig in INT TERM; do
   "$game" --headless --seconds 100000 --step 0.5 --save-dir "$work/sig" --quiet > "$work/sig.out" 2>&1 &
   pid=$!
   set +m
-  for _ in $(seq 1 100); do grep -q 'Load10GoldKey' "$work/sig/idle-channel.log" 2>/dev/null && break; sleep 0.1; done
+  # A sanitizer build on a busy machine can take many seconds to load the first map: wait for it
+  # (a signal before the loop runs is not what this checks).
+  for _ in $(seq 1 600); do grep -q 'Load10GoldKey' "$work/sig/idle-channel.log" 2>/dev/null && break; sleep 0.1; done
   kill -s "$sig" "$pid"
   set +e
   wait "$pid"; code=$?

@@ -78,6 +78,9 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"isWaitingForPrivacy", KeyStore::save, false},
       {"SetHasUserConsent", KeyStore::save, false},
       {"is16Down", KeyStore::settings, false},
+      {"PiggyBankUnlocked", KeyStore::save, false},
+      {"PiggyBankAmount", KeyStore::save, false},
+      {"PiggyBankAllEarnedAmount", KeyStore::save, false},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});
