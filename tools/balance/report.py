@@ -254,7 +254,12 @@ class Analysis:
 def run_all(game):
     if not os.access(game, os.X_OK):
         raise SystemExit(f"{game}: no game to play (build the release preset first: make build-release)")
-    with tempfile.TemporaryDirectory(prefix="balance-") as work:
+    # The saves go to memory where the machine has a folder for it: a run's last commit on
+    # quitting waits only half a second for the store's background copy-back, which a disk
+    # busy with other work (a build, the other two runs) can take longer than, and the save
+    # plays no part in the report.
+    memory = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
+    with tempfile.TemporaryDirectory(prefix="idle-channel-balance-", dir=memory) as work:
         with concurrent.futures.ThreadPoolExecutor(max_workers=len(STYLES)) as pool:
             results = list(pool.map(lambda st: play(game, st, work), STYLES))
     return [Analysis(*r) for r in results]
