@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the interface screenshots of the README and docs/desktop.md in a virtual display: a new
-# player's host and language choices, the HUD with long balances while the tank runs low, the
+# player's host and language choices, the first city's story and the tutorial, the HUD with long balances while the tank runs low, the
 # upgrade panel, the settings with music off, the subscriber goal reward, the upgrade and map
 # panels in Spanish, and the boosters and gameplay upgrades the gold buys. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
 #
@@ -27,12 +27,20 @@ seed() {  # seed SAVEDIR : a run that only creates the stores, then the given sq
   "$BIN" --headless --seconds 0.1 --save-dir "$1" --quiet >/dev/null
 }
 
-# 1. A new player: the host choice, then the language, then the privacy answer.
-D="$WORK/new"; start "$D"; shot gender; click 320 960; click 540 1220; click 540 1130; stop
+# A player past the tutorial who has seen every city's story, for the shots of the HUD and panels.
+PAST="('Tutorial',1,1),('TutorialOverlay',1,1),('1Active',1,1),('1Active2CutScene',1,1)"
+for m in 2 3 4 5; do PAST="$PAST,('${m}Active',1,1)"; done
+
+# 1. A new player: the host choice, the language, the story of Paris (Next, Next, Next), the
+# privacy answer; then the guide: the room hand, and after the first press the overlay's first step.
+D="$WORK/new"; start "$D"; shot gender; click 320 960; click 540 1220; sleep 0.3; shot story
+click 540 1720; click 540 1720; click 540 1720; click 540 1130
+at 540 1280; xdotool mousedown 1; sleep 3; xdotool mouseup 1; sleep 0.6; shot tutorial
+click 540 1615; click 756 1780; sleep 0.6; shot tutorial_house; stop
 
 # 2. The HUD with long balances, the tank running low while the finger is down.
 D="$WORK/hud"; seed "$D"
-sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('DollarKey',3,337.4079),('LikeKey',3,1234.567),('GoldKey',3,10.0)"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('DollarKey',3,337.4079),('LikeKey',3,1234.567),('GoldKey',3,10.0),$PAST"
 start "$D"; at 540 1300; xdotool mousedown 1; sleep 2.6; shot map1; xdotool mouseup 1; sleep 0.3
 # the upgrade panel, then the settings with music off
 click 756 1780; sleep 0.5; shot panel; click 960 390
@@ -40,19 +48,19 @@ click 1000 55; click 540 840; sleep 0.3; shot settings; click 540 840; click 890
 
 # 3. The reward dialog: the first goal reached.
 D="$WORK/goal"; seed "$D"
-sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('isWaitingForPrivacy',1,0),('SubscriberKey',3,50.0),('DollarKey',3,25.0)"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('isWaitingForPrivacy',1,0),('SubscriberKey',3,50.0),('DollarKey',3,25.0),$PAST"
 start "$D"; sleep 2; click 980 145; sleep 0.6; shot reward; stop
 
 # 4. Spanish: the upgrade panel and the map panel.
 D="$WORK/es"; seed "$D"
-sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('DollarKey',3,52340.5)"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('DollarKey',3,52340.5),$PAST"
 sqlite3 "$D/settings.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Language',4,'es')"
 start "$D"
 click 108 1780; sleep 0.5; shot panel_es; click 960 390
 click 960 360; click 950 780; sleep 0.3; shot map_panel_es; stop
 # 5. The gold's two tabs: boosters (three coffees owned) and the gameplay upgrades, some bought.
 D="$WORK/gold"; seed "$D"
-sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('isWaitingForPrivacy',1,0),('GoldKey',3,42.0),('CoffeeKey',2,3),('Small Time LeapKey',2,1),('bigger Gifts',2,2),(' money Earn Speed',2,1),('cheaper Items',2,5)"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('isWaitingForPrivacy',1,0),('GoldKey',3,42.0),('CoffeeKey',2,3),('Small Time LeapKey',2,1),('bigger Gifts',2,2),(' money Earn Speed',2,1),('cheaper Items',2,5),$PAST"
 start "$D"
 click 685 55; sleep 0.3; shot boosters; click 685 262; sleep 0.3; shot gameplay_upgrades; click 980 256; stop
 echo shots done

@@ -12,6 +12,8 @@
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -40,6 +42,9 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  // The first-run guide and the maps' story; a scene without them simply has neither.
+  engine::Ref<TutorialManager> tutorialManager;
+  engine::Ref<CutsceneManager> cutsceneManager;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -60,7 +65,11 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("fXManager", &GameManager::fXManager)
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
-        .add("superBoosterManager", &GameManager::superBoosterManager);
+        .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("tutorialManager", &GameManager::tutorialManager)
+        .optional()
+        .add("cutsceneManager", &GameManager::cutsceneManager)
+        .optional();
   }
 
  protected:

@@ -25,6 +25,8 @@
 #include "side_income/like_exchanger.hpp"
 #include "side_income/piggy_bank.hpp"
 #include "ui/boost_icons.hpp"
+#include "ui/cutscenes.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
@@ -89,6 +91,10 @@ void register_game_types() {
   components.add<BoosterUIItem>("BoosterUIItem");
   components.add<GamePlayUpgradePanel>("GamePlayUpgradePanel");
   components.add<GamePlayUpgradeUIItem>("GamePlayUpgradeUIItem");
+  components.add<TutorialManager>("TutorialManager");
+  components.add<TutorialDim>("TutorialDim");
+  components.add<CutsceneManager>("CutsceneManager");
+  components.add<CutscenePanel>("CutscenePanel");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");
@@ -97,6 +103,7 @@ void register_game_types() {
   assets.add<GamePlayUpgradeData>("GamePlayUpgradeData");
   assets.add<SubscriberGoals>("SubscriberGoals");
   assets.add<ServiceSettings>("ServiceSettings");
+  assets.add<CutsceneData>("CutsceneData");
 
   engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
   engine::add_content_check("item catalogue", CheckItemCatalogue);

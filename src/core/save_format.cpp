@@ -19,7 +19,8 @@ std::vector<engine::KeyInfo> SaveFormat() {
   for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::OfflineKeys(), save_keys::ProgressKeys(),
                     save_keys::ServiceKeys(), save_keys::UiKeys(), save_keys::UpgradeKeys(),
                     save_keys::GameplayUpgradeKeys(), save_keys::BoosterKeys(), save_keys::AdKeys(),
-                    save_keys::SideIncomeKeys()})
+                    save_keys::SideIncomeKeys(),
+                    save_keys::TutorialKeys()})
     all.insert(all.end(), keys.begin(), keys.end());
   return all;
 }

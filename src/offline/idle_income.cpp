@@ -160,4 +160,9 @@ void IdleIncome::CheckTimeDifference() {
   SaveDate();
 }
 
+bool IdleIncome::TutorialOverlayCompleted() {
+  auto* tutorial = GameManager::Instance().tutorialManager.get();
+  return !tutorial || tutorial->ShowedTutorialOverlay();
+}
+
 }  // namespace game

@@ -106,8 +106,8 @@ class IdleIncome : public engine::Component {
   void CheckTimeDifference();
   void SaveDate();
   // The offline panel waits until the tutorial's overlay phase is over, so that a new player's
-  // first minutes are not interrupted. The game has no tutorial yet: the phase counts as done.
-  static bool TutorialOverlayCompleted() { return true; }
+  // first minutes are not interrupted. A scene without a tutorial has nothing to wait for.
+  static bool TutorialOverlayCompleted();
 
   bool isInitialized = false;
 };

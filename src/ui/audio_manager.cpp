@@ -6,6 +6,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/vibrator.hpp"
+#include "ui/cutscenes.hpp"
 #include "ui/save_keys.hpp"
 
 namespace game {
@@ -20,10 +21,7 @@ void VibrationPulse(engine::World& world) {
 
 void AudioManager::start() {
   if (auto* like = likeAudioSource.get()) like->loop = true;
-  auto& store = world().save_store();
-  isMusicOn = save_keys::Music.get(store);
-  isSFXOn = save_keys::Sfx.get(store);
-  isVibrateOn = save_keys::Vibration.get(store);
+  ReadSettings();
   if (!audioSource) {
     // The effects source is the one on an object named "AudioSource", here or below; of
     // several, the last in hierarchy order.
@@ -39,7 +37,16 @@ void AudioManager::start() {
   Show(musicToggleImage, isMusicOn);
   // The music source does not start by itself: a source that played on awake would be heard
   // before the stored setting is read, and go on playing after the player turned music off.
-  PlayMusic();
+  // A story picture on the screen keeps it quiet; the story's end starts it.
+  if (!CutscenePlaying()) PlayMusic();
+}
+
+void AudioManager::ReadSettings() {
+  settingsRead_ = true;
+  auto& store = world().save_store();
+  isMusicOn = save_keys::Music.get(store);
+  isSFXOn = save_keys::Sfx.get(store);
+  isVibrateOn = save_keys::Vibration.get(store);
 }
 
 engine::Color AudioManager::GetColor(const engine::Image& image, bool isOn) {
@@ -73,6 +80,7 @@ void AudioManager::LikeSoundStop() {
 }
 
 void AudioManager::PlayMusic() {
+  if (!settingsRead_) ReadSettings();
   if (!isMusicOn) return;
   if (auto* music = bgAudioSource.get()) {
     music->set_enabled(true);

@@ -77,6 +77,10 @@ class AudioManager : public engine::Component {
   void start() override;
 
  private:
+  // The three settings from the save. The story may ask for music while the scene is still
+  // being created, before this manager starts: the stored choice answers then too.
+  void ReadSettings();
+  bool settingsRead_ = false;
   void PlayEffect(const std::string& clip);
   static void Show(const engine::Ref<engine::Image>& image, bool isOn);
 };

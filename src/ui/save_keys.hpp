@@ -18,6 +18,20 @@ inline const engine::SaveKey<bool> Vibration{"Vibration", true};
 // The language code the player picked; "" follows the system's.
 inline const engine::SettingsKey<std::string> Language{"Language", ""};
 
+// The tutorial on the first map: the first press on the room, then the overlay's last step.
+inline const engine::SaveKey<bool> Tutorial{"Tutorial", false};
+inline const engine::SaveKey<bool> TutorialOverlay{"TutorialOverlay", false};
+// Each map's story, under the map scene's build index: the first cutscene ("1Active") and the
+// one that waits for a subscriber count ("1Active2CutScene").
+inline const engine::SaveKeyFamily<bool, int> FirstCutsceneSeen{"<map>Active", false,
+                                                                [](int map) { return std::to_string(map) + "Active"; }};
+inline const engine::SaveKeyFamily<bool, int> SecondCutsceneSeen{
+    "<map>Active2CutScene", false, [](int map) { return std::to_string(map) + "Active2CutScene"; }};
+
+inline std::vector<engine::KeyInfo> TutorialKeys() {
+  return {Tutorial.info(), TutorialOverlay.info(), FirstCutsceneSeen.info(), SecondCutsceneSeen.info()};
+}
+
 inline std::vector<engine::KeyInfo> UiKeys() {
   return {Gender.info(), HasSettedLanguage.info(), Music.info(), Sfx.info(), Vibration.info(), Language.info()};
 }

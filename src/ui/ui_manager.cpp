@@ -99,8 +99,7 @@ bool UiManager::CloseTopmostPanel() {
 bool UiManager::OpenShopForGold() { return false; }
 
 void UiManager::StartCutscenes() {
-  // The story cutscenes start here once they are part of the game; until then a map simply
-  // begins without one.
+  if (auto* cutscenes = GameManager::Instance().cutsceneManager.get()) cutscenes->Init();
 }
 
 void UiManager::Initialize() {

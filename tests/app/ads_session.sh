@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Adverts as a player meets them in the headless runner: a new player answers the host, language
-# and privacy questions, the first forced interstitial comes two minutes into play on the local
+# Adverts as a player meets them in the headless runner: a new player answers the host and
+# language questions, skips the story of Paris, answers the privacy question, the first forced interstitial comes two minutes into play on the local
 # ad network's card and is closed once its countdown allows; with --ads display-fails the same
 # advert fails to show and play goes on; a --ads switch that does not exist is refused.
 set -euo pipefail
@@ -13,6 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cat > "$work/script.txt" <<'SCRIPT'
 5.0 click Canvas/GenderPanel/Female
 5.5 click Canvas/LanguagePanel/Card/Close
+5.75 click Canvas/CutscenePanel/Window/Skip
 6.0 click Canvas/PrivacyPanel/Card/Accept
 # the interstitial comes 120 s after the map started; its close button appears 3 s later
 131 click ModalOverlay/Panel/Close
@@ -20,7 +21,7 @@ cat > "$work/script.txt" <<'SCRIPT'
 SCRIPT
 
 # The same questions without the advert: the card never comes up when it fails to show.
-head -n 3 "$work/script.txt" > "$work/answers.txt"
+head -n 4 "$work/script.txt" > "$work/answers.txt"
 
 run() {  # run NAME SCRIPT [--ads SWITCHES]
   local name="$1" script="$2"; shift 2

@@ -28,6 +28,8 @@ mkdir -p "$WORK/save"
 "$BIN" --headless --seconds 0.1 --save-dir "$WORK/save" --quiet >/dev/null
 sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1)"
 sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('isWaitingForPrivacy',1,0)"
+# Past the tutorial, with the story of Paris seen.
+sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Tutorial',1,1),('TutorialOverlay',1,1),('1Active',1,1),('1Active2CutScene',1,1),('2Active',1,1)"
 
 "$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!

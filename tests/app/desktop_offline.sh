@@ -52,13 +52,15 @@ quit_window() {
   ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 }
 
-# 1. A new player who has chosen the host and answered the privacy panel: the room comes up
-#    without the first-run choices. The first session stores the last presence on its own
+# 1. A new player who has chosen the host, answered the privacy panel and finished the tutorial:
+#    the room comes up without the first-run choices. The first session stores the last presence on its own
 #    (every 15 s of play); the player quits once it has.
 mkdir -p "$WORK/save"
 "$BIN" --headless --seconds 0.1 --save-dir "$WORK/save" --quiet >/dev/null
 sqlite3 "$WORK/save/save.db" \
   "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('isWaitingForPrivacy',1,0),('SetHasUserConsent',1,1)"
+# Past the tutorial (the welcome back waits for its end), with the story of Paris seen.
+sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Tutorial',1,1),('TutorialOverlay',1,1),('1Active',1,1),('1Active2CutScene',1,1),('2Active',1,1)"
 # 16 or older: the answer that lets the ad service start.
 sqlite3 "$WORK/save/settings.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('is16Down',4,'false')"
 start_window

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A player's first session in the real window, on a virtual display: the boot bar, the host
-# and language choices, the first room, a long press and a tap on the room, the like exchange,
+# and language choices, the story skipped, the first room, a long press and a tap on the room, the like exchange,
 # a purchase in the property panel, Ctrl+Q. The screen must show art (not a blank or a
 # placeholder) and change from boot to room; the game must exit cleanly with its balances and
 # the host choice saved.
@@ -48,11 +48,13 @@ click_logical() {
   sleep 0.4
 }
 # A new player is asked who runs the channel (the male host here), then for the language (OK),
-# then for their age and consent on the privacy panel (16 or older).
+# skips the story of Paris, then answers for their age and consent on the privacy panel (16 or
+# older).
 sleep 0.5
 import -window "$WID" "$WORK/gender.png"
 click_logical 760 960
 click_logical 540 1220
+click_logical 940 100
 click_logical 540 1130
 import -window "$WID" "$WORK/room.png"
 

@@ -26,6 +26,7 @@ upgrades=Canvas/GamePlayUpgradePanel/Card
 cat > "$work/script.txt" <<SCRIPT
 5.0  click Canvas/GenderPanel/Female
 5.5  click Canvas/LanguagePanel/Card/Close
+5.6  click Canvas/CutscenePanel/Window/Skip   # the story of Paris
 5.75 click Canvas/PrivacyPanel/Card/Accept
 6.0  click Canvas/Hud/Gold
 6.5  click $boosters/Row1/Buy        # an energy drink: 3 gold

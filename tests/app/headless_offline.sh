@@ -51,6 +51,8 @@ json.dump(layout, open(path, "w"), indent=1)
 PY
 
 "$game" --headless --seconds 20 --save-dir "$work/web" --content "$work/content" --quiet >/dev/null
+# A player past the tutorial: the welcome back waits for its end.
+sqlite3 "$work/web/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Tutorial',1,1),('TutorialOverlay',1,1)"
 # The player was last seen two hours ago.
 two_hours_ago=$(date -u -d '-2 hours' +%Y-%m-%dT%H:%M:%S.0000000+00:00)
 sqlite3 "$work/web/settings.db" "UPDATE kv SET value = '$two_hours_ago' WHERE key = 'lastRewardTime'"

@@ -12,6 +12,7 @@
 #include "core/save_keys.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
+#include "ui/save_keys.hpp"
 #include "upgrades/save_keys.hpp"
 
 namespace {
@@ -81,6 +82,10 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"PiggyBankUnlocked", KeyStore::save, false},
       {"PiggyBankAmount", KeyStore::save, false},
       {"PiggyBankAllEarnedAmount", KeyStore::save, false},
+      {"Tutorial", KeyStore::save, false},
+      {"TutorialOverlay", KeyStore::save, false},
+      {"<map>Active", KeyStore::save, true},
+      {"<map>Active2CutScene", KeyStore::save, true},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});
@@ -90,6 +95,8 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
   EXPECT_EQ(game::save_keys::CurrencyBalance(game::CurrencyType::Subscriber).name(), "SubscriberKey");
   EXPECT_EQ(game::save_keys::ItemLevel("Laptop").name(), "Laptop");
   EXPECT_EQ(game::save_keys::ItemLook("Laptop", 12).name(), "LaptopLook12");
+  EXPECT_EQ(game::save_keys::FirstCutsceneSeen(1).name(), "1Active");
+  EXPECT_EQ(game::save_keys::SecondCutsceneSeen(1).name(), "1Active2CutScene");
 }
 
 // Every name the game can write on the shipped content, family names built from the real
@@ -129,13 +136,19 @@ TEST(SaveFormat, NoTwoKeysOfOneStoreShareANameOnTheShippedContent) {
                     item.itemName + "'s look on map " + std::to_string(map));
           }
         }
+    } else if (key.name == "<map>Active" || key.name == "<map>Active2CutScene") {
+      for (int map = 1; map <= mapCount; ++map)
+        claim(key.store,
+              key.name == "<map>Active" ? game::save_keys::FirstCutsceneSeen(map).name()
+                                        : game::save_keys::SecondCutsceneSeen(map).name(),
+              key.name + " of map " + std::to_string(map));
     } else if (key.name == "<authored saveKey>") {
       // Level records name their keys in content; the shipped scenes author none.
     } else {
       ADD_FAILURE() << "the family " << key.name << " is not expanded here: teach this test its names";
     }
   }
-  EXPECT_EQ(expanded.size(), 4u);
+  EXPECT_EQ(expanded.size(), 6u);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "boosters/booster_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
@@ -191,6 +193,40 @@ TEST(TextLayout, TheBoostBadgesTimesFitTheirBoxesInEveryLanguage) {
       EXPECT_LE(l.extent.height, l.layout.box.h) << badge << " \"" << time.text << "\"";
     }
     EXPECT_EQ(h.text("Canvas/Hud/Boosts/Pizza/Time"), "120:00");
+  }
+}
+
+// The tutorial's three sentences and every line of every city's story, each shown in its box
+// as the player meets it, stay whole on one line in both languages.
+TEST(TextLayout, TheTutorialsSentencesAndEveryStoryLineFitTheirBoxesInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    auto* localizer = h.world().services().find<engine::Localizer>();
+    ASSERT_NE(localizer, nullptr);
+    std::vector<std::pair<std::string, std::string>> shown;  // box, term
+    for (const char* term : {"tutorial.exchange", "tutorial.property", "tutorial.house"})
+      shown.emplace_back("Canvas/TutorialOverlay/Sentence/Text", term);
+    shown.emplace_back("Canvas/CutscenePanel/Window/Next/Label", "cutscene.next");
+    shown.emplace_back("Canvas/CutscenePanel/Window/Skip/Label", "cutscene.skip");
+    for (const auto& term : localizer->terms(language))
+      if (term.rfind("Map", 0) == 0 && term.find("Dialouge") != std::string::npos)
+        shown.emplace_back("Canvas/CutscenePanel/Window/Dialogue/Line", term);
+    ASSERT_GE(shown.size(), 5u + 15u);
+    h.object("Canvas/TutorialOverlay").set_active(true);
+    h.object("Canvas/CutscenePanel/Window").set_active(true);
+    for (const auto& [box, term] : shown) {
+      auto& text = h.component<engine::Text>(box);
+      text.text = localizer->get(term);
+      ASSERT_NE(text.text, term) << "no text for " << term;
+      const Laid l = Lay(r, text);
+      EXPECT_LE(l.extent.width, l.layout.box.w) << term << " \"" << text.text << "\"";
+      EXPECT_LE(l.extent.height, l.layout.box.h) << term << " \"" << text.text << "\"";
+    }
   }
 }
 

@@ -7,6 +7,11 @@
 
 namespace test {
 
+namespace {
+// The maps whose story the harness's player has seen.
+constexpr int kStoryMaps = 5;
+}  // namespace
+
 SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
   engine::log::set_stderr_enabled(false);
   if (options.save_dir.empty()) {
@@ -26,6 +31,15 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
     if (!settings().has_key("is16Down")) settings().set_string("is16Down", "false");
   }
   if (!options.first_run && !options.forced_ads && !settings().has_key("noAds")) settings().set_int("noAds", 1);
+  if (options.tutorial_done && !save().has_key("TutorialOverlay")) {
+    save().set_bool("Tutorial", true);
+    save().set_bool("TutorialOverlay", true);
+  }
+  if (options.story_seen) {
+    for (int map = 1; map <= kStoryMaps; ++map)
+      for (const std::string& key : {std::to_string(map) + "Active", std::to_string(map) + "Active2CutScene"})
+        if (!save().has_key(key)) save().set_bool(key, true);
+  }
 }
 
 SceneHarness::~SceneHarness() {

@@ -25,6 +25,11 @@ struct HarnessOptions {
   // Forced interstitials come every two minutes of play and cover the map; the harness's player
   // owns no-ads unless a test wants them (or it is a first run, which owns nothing).
   bool forced_ads = false;
+  // A new save starts the first map's tutorial and each map's story, which cover the map too.
+  // The harness's player is past the tutorial and has seen every cutscene of every map, also on
+  // a first run, unless a test wants them: a new installation sets both to false as well.
+  bool tutorial_done = true;
+  bool story_seen = true;
 };
 
 class SceneHarness {
