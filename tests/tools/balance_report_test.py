@@ -109,6 +109,24 @@ class Scripts(unittest.TestCase):
                 self.assertLessEqual(commands, {"down", "up", "click"})
                 self.assertEqual("down" in commands, style.name != "idle")
 
+    def test_the_quick_tapper_is_down_at_about_half_of_the_earning_steps_whatever_their_phase(self):
+        # The game pays the tap rate only when a finger is down as an earning step comes; a
+        # rhythm locked to the steps' period would pay all or nothing.
+        lines = [l.split() for l in report.write_script("tapping", 1200).splitlines() if l and not l.startswith("#")]
+        events = [(float(l[0]), l[1]) for l in lines if l[1] in ("down", "up")]
+        for phase in (0.0, 0.25, 0.5, 0.75):
+            with self.subTest(phase=phase):
+                down, steps, i, held = 0, 0, 0, False
+                for k in range(60, 1100):
+                    t = k + phase
+                    while i < len(events) and events[i][0] <= t:
+                        held = events[i][1] == "down"
+                        i += 1
+                    steps += 1
+                    down += held
+                self.assertGreater(down / steps, 0.25)
+                self.assertLess(down / steps, 0.6)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -15,19 +15,22 @@ So the report follows the content and the code as they are today and cannot drif
 The three styles:
 
 * holding: keeps a finger on the room until the tank is empty, lets go, shops while it refills.
-* tapping: quick taps, five a second, twelve seconds at a time, then shops.
+* tapping: quick taps, about five a second in an uneven rhythm, twelve seconds at a time, then
+  shops.
 * idle: never taps; looks in once a minute to exchange, shop, claim the goal and move on.
 
-Each shopping visit exchanges every like, claims a full subscriber goal, presses every buy
-button of every category a few times (a button the dollars do not cover just does not buy),
-every few visits tries the map panel's unlock, and now and then spends gold on the first
-gameplay upgrades. No adverts fill (`--ads never-loads`), so no forced advert interrupts.
+Each shopping visit skips a city's story if one is showing, exchanges every like, claims a
+full subscriber goal, presses every buy button of every category a few times (a button the
+dollars do not cover just does not buy), every few visits tries the map panel's unlock, and now
+and then spends gold on the first gameplay upgrades. The first visit also walks the first map's
+tutorial, whose steps are buttons it presses anyway. No adverts fill (`--ads never-loads`), so no forced advert interrupts.
 
 A dead stretch is a time in which the player can afford nothing: the likes and dollars held
 (likes trade one for one) cover neither the cheapest open item level nor, when the map's
 levels are done, the next map. The report flags every one longer than two minutes; `check`
-fails when a style has one longer than its limit (two minutes for the tapping styles, see
-STYLES), when the game fails, or when a style does not finish the last map within its time.
+fails when a style has one longer than its limit (two minutes for the holding player the tables
+are paced for, see STYLES), when the game fails, or when a style does not finish the last map
+within its time.
 """
 
 import argparse
@@ -36,6 +39,7 @@ import csv
 import html
 import math
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -53,9 +57,12 @@ HUD = "Canvas/Hud"
 UPGRADE_CARD = "Canvas/UpgradePanel/Card"
 MAP_CARD = "Canvas/MapPanel/Card"
 GOLD_UPGRADES = "Canvas/GamePlayUpgradePanel/Card"
+STORY_SKIP = "Canvas/CutscenePanel/Window/Skip"
 ROOM = "540 1200"  # a point on the room, clear of the interface
-# The category buttons of the HUD and the rows each panel shows.
-CATEGORIES = [("Skills", 3), ("Style", 2), ("Equipments", 2), ("Property", 2), ("Dog", 1)]
+# The category buttons of the HUD and the rows each panel shows. The property comes first: the
+# first map's tutorial, which covers the room until it is done, asks for the exchange, the
+# property tile, the house's row and the panel's close button, in that order.
+CATEGORIES = [("Property", 2), ("Skills", 3), ("Style", 2), ("Equipments", 2), ("Dog", 1)]
 CLICK = 0.05  # a click takes two frames; three at 60 a second leave one between clicks
 PRESSES_PER_ROW = 3
 
@@ -69,15 +76,17 @@ class Style:
         self.hours, self.gate, self.colour = hours, gate, colour
 
 
-# The economy is paced for a player who taps: the levels and the next map are priced in seconds
-# of an active player's income. The idle player earns the passive rate only, a fifth of the tap
-# rate, and waits longer for the same price; its stretches over two minutes are flagged in the
-# report like every style's, and `check` fails only past five, so that a broken table still
-# stops CI.
+# The economy is paced for the holding player: the levels and the next map are priced in seconds
+# of the income of a player who taps half the time and shops while the tank refills (the next
+# map costs about two minutes of it at the cap, tools/balance/balance.py). Its limit is the two
+# minutes. The quick tapper stops tapping to shop and so earns a little less, and the idle player
+# earns the passive rate only, a fifth of the tap rate: both wait longer for the same price at a
+# map change. Their stretches over two minutes are flagged in the report like every style's;
+# `check` fails them only past three and five minutes, so that a broken table still stops CI.
 STYLES = [
     Style("holding", "Holding", "holds on the room until the tank is empty, shops while it refills", 9, DEAD_LIMIT,
           "#ff4f6d"),
-    Style("tapping", "Quick tapping", "taps five times a second for twelve seconds, then shops", 9, DEAD_LIMIT,
+    Style("tapping", "Quick tapping", "taps about five times a second for twelve seconds, then shops", 9, 180.0,
           "#5b6bff"),
     Style("idle", "Idle", "never taps; looks in once a minute to exchange, shop and move on", 18, 300.0, "#27b87a"),
 ]
@@ -97,16 +106,19 @@ class Script:
         self.at(f"click {path}", then)
 
     def start(self):
-        # A new player: the loading bar, then who runs the channel, the language and the privacy answer.
+        # A new player: the loading bar, then who runs the channel, the language, the story of
+        # Paris (skipped) and the privacy answer.
         self.t = 5.0
         self.click("Canvas/GenderPanel/Female", 0.5)
-        self.click("Canvas/LanguagePanel/Card/Close", 0.5)
+        self.click("Canvas/LanguagePanel/Card/Close", 0.25)
+        self.click(STORY_SKIP, 0.25)
         self.click("Canvas/PrivacyPanel/Card/Accept", 0.5)
 
     def visit(self):
         """One look at the shop: exchange, the goal's gift, every buy button; sometimes the map
         panel and the gold upgrades. Returns the seconds it took."""
         begin = self.t
+        self.click(STORY_SKIP)  # a city's story, the first time it is played, and Paris's second one
         self.click(f"{HUD}/Exchange/ExchangeButton")
         self.click(f"{HUD}/SubscriberGoal/GoalButton", 0.2)
         self.click("Canvas/RewardPanel/Panel/Card/Grant", 0.2)
@@ -129,6 +141,7 @@ class Script:
             # An unlock loads the next map through the loading bar; no click lands until it is up.
             self.t += 5.0
             self.click(f"{MAP_CARD}/Close", 0.2)
+            self.click(STORY_SKIP, 0.2)  # the new city's story
         self.visits += 1
         return self.t - begin
 
@@ -137,6 +150,7 @@ class Script:
 
 
 def write_script(style, seconds):
+    rhythm = random.Random(1)  # the same script every time
     s = Script()
     s.start()
     while s.t < seconds:
@@ -146,9 +160,15 @@ def write_script(style, seconds):
             shopping = s.visit()
             s.t += max(0.0, 8.2 - shopping)  # until the tank is full again
         elif style == "tapping":
-            for _ in range(60):
-                s.at(f"down {ROOM}", 0.1)
-                s.at("up", 0.1)
+            # A hand taps unevenly. The game pays the tap rate for an earning step only when a
+            # finger is down at that moment, so taps at an exact period would meet the steps at
+            # one phase for good and pay all or nothing; a little play in the rhythm pays about
+            # the share of the time the finger is down, as a player's does. Down half the time,
+            # like the holding player, so that the two differ only in how the finger moves.
+            end = s.t + 12.0
+            while s.t < end:
+                s.at(f"down {ROOM}", rhythm.uniform(0.05, 0.15))
+                s.at("up", rhythm.uniform(0.05, 0.15))
             s.visit()
         else:
             start = s.t
