@@ -244,7 +244,7 @@ class Analysis:
                     self.stretches.append((dead_since[0], s["seconds"] - dead_since[0]) + dead_since[1:])
                 dead_since = None
             elif dead_since is None:
-                dead_since = (s["seconds"], int(s["map"]), s["levels_done"] > 0)
+                dead_since = (s["seconds"], int(s["map"]), s["levels_done"] > 0 and s["next_map_price"] >= 0)
         if dead_since is not None and self.end is None and samples:
             self.stretches.append((dead_since[0], samples[-1]["seconds"] - dead_since[0]) + dead_since[1:])
         self.longest = max(self.stretches, key=lambda x: x[1], default=(0.0, 0.0, 1, False))
@@ -429,7 +429,7 @@ def report_html(analyses, game_version):
     parts.append("<h2>Stretches with nothing affordable</h2>"
                  "<p>Times in which the likes and dollars held cover neither the cheapest item level still open on "
                  f"the map nor, once its levels are done, the next map. Longer than {DEAD_LIMIT / 60:.0f} minutes is "
-                 "flagged (and fails <code>report.py check</code> in CI).</p>"
+                 "flagged; <code>report.py check</code> fails CI past each style's limit (the last column).</p>"
                  "<table><tr><th>style</th><th>longest</th><th>where</th><th>waiting for</th><th>stretches over 30 s</th>"
                  f"<th>over {DEAD_LIMIT / 60:.0f} min</th><th>CI fails past</th></tr>")
     flagged_rows = []
