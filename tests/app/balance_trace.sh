@@ -12,12 +12,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cat > "$work/play.txt" <<'SCRIPT'
 5.0  click Canvas/GenderPanel/Female
 5.5  click Canvas/LanguagePanel/Card/Close
+5.75 click Canvas/CutscenePanel/Window/Skip      # the story of Paris
 6.0  click Canvas/PrivacyPanel/Card/Accept
 6.5  down 540 1200
 14.0 up
-14.5 click Canvas/Hud/Exchange/ExchangeButton
-15.0 click Canvas/Hud/Skills
-15.5 click Canvas/UpgradePanel/Card/Row1/Buy     # one level of the first skill
+14.5 click Canvas/Hud/Exchange/ExchangeButton   # the tutorial's steps: exchange, property, house, close
+15.0 click Canvas/Hud/Property
+15.5 click Canvas/UpgradePanel/Card/Row1/Buy     # one level of the house
 16.0 click Canvas/UpgradePanel/Card/Close
 16.5 click Canvas/Hud/Gold
 17.0 click Canvas/BoosterPanel/Card/UpgradesTab
