@@ -20,6 +20,8 @@ struct RuntimeOptions {
   bool web_clock = false;
   std::string web_clock_ca_file;  // trusted roots for the web clock instead of the system's
   engine::LocalAdOptions ads;     // the local ad network's delays and switched-on failures
+  // The game services' and the review's switched-on failures.
+  engine::LocalServiceFailures services;
 };
 
 std::filesystem::path default_save_dir();

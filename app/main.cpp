@@ -10,6 +10,7 @@
 #include "headless.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/services/ads.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/store_error.hpp"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   std::string web_clock;
   std::string web_clock_ca;
   std::string ads;
+  std::string game_services;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::DesktopOptions desktop;
 #endif
@@ -68,6 +70,13 @@ int main(int argc, char** argv) {
         std::string error;
         return engine::parse_local_ad_options(text, {}, &error) ? std::string{} : error;
       });
+  cli.add_option("--game-services", game_services,
+                 "Failures of the local game services and review, comma-separated: sign-in-fails, report-fails, "
+                 "review-request-fails, review-launch-fails")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::parse_local_service_failures(text, {}, &error) ? std::string{} : error;
+      });
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -95,6 +104,9 @@ int main(int argc, char** argv) {
     options.web_clock = web_clock.empty() ? !headless : web_clock == "on";
     options.web_clock_ca_file = web_clock_ca;
     options.ads = *engine::parse_local_ad_options(ads, {}, nullptr);
+    options.services = *engine::parse_local_service_failures(game_services, {}, nullptr);
+    // The window shows the rating card; headless, the prompt is counted as shown.
+    options.services.review.card = !headless;
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;

@@ -2,7 +2,8 @@
 # Takes the interface screenshots of the README and docs/desktop.md in a virtual display: a new
 # player's host and language choices, the first city's story and the tutorial, the HUD with long balances while the tank runs low, the
 # upgrade panel, the settings with music off, the subscriber goal reward, the upgrade and map
-# panels in Spanish, and the boosters and gameplay upgrades the gold buys. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
+# panels in Spanish, the boosters and gameplay upgrades the gold buys, and the leaderboard and
+# the rating card. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
 #
 #   bash docs/screenshots/take.sh build/release/idle-channel docs/screenshots
 set -euo pipefail
@@ -63,4 +64,9 @@ D="$WORK/gold"; seed "$D"
 sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,1),('isWaitingForPrivacy',1,0),('GoldKey',3,42.0),('CoffeeKey',2,3),('Small Time LeapKey',2,1),('bigger Gifts',2,2),(' money Earn Speed',2,1),('cheaper Items',2,5),$PAST"
 start "$D"
 click 685 55; sleep 0.3; shot boosters; click 685 262; sleep 0.3; shot gameplay_upgrades; click 980 256; stop
+# 6. The leaderboard after a few sign-ins' scores, and the rating card from the star button.
+D="$WORK/board"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('DollarKey',3,48210.0)"
+sqlite3 "$D/leaderboard.db" "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, score INTEGER NOT NULL, reached_at INTEGER NOT NULL, PRIMARY KEY (board, score)); INSERT OR IGNORE INTO scores VALUES ('top_channels',1250,strftime('%s','now','-3 days')),('top_channels',9800,strftime('%s','now','-2 days')),('top_channels',23400,strftime('%s','now','-1 day'))"
+start "$D"; sleep 5; click 995 740; sleep 0.3; shot leaderboard; click 930 580; click 995 865; sleep 0.5; shot rating; click 930 580; stop
 echo shots done

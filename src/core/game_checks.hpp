@@ -28,4 +28,7 @@ void CheckGameplayUpgrades(engine::AssetDatabase& assets, engine::SceneFiles& sc
 // language tables (boosters/booster_check.cpp).
 void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
 
+// Each donation bubble's index names a donation of the registry's list (side_income/donation_check.cpp).
+void CheckDonations(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
+
 }  // namespace game

@@ -11,6 +11,9 @@
 #include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
+#include "services/leaderboard.hpp"
+#include "side_income/donations.hpp"
+#include "side_income/patrons.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
@@ -42,6 +45,10 @@ class GameManager : public GenericSingleton<GameManager> {
   engine::Ref<FXManager> fXManager;
   engine::Ref<BoosterManager> boosterManager;
   engine::Ref<SuperBoosterManager> superBoosterManager;
+  std::shared_ptr<const DonationData> donationData;
+  engine::Ref<PatronManager> patronManager;  // set by the patron manager when it starts
+  // Not authored: the scene's leaderboard sets it when it starts.
+  engine::Ref<Leaderboard> leaderboard;
   // The first-run guide and the maps' story; a scene without them simply has neither.
   engine::Ref<TutorialManager> tutorialManager;
   engine::Ref<CutsceneManager> cutsceneManager;
@@ -66,6 +73,8 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("genderType", &GameManager::genderType)
         .add("boosterManager", &GameManager::boosterManager)
         .add("superBoosterManager", &GameManager::superBoosterManager)
+        .add("donationData", &GameManager::donationData)
+        .optional()
         .add("tutorialManager", &GameManager::tutorialManager)
         .optional()
         .add("cutsceneManager", &GameManager::cutsceneManager)

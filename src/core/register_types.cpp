@@ -21,13 +21,17 @@
 #include "progress/subscriber_goals.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
+#include "services/leaderboard.hpp"
 #include "services/service_settings.hpp"
+#include "side_income/donations.hpp"
 #include "side_income/like_exchanger.hpp"
+#include "side_income/patrons.hpp"
 #include "side_income/piggy_bank.hpp"
 #include "ui/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
 #include "ui/audio_manager.hpp"
+#include "ui/small_widgets.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
 #include "upgrades/map_manager.hpp"
@@ -68,6 +72,11 @@ void register_game_types() {
   components.add<RewardPanel>("RewardPanel");
   components.add<LikeExchanger>("LikeExchanger");
   components.add<PiggyBank>("PiggyBank");
+  components.add<DonationButton>("DonationButton");
+  components.add<DonationPanel>("DonationPanel");
+  components.add<PatronManager>("PatronManager");
+  components.add<PatronUIItem>("PatronUIItem");
+  components.add<PatronIncomeDisplayer>("PatronIncomeDisplayer");
   components.add<UiManager>("UiManager");
   components.add<LanguageButton>("LanguageButton");
   components.add<BackClosable>("BackClosable");
@@ -80,6 +89,10 @@ void register_game_types() {
   components.add<AnalyticsHelper>("AnalyticsHelper");
   components.add<AnalyticsHandler>("AnalyticsHandler");
   components.add<IARManager>("IARManager");
+  components.add<Leaderboard>("Leaderboard");
+  components.add<HideablePanel>("HideablePanel");
+  components.add<TextAmountAnimationController>("TextAmountAnimationController");
+  components.add<InspectorEventItem>("InspectorEventItem");
   components.add<AdsManager>("AdsManager");
   components.add<MediationAdSystem>("MediationAdSystem");
   components.add<PrivacyManager>("PrivacyManager");
@@ -103,6 +116,7 @@ void register_game_types() {
   assets.add<GamePlayUpgradeData>("GamePlayUpgradeData");
   assets.add<SubscriberGoals>("SubscriberGoals");
   assets.add<ServiceSettings>("ServiceSettings");
+  assets.add<DonationData>("DonationData");
   assets.add<CutsceneData>("CutsceneData");
 
   engine::add_content_check("art", CheckArt, engine::CheckWhen::full_check_only);
@@ -110,6 +124,7 @@ void register_game_types() {
   engine::add_content_check("subscriber goals", CheckSubscriberGoals);
   engine::add_content_check("gameplay upgrades", CheckGameplayUpgrades);
   engine::add_content_check("booster texts", CheckBoosterTexts, engine::CheckWhen::full_check_only);
+  engine::add_content_check("donations", CheckDonations);
 }
 
 }  // namespace game

@@ -84,4 +84,34 @@ TEST(ContentFaults, EveryPictureSoundAndMaterialANameReachesMustShip) {
   EXPECT_EQ(errors.size(), 3u) << "each fault once, though five maps share the layout";
 }
 
+// A donation bubble opens the donation of its index: one past the list is refused, once, and a
+// donation's picture must ship like every other.
+TEST(ContentFaults, ADonationBubbleMustOpenADonationThatShips) {
+  ContentCopy content;
+  Json layout = content.read("scenes/map_layout.json");
+  bool changed = false;
+  for (auto& object : layout["objects"])
+    if (object["name"] == "Canvas")
+      for (auto& child : object["children"])
+        if (child["name"] == "DonationOffers")
+          for (auto& bubble : child["children"])
+            if (bubble["name"] == "RightGift") {
+              bubble["components"][3]["buttonIndex"] = 3;
+              changed = true;
+            }
+  ASSERT_TRUE(changed);
+  content.write("scenes/map_layout.json", layout);
+  content.remove("sprites/side_income/donation_stack.svg");
+
+  const auto errors = content.errors();
+  EXPECT_TRUE(
+      Has(errors, content.file("scenes/map_layout.json") +
+                      ": Canvas/DonationOffers/RightGift: DonationButton.buttonIndex: there is no donation 3 in "
+                      "DonationData (it has 3)"));
+  EXPECT_TRUE(
+      Has(errors, content.file("assets/DonationData.json") +
+                      ": dollarDonation.donationItems[1].donationSprite: no sprite \"side_income/donation_stack\""));
+  EXPECT_EQ(errors.size(), 2u) << errors.front();
+}
+
 }  // namespace

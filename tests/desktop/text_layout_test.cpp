@@ -19,6 +19,8 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/widgets/graphic.hpp"
+#include "side_income/donations.hpp"
+#include "side_income/patrons.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
 
@@ -227,6 +229,33 @@ TEST(TextLayout, TheTutorialsSentencesAndEveryStoryLineFitTheirBoxesInEveryLangu
       EXPECT_LE(l.extent.width, l.layout.box.w) << term << " \"" << text.text << "\"";
       EXPECT_LE(l.extent.height, l.layout.box.h) << term << " \"" << text.text << "\"";
     }
+  }
+}
+
+// The donation panel as each donation opens it, at the biggest "bigger donation" level, and the
+// patron's figure with a gift of a long figure: every text stays whole on one line.
+TEST(TextLayout, TheDonationPanelAndThePatronFigureFitTheirBoxesInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    auto& bigger = game::GamepPlayUpgradesManager::Instance().Data().biggerDonation;
+    bigger.SetCurrentLevel(static_cast<int>(bigger.upgradeStats.size()) - 1);
+    auto& panel = h.component<game::DonationPanel>("Canvas/DonationPanel");
+    const auto count = maptest::Registry().donationData->dollarDonation.donationItems.size();
+    ASSERT_GT(count, 0u);
+    for (std::size_t i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      panel.OpenPanel(static_cast<int>(i), nullptr);
+      h.step();
+      EXPECT_GE(ExpectShownTextsFit(r, h.world(), {"Canvas/DonationPanel/"}), 4);
+    }
+    maptest::Registry().patronManager->OnRewardedDone(1.23456e9f);
+    h.step();
+    EXPECT_EQ(ExpectShownTextsFit(r, h.world(), {"Canvas/Patrons/"}), 1);
   }
 }
 

@@ -20,7 +20,9 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
   } else {
     save_dir_ = options.save_dir;
   }
-  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{save_dir_, options.content_dir, true});
+  engine::EngineOptions engine{save_dir_, options.content_dir, true};
+  engine.services.review.card = options.review_card;
+  engine_ = std::make_unique<engine::EngineRuntime>(engine);
   // The host choice of the HUD's first run (the female host), unless the test wants that run.
   if (!options.first_run && !save().has_key("Gender")) save().set_int("Gender", 0);
   // The privacy answer of a player who has seen the panel (16 or older, consenting), so that it

@@ -25,6 +25,10 @@ struct HarnessOptions {
   // Forced interstitials come every two minutes of play and cover the map; the harness's player
   // owns no-ads unless a test wants them (or it is a first run, which owns nothing).
   bool forced_ads = false;
+  // The review prompt is a rating card over everything, and buying the house or the car up to
+  // level 3 asks for it; as in a headless run, the harness's review service counts prompts
+  // without drawing the card unless a test wants it (or provides a review service of its own).
+  bool review_card = false;
   // A new save starts the first map's tutorial and each map's story, which cover the map too.
   // The harness's player is past the tutorial and has seen every cutscene of every map, also on
   // a first run, unless a test wants them: a new installation sets both to false as well.

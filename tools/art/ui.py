@@ -286,6 +286,16 @@ def boosts():
     out("ui/boost_fire", 64, 64, [disc(32, 31, 26, ACCENT), flame(32, 32, 18, GOLD, W)], "Boost badge: fire")
 
 
+# ------------------------------------------------------------------ leaderboard and rating
+def services():
+    out("ui/icon_leaderboard", 110, 110, [disc(55, 53, 46, BLUE), trophy(55, 54, 30), sparkle(86, 24, 7)],
+        "Leaderboard button: a trophy")
+    out("ui/icon_rate", 110, 110, [disc(55, 53, 46, ACCENT), star(55, 54, 30, "#000000", 0.12), star(55, 51, 30, GOLD),
+                                   star(49, 45, 10, "#ffffff", 0.45)], "Rate-us button: a star")
+    out("ui/modal_star", 120, 120, [star(60, 66, 54, "#000000", 0.15), star(60, 60, 54, GOLD), star(60, 60, 30, GOLD_D, 0.35),
+                                    star(50, 48, 14, "#ffffff", 0.5)], "Rating star on the review card")
+
+
 if __name__ == "__main__":
-    chrome(); toggles(); categories(); upgrades(); boosts()
+    chrome(); toggles(); categories(); upgrades(); boosts(); services()
     print(len(OUT), "ui sprites")

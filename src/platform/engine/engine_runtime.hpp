@@ -11,6 +11,7 @@
 #include "platform/engine/scene_manager.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/ads.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
 
@@ -23,6 +24,8 @@ struct EngineOptions {
   bool deterministic = false;
   // The local ad network's delays and failures (the --ads option).
   LocalAdOptions ads;
+  // The game services' and the review's failures (the --game-services option).
+  LocalServiceFailures services;
 };
 
 class EngineRuntime {

@@ -3,6 +3,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/analytics.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/services/review.hpp"
 #include "platform/services/vibrator.hpp"
@@ -17,7 +18,11 @@ void provide_local_services(World& world, const LocalServiceOptions& options) {
       std::make_shared<LocalSecondaryAnalytics>(options.save_dir / "analytics-secondary.jsonl"));
   services.provide<Localizer>(std::make_shared<Localizer>(options.content_dir / "i18n"));
   services.provide<Vibrator>(std::make_shared<LocalVibrator>(world.is_mobile_platform()));
-  services.provide<ReviewService>(std::make_shared<LocalReview>());
+  services.provide<ReviewService>(std::make_shared<LocalReview>(world, options.services.review));
+  // The leaderboard keeps a database of its own beside the save, as a platform keeps its
+  // players' scores apart from the game's progress.
+  services.provide<GameServices>(
+      std::make_shared<LocalGameServices>(world, options.save_dir / "leaderboard.db", options.services.games));
   services.provide<AdMediationService>(std::make_shared<LocalAdNetwork>(world, options.ads));
 }
 

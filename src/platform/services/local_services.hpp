@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/services/ads.hpp"
+#include "platform/services/game_services.hpp"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ struct LocalServiceOptions {
   std::filesystem::path save_dir;     // event files and local service state
   std::filesystem::path content_dir;  // remote configuration and service settings
   LocalAdOptions ads;                 // the local ad network's delays and switched-on failures
+  LocalServiceFailures services;      // the game services' and the review's switched-on failures
 };
 
 void provide_local_services(World& world, const LocalServiceOptions& options);

@@ -1,8 +1,19 @@
 #include "platform/services/review.hpp"
 
+#include "platform/engine/world.hpp"
+#include "platform/services/localizer.hpp"
 #include "platform/services/log.hpp"
+#include "platform/widgets/modal_overlay.hpp"
 
 namespace engine {
+namespace {
+
+std::string text(World& world, const std::string& term, const char* english) {
+  auto* localizer = world.services().find<Localizer>();
+  return localizer && localizer->has_term(term) ? localizer->get(term) : std::string(english);
+}
+
+}  // namespace
 
 std::shared_ptr<ReviewOperation> LocalReview::request_review_flow() {
   ++requests_;
@@ -26,10 +37,30 @@ std::shared_ptr<ReviewOperation> LocalReview::launch_review_flow(const ReviewInf
     operation->complete(ReviewError::launch_failed);
   } else {
     ++prompts_;
+    show_card();
     log::info("review: the rating prompt was shown");
     operation->complete(ReviewError::none);
   }
   return operation;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void LocalReview::show_card() {
+  *last_rating_ = 0;
+  if (!world_ || !options_.card) return;
+  ModalSpec spec;
+  spec.title = text(*world_, "review.title", "Enjoying the game?");
+  spec.body = text(*world_, "review.body", "Tap a star to rate the game.");
+  spec.stars = 5;
+  spec.on_stars = [rating = last_rating_](int stars) {
+    *rating = stars;
+    log::info("review: the player gave " + std::to_string(stars) + " stars");
+  };
+  spec.on_dismiss = [] { log::info("review: the rating card was closed without a rating"); };
+  ModalOverlay::show(*world_, std::move(spec));
 }
 
 }  // namespace engine

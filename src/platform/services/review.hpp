@@ -4,8 +4,11 @@
 // rating prompt and ends with an error code of its own. Both steps are asynchronous
 // operations that a routine can wait for.
 //
-// The local implementation answers at once. Its failures can be switched on, so that the game's
-// handling of a refused request or a failed launch can be seen.
+// The local implementation answers at once. Given the world, its prompt is a rating card on the
+// modal overlay (five stars and a close button); the launch ends without error once the card
+// is up, as a platform's launch does, whatever the player then taps. Its failures can be
+// switched on (set_options, --game-services), so that the game's handling of a refused request
+// or a failed launch can be seen.
 
 #include <memory>
 #include <string>
@@ -13,6 +16,8 @@
 #include "platform/engine/async_operation.hpp"
 
 namespace engine {
+
+class World;
 
 enum class ReviewError { none = 0, request_failed = 1, launch_failed = 2, invalid_info = 3 };
 
@@ -46,11 +51,16 @@ class ReviewService {
 struct LocalReviewOptions {
   bool request_fails = false;
   bool launch_fails = false;
+  // Draw the rating card. The window does; a headless run has nobody to tap it, and a card that
+  // came up by itself (an item reaching level 3) would cover what its script plays.
+  bool card = true;
 };
 
 class LocalReview final : public ReviewService {
  public:
+  // Without a world (or with card off) the prompt is counted as shown but nothing is drawn.
   explicit LocalReview(LocalReviewOptions options = {}) : options_(options) {}
+  LocalReview(World& world, LocalReviewOptions options) : world_(&world), options_(options) {}
 
   std::shared_ptr<ReviewOperation> request_review_flow() override;
   std::shared_ptr<ReviewOperation> launch_review_flow(const ReviewInfo& info) override;
@@ -60,9 +70,16 @@ class LocalReview final : public ReviewService {
   int launches() const { return launches_; }
   // Rating prompts the player actually saw.
   int prompts_shown() const { return prompts_; }
+  // The stars the player gave on the last card (0: none yet, or closed without rating).
+  int last_rating() const { return *last_rating_; }
 
  private:
+  void show_card();
+
+  World* world_ = nullptr;
   LocalReviewOptions options_;
+  // Shared with the card's callbacks, which may outlive the service.
+  std::shared_ptr<int> last_rating_ = std::make_shared<int>(0);
   int requests_ = 0;
   int launches_ = 0;
   int prompts_ = 0;

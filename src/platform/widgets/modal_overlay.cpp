@@ -1,5 +1,6 @@
 #include "platform/widgets/modal_overlay.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,7 @@ constexpr Color kSecondary{0.36f, 0.42f, 1.0f, 1};
 
 constexpr float kPanelWidth = 920, kPanelHeight = 900;
 constexpr float kButtonRowWidth = 840, kButtonGap = 24, kButtonHeight = 140;
+constexpr float kStarSize = 120, kStarGap = 28;
 
 GameObject& child(World& world, GameObject& parent, const char* name, Rect rect) {
   GameObject& o = world.create_object(name, &parent);
@@ -89,6 +91,7 @@ ModalOverlay& ModalOverlay::show(World& world, ModalSpec spec) {
     spec.buttons.resize(kMaxButtons);
   }
   if (spec.countdown && !(std::isfinite(*spec.countdown) && *spec.countdown > 0)) spec.countdown.reset();
+  spec.stars = std::clamp(spec.stars, 0, kMaxStars);
   overlay->spec_ = std::move(spec);
   overlay->countdown_left_ = overlay->spec_.countdown.value_or(0);
   overlay->showing_ = true;
@@ -124,6 +127,17 @@ void ModalOverlay::build() {
     buttons_.emplace_back(&button);
     labels_.emplace_back(&label);
   }
+
+  GameObject& stars = child(w, panel, "Stars", {0, 130, kMaxStars * kStarSize + (kMaxStars - 1) * kStarGap, kStarSize});
+  for (int i = 0; i < kMaxStars; ++i) {
+    const std::string name = "Star" + std::to_string(i + 1);
+    const float x = (static_cast<float>(i) - (kMaxStars - 1) / 2.0f) * (kStarSize + kStarGap);
+    GameObject& o = child(w, stars, name.c_str(), {x, 0, kStarSize, kStarSize});
+    add_image(o, "ui/modal_star", Color{});
+    o.add_component<Button>().onClick.add([this, i] { press_star(i + 1); });
+    star_objects_.emplace_back(&o);
+  }
+  stars_row_ = &stars;
 
   GameObject& close_object = child(w, panel, "Close", {kPanelWidth / 2 - 70, -kPanelHeight / 2 + 70, 104, 104});
   add_image(close_object, "ui/modal_close", Color{});
@@ -171,6 +185,9 @@ void ModalOverlay::refresh() {
     }
     o->set_active(used);
   }
+  if (GameObject* row = stars_row_.get()) row->set_active(spec_.stars > 0);
+  for (int i = 0; i < kMaxStars; ++i)
+    if (GameObject* star = star_objects_[static_cast<std::size_t>(i)].get()) star->set_active(i < spec_.stars);
   if (GameObject* c = close_object_.get()) {
     c->set_active(spec_.close_button && (!counting || spec_.close_early || !spec_.close_hidden_until_allowed));
     if (auto* b = close_button_.get()) b->interactable = !counting || spec_.close_early;
@@ -200,6 +217,13 @@ void ModalOverlay::press_button(int index) {
   if (b.after_countdown && countdown_left_ > 0) return;
   if (b.closes) close();
   if (b.callback) b.callback();
+}
+
+void ModalOverlay::press_star(int stars) {
+  if (!showing_ || stars > spec_.stars) return;
+  auto rated = spec_.on_stars;
+  close();
+  if (rated) rated(stars);
 }
 
 void ModalOverlay::press_close() {

@@ -10,6 +10,7 @@
 //   ModalOverlay/Panel/Title, /Body, /Countdown
 //   ModalOverlay/Panel/Buttons/Button1 … Button3   (each with a Label)
 //   ModalOverlay/Panel/Close
+//   ModalOverlay/Panel/Stars/Star1 … Star5           (a rating dialog only)
 //
 // The countdown runs on real time, so a game that stops its clock behind the dialog still
 // counts down. Showing a dialog while one is showing replaces it (its callbacks are dropped).
@@ -54,11 +55,16 @@ struct ModalSpec {
   // The player closed the dialog with the close button.
   std::function<void()> on_dismiss;
   std::function<void()> on_countdown_done;
+  // A row of star buttons under the body, for a rating (0: none, at most kMaxStars). Pressing
+  // the n-th closes the dialog and passes n.
+  int stars = 0;
+  std::function<void(int stars)> on_stars;
 };
 
 class ModalOverlay : public Component {
  public:
   static constexpr int kMaxButtons = 3;
+  static constexpr int kMaxStars = 5;
   static constexpr const char* kRootName = "ModalOverlay";
 
   // Shows the dialog (making it on first use) and returns it.
@@ -84,6 +90,7 @@ class ModalOverlay : public Component {
   void refresh();
   void press_button(int index);
   void press_close();
+  void press_star(int stars);
 
   ModalSpec spec_;
   bool showing_ = false;
@@ -95,6 +102,8 @@ class ModalOverlay : public Component {
   std::vector<Ref<GameObject>> button_objects_;
   std::vector<Ref<Button>> buttons_;
   std::vector<Ref<Text>> labels_;
+  Ref<GameObject> stars_row_;
+  std::vector<Ref<GameObject>> star_objects_;
 };
 
 }  // namespace engine
