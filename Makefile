@@ -54,7 +54,7 @@ tidy: build-test
 check-generated:
 	python3 tools/balance/balance.py check
 	python3 tools/make_sounds.py --check
-	for m in items maps ui boosters offers side_income story icon; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
+	for m in items maps ui boosters offers side_income story shop icon; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
 
 # The balance report: the release build plays the shipped content headless (tools/balance/report.py).
 balance: build-release

@@ -58,8 +58,9 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     throw std::runtime_error(message);
   }
 
-  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{
-      options.save_dir, options.content_dir, options.deterministic, options.ads, options.services});
+  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{options.save_dir, options.content_dir,
+                                                                            options.deterministic, options.ads,
+                                                                            options.services, options.store});
   if (options.web_clock) {
     engine::WebRequestOptions web;
     web.ca_file = options.web_clock_ca_file;

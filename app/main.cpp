@@ -12,6 +12,7 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/store.hpp"
 #include "platform/store/store_error.hpp"
 
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   std::string web_clock_ca;
   std::string ads;
   std::string game_services;
+  std::string store;
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::DesktopOptions desktop;
 #endif
@@ -77,6 +79,13 @@ int main(int argc, char** argv) {
         std::string error;
         return engine::parse_local_service_failures(text, {}, &error) ? std::string{} : error;
       });
+  cli.add_option("--store", store,
+                 "The local store's failures, comma-separated: ok, init-fails, purchase-fails, cancel, no-answer, "
+                 "unavailable (the window asks Buy or Cancel; headless, a purchase goes through unless switched)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::parse_local_store_options(text, {}, &error) ? std::string{} : error;
+      });
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
@@ -107,6 +116,9 @@ int main(int argc, char** argv) {
     options.services = *engine::parse_local_service_failures(game_services, {}, nullptr);
     // The window shows the rating card; headless, the prompt is counted as shown.
     options.services.review.card = !headless;
+    options.store = *engine::parse_local_store_options(store, {}, nullptr);
+    // The window asks the player on the store's dialog; a headless run has no one to ask.
+    options.store.dialog = !headless;
     app::GameRuntime runtime(options);
     if (headless) {
       app::HeadlessOptions run;

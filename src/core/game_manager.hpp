@@ -8,6 +8,8 @@
 #include "core/enum_table.hpp"
 #include "core/generic_singleton.hpp"
 #include "income/income_manager.hpp"
+#include "monetisation/in_app_purchasing.hpp"
+#include "monetisation/shop_panel.hpp"
 #include "offers/offers.hpp"
 #include "platform/widgets/button.hpp"
 #include "progress/subscriber_goals.hpp"
@@ -17,6 +19,7 @@
 #include "ui/audio_manager.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
+#include "ui/notifier.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -52,6 +55,9 @@ class GameManager : public GenericSingleton<GameManager> {
   // The first-run guide and the maps' story; a scene without them simply has neither.
   engine::Ref<TutorialManager> tutorialManager;
   engine::Ref<CutsceneManager> cutsceneManager;
+  engine::Ref<InAppPurchasing> inAppPurchasing;
+  engine::Ref<ShopPanel> shopPanel;
+  engine::Ref<Notifier> notifier;
   Gender genderType = Gender::female;
 
   void ChooseGender();
@@ -78,6 +84,12 @@ class GameManager : public GenericSingleton<GameManager> {
         .add("tutorialManager", &GameManager::tutorialManager)
         .optional()
         .add("cutsceneManager", &GameManager::cutsceneManager)
+        .optional()
+        .add("inAppPurchasing", &GameManager::inAppPurchasing)
+        .optional()
+        .add("shopPanel", &GameManager::shopPanel)
+        .optional()
+        .add("notifier", &GameManager::notifier)
         .optional();
   }
 

@@ -14,6 +14,8 @@
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
+#include "monetisation/in_app_purchasing.hpp"
+#include "monetisation/shop_panel.hpp"
 #include "offline/idle_income.hpp"
 #include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
@@ -30,6 +32,7 @@
 #include "ui/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/tutorial_manager.hpp"
+#include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/small_widgets.hpp"
 #include "ui/ui_manager.hpp"
@@ -108,6 +111,9 @@ void register_game_types() {
   components.add<TutorialDim>("TutorialDim");
   components.add<CutsceneManager>("CutsceneManager");
   components.add<CutscenePanel>("CutscenePanel");
+  components.add<InAppPurchasing>("InAppPurchasing");
+  components.add<ShopPanel>("ShopPanel");
+  components.add<Notifier>("Notifier");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");

@@ -5,6 +5,7 @@
 #include "core/save_keys.hpp"
 #include "gameplay_upgrades/save_keys.hpp"
 #include "income/save_keys.hpp"
+#include "monetisation/save_keys.hpp"
 #include "offline/save_keys.hpp"
 #include "progress/save_keys.hpp"
 #include "services/save_keys.hpp"
@@ -22,6 +23,8 @@ std::vector<engine::KeyInfo> SaveFormat() {
                     save_keys::SideIncomeKeys(),
                     save_keys::TutorialKeys()})
     all.insert(all.end(), keys.begin(), keys.end());
+  const auto monetisation = save_keys::MonetisationKeys();
+  all.insert(all.end(), monetisation.begin(), monetisation.end());
   return all;
 }
 

@@ -96,7 +96,12 @@ bool UiManager::CloseTopmostPanel() {
   return true;
 }
 
-bool UiManager::OpenShopForGold() { return false; }
+bool UiManager::OpenShopForGold() {
+  auto* shop = GameManager::Instance().shopPanel.get();
+  if (!shop) return false;
+  shop->OpenPanel();
+  return true;
+}
 
 void UiManager::StartCutscenes() {
   if (auto* cutscenes = GameManager::Instance().cutsceneManager.get()) cutscenes->Init();

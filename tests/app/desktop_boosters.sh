@@ -46,6 +46,14 @@ click_logical() {
   xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
   sleep 0.5
 }
+# Four seconds in, the shop offers no-ads over the room: the player closes the offer.
+deadline=$((SECONDS + 15))
+until grep -qF 'shop: the start-up offer of no-ads' "$WORK/save/idle-channel.log"; do
+  ((SECONDS < deadline)) || fail "the start-up offer never came"
+  sleep 0.1
+done
+sleep 0.3
+click_logical 910 610
 sleep 1
 import -window "$WID" "$WORK/room.png"
 

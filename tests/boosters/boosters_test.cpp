@@ -144,7 +144,10 @@ TEST(BoosterPanel, BuyingTakesExactlyThePriceAndTooLittleGoldBuysNothing) {
   EXPECT_EQ(h.text(fire + "/Owned"), "Owned : 0");
   EXPECT_FALSE(Boosters().OnGetBooster(3)) << "the inventory itself checks the gold";
   EXPECT_EQ(h.save().get_int("Fire BoostKey", 0), 0);
-  EXPECT_TRUE(h.object("Canvas/BoosterPanel").active_self()) << "no shop yet: the panel stays";
+  EXPECT_FALSE(h.object("Canvas/BoosterPanel").active_self()) << "the shop takes the panel's place";
+  EXPECT_TRUE(h.object("Canvas/ShopPanel").active_self()) << "too little gold opens the shop";
+  h.click("Canvas/ShopPanel/Card/Close");
+  h.click("Canvas/Hud/Gold");
 
   Gold().SetCurrencyAmount(6);
   h.click(fire + "/Buy");

@@ -10,6 +10,7 @@
 
 #include "core/save_format.hpp"
 #include "core/save_keys.hpp"
+#include "monetisation/save_keys.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
 #include "ui/save_keys.hpp"
@@ -86,6 +87,8 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"TutorialOverlay", KeyStore::save, false},
       {"<map>Active", KeyStore::save, true},
       {"<map>Active2CutScene", KeyStore::save, true},
+      {"VIP", KeyStore::save, false},
+      {"CreditedPurchase <transaction>", KeyStore::save, true},
   };
   std::vector<Listed> listed;
   for (const auto& key : game::SaveFormat()) listed.push_back({key.name, key.store, key.family});
@@ -97,6 +100,7 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
   EXPECT_EQ(game::save_keys::ItemLook("Laptop", 12).name(), "LaptopLook12");
   EXPECT_EQ(game::save_keys::FirstCutsceneSeen(1).name(), "1Active");
   EXPECT_EQ(game::save_keys::SecondCutsceneSeen(1).name(), "1Active2CutScene");
+  EXPECT_EQ(game::save_keys::CreditedPurchase("local-7").name(), "CreditedPurchase local-7");
 }
 
 // Every name the game can write on the shipped content, family names built from the real
@@ -144,11 +148,14 @@ TEST(SaveFormat, NoTwoKeysOfOneStoreShareANameOnTheShippedContent) {
               key.name + " of map " + std::to_string(map));
     } else if (key.name == "<authored saveKey>") {
       // Level records name their keys in content; the shipped scenes author none.
+    } else if (key.name == "CreditedPurchase <transaction>") {
+      // Transaction ids come from the store; one stands for them all.
+      claim(key.store, game::save_keys::CreditedPurchase("local-1").name(), "a credited purchase");
     } else {
       ADD_FAILURE() << "the family " << key.name << " is not expanded here: teach this test its names";
     }
   }
-  EXPECT_EQ(expanded.size(), 6u);
+  EXPECT_EQ(expanded.size(), 7u);
 }
 
 }  // namespace

@@ -171,6 +171,26 @@ TEST(TextLayout, TheOfferPanelFitsEveryBoostsTextInEveryLanguage) {
   }
 }
 
+// The shop, its two offers and the notifier's longest message stay whole on one line.
+TEST(TextLayout, TheShopItsOffersAndTheNoticesFitTheirBoxesInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    auto& shop = *maptest::Registry().shopPanel;
+    shop.OpenPanel();
+    shop.OpenNoAds();
+    h.object("Canvas/VipPanel").set_active(true);
+    shop.OnPurchaseFailed();  // the longer of the two notices
+    h.step();
+    EXPECT_GE(ExpectShownTextsFit(r, h.world(), {"Canvas/ShopPanel/", "Canvas/VipPanel/", "Canvas/NoAdsPanel/"}), 35);
+    EXPECT_EQ(ExpectShownTextsFit(r, h.world(), {"Canvas/Notifier/"}), 1);
+  }
+}
+
 // The running boosts' badges count down in a small box; a long stack of boosts still fits.
 TEST(TextLayout, TheBoostBadgesTimesFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;

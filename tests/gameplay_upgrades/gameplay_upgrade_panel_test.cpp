@@ -128,7 +128,8 @@ TEST(GamePlayUpgradePanel, TooLittleGoldBuysNothing) {
   h.click(RowPath(2) + "/Buy");
   EXPECT_EQ(gifts.CurrentLevel(), 0);
   EXPECT_FLOAT_EQ(Gold().amount, gifts.CurrentPrice() - 1);
-  EXPECT_TRUE(h.object("Canvas/GamePlayUpgradePanel").active_self()) << "no shop yet: the panel stays";
+  EXPECT_FALSE(h.object("Canvas/GamePlayUpgradePanel").active_self()) << "the shop takes the panel's place";
+  EXPECT_TRUE(h.object("Canvas/ShopPanel").active_self()) << "too little gold opens the shop";
 }
 
 TEST(GamePlayUpgradePanel, TheLevelBeforeTheLastIsTheLastOneSold) {

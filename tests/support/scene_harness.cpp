@@ -12,7 +12,7 @@ namespace {
 constexpr int kStoryMaps = 5;
 }  // namespace
 
-SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step) {
+SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step), startup_offers_(options.startup_offers) {
   engine::log::set_stderr_enabled(false);
   if (options.save_dir.empty()) {
     temp_ = std::make_unique<TempDir>("idle-channel-harness");
@@ -60,7 +60,12 @@ void SceneHarness::boot(float timeout_seconds) {
 }
 
 void SceneHarness::step(int frames) {
-  for (int i = 0; i < frames; ++i) world().step(step_, input_.next_frame());
+  for (int i = 0; i < frames; ++i) {
+    world().step(step_, input_.next_frame());
+    // The shop schedules its start-up offers by these names (monetisation/shop_panel.cpp).
+    if (!startup_offers_)
+      for (const char* offer : {"OpenNoAds", "OpenVIPPanel"}) world().cancel_scheduled_calls(offer);
+  }
 }
 
 void SceneHarness::run_for(float seconds) {

@@ -34,6 +34,9 @@ struct HarnessOptions {
   // a first run, unless a test wants them: a new installation sets both to false as well.
   bool tutorial_done = true;
   bool story_seen = true;
+  // After the first-run tutorial the shop offers VIP or no-ads four seconds into every start,
+  // over the map; the harness's player is spared those offers unless a test wants them.
+  bool startup_offers = false;
 };
 
 class SceneHarness {
@@ -85,6 +88,7 @@ class SceneHarness {
   std::unique_ptr<engine::EngineRuntime> engine_;
   engine::InputDriver input_;
   float step_;
+  bool startup_offers_;
 };
 
 }  // namespace test

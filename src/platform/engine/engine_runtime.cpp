@@ -13,7 +13,8 @@ EngineRuntime::EngineRuntime(const EngineOptions& options) : options_(options) {
   world_ = std::make_unique<World>();
   world_->attach_stores(save_.get(), settings_.get());
   world_->set_assets(assets_.get());
-  provide_local_services(*world_, {options.save_dir, options.content_dir, options.ads, options.services});
+  provide_local_services(*world_,
+                         {options.save_dir, options.content_dir, options.ads, options.services, options.store});
   world_->scenes().set_source(std::make_shared<SceneFiles>(options.content_dir, *assets_));
   world_->scenes().set_deterministic(options.deterministic);
   world_->scenes().on_load_error = [this](const std::string& message) {

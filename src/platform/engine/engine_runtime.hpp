@@ -12,6 +12,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/game_services.hpp"
+#include "platform/services/store.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
 
@@ -26,6 +27,8 @@ struct EngineOptions {
   LocalAdOptions ads;
   // The game services' and the review's failures (the --game-services option).
   LocalServiceFailures services;
+  // The local store's dialog and failures (the --store option).
+  LocalStoreOptions store;
 };
 
 class EngineRuntime {

@@ -26,6 +26,11 @@ void Scheduler::cancel(const Component& owner, std::string_view name) {
     if (c->owner == &owner && c->name == name) c->cancelled = true;
 }
 
+void Scheduler::cancel_named(std::string_view name) {
+  for (auto& c : calls_)
+    if (c->name == name) c->cancelled = true;
+}
+
 void Scheduler::cancel_all_of(const Component& owner) {
   for (auto& c : calls_)
     if (c->owner == &owner) c->cancelled = true;

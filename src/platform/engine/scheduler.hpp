@@ -23,6 +23,8 @@ class Scheduler {
   void add(Component& owner, std::string name, float delay, float interval, std::function<void()> fn);
   void cancel(const Component& owner, std::string_view name);
   void cancel_all_of(const Component& owner);
+  // Every call of that name, whoever scheduled it.
+  void cancel_named(std::string_view name);
   bool is_scheduled(const Component& owner, std::string_view name) const;
 
   // Runs the calls that are due; calls scheduled meanwhile wait for a later frame.

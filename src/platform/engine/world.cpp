@@ -412,11 +412,35 @@ SettingsStore& World::settings_store() const {
 void World::commit_stores() {
   if (save_) save_->commit();
   if (settings_) settings_->commit();
+  run_commit_hooks();
 }
 
 void World::flush_stores() {
   if (save_) save_->flush();
   if (settings_) settings_->flush();
+  run_commit_hooks();
+}
+
+void World::cancel_scheduled_calls(std::string_view name) { scheduler_->cancel_named(name); }
+
+void World::after_stores_commit(const Component& owner, std::function<void()> hook) {
+  commit_hooks_.push_back({&owner, owner.life_token(), std::move(hook)});
+}
+
+void World::run_commit_hooks() {
+  if (commit_hooks_.empty()) return;
+  if ((save_ && save_->has_pending()) || (settings_ && settings_->has_pending())) return;
+  // A hook may write again and ask for another: that one waits for the next commit.
+  auto due = std::move(commit_hooks_);
+  commit_hooks_.clear();
+  for (auto& h : due) {
+    if (h.owner_life.expired() || h.owner->is_destroyed()) continue;
+    try {
+      h.hook();
+    } catch (const std::exception& e) {
+      report_failure(h.owner, "after_stores_commit", e);
+    }
+  }
 }
 
 AssetDatabase& World::assets() const {

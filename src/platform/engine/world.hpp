@@ -148,6 +148,16 @@ class World {
 
   // Called in step 7, after destroys and before the commit, while the owner lives.
   void add_frame_end_hook(const Component& owner, std::function<void()> hook);
+  // Called once, right after the first commit (a frame's or a flush) that leaves nothing queued
+  // in either store: by then every write made before this call is in the files and survives
+  // the game being killed. A commit that does not land keeps it waiting. Dropped when its
+  // owner is destroyed first. For what may only be told to the outside once the save holds
+  // it, such as confirming a purchase to the store that sold it.
+  void after_stores_commit(const Component& owner, std::function<void()> hook);
+
+  // Cancels every scheduled call of that name, whichever component made it: for tests and tools
+  // that keep a timed feature (a pop-up at start) out of the way of what they drive.
+  void cancel_scheduled_calls(std::string_view name);
 
   // Routines that have neither finished nor been stopped.
   std::size_t running_routine_count() const;
@@ -243,6 +253,8 @@ class World {
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<FrameEndHook> frame_end_hooks_;
+  std::vector<FrameEndHook> commit_hooks_;
+  void run_commit_hooks();
   struct ServicePump {
     std::weak_ptr<void> owner;
     std::function<void()> pump;

@@ -6,6 +6,7 @@
 #include "platform/services/game_services.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/services/review.hpp"
+#include "platform/services/store.hpp"
 #include "platform/services/vibrator.hpp"
 
 namespace engine {
@@ -24,6 +25,9 @@ void provide_local_services(World& world, const LocalServiceOptions& options) {
   services.provide<GameServices>(
       std::make_shared<LocalGameServices>(world, options.save_dir / "leaderboard.db", options.services.games));
   services.provide<AdMediationService>(std::make_shared<LocalAdNetwork>(world, options.ads));
+  // The store's ledger sits beside the save, as a platform store keeps its records apart from
+  // the game's.
+  services.provide<PurchaseService>(std::make_shared<LocalStore>(world, options.save_dir / "store.db", options.store));
 }
 
 }  // namespace engine

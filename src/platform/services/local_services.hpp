@@ -6,6 +6,7 @@
 
 #include "platform/services/ads.hpp"
 #include "platform/services/game_services.hpp"
+#include "platform/services/store.hpp"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct LocalServiceOptions {
   std::filesystem::path content_dir;  // remote configuration and service settings
   LocalAdOptions ads;                 // the local ad network's delays and switched-on failures
   LocalServiceFailures services;      // the game services' and the review's switched-on failures
+  LocalStoreOptions store;            // the local store's dialog and switched-on failures
 };
 
 void provide_local_services(World& world, const LocalServiceOptions& options);

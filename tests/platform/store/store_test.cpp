@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 #include "platform/store/settings_store.hpp"
@@ -985,6 +986,48 @@ TEST(StoreWriteFailure, ALockedFileDefersTheFramesCommitInsteadOfWaitingForIt) {
   const std::string logged = log.text();
   EXPECT_NE(logged.find("[warning]"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("[error]"), std::string::npos) << "a lock is not a failure:\n" << logged;
+}
+
+class HookOwner : public engine::Component {};
+
+// What may be told to the outside only once the save holds it (a purchase confirmed to the
+// store that sold it) waits for the commit that writes it: not while either store's commit
+// cannot land, once when it does, and never for an owner that is gone.
+TEST(StoreWriteFailure, AHookAfterTheCommitWaitsUntilBothStoresHoldEverythingWrittenBeforeIt) {
+  for (const char* locked : {"save.db", "settings.db"}) {
+    SCOPED_TRACE(std::string(locked) + " locked");
+    TempDir dir;
+    auto save = SaveStore::open(dir.path() / "save.db");
+    auto settings = SettingsStore::open(dir.path() / "settings.db");
+    engine::World world;
+    world.attach_stores(save.get(), settings.get());
+    auto& owner = world.create_object("Owner").add_component<HookOwner>();
+    auto& gone = world.create_object("Gone").add_component<HookOwner>();
+
+    save->set_int("coins", 5);
+    settings->set_int("noAds", 1);
+    std::vector<std::int64_t> seen;  // what the files held when the hook ran
+    world.after_stores_commit(owner, [&] {
+      seen.push_back(raw_count(dir.path() / "save.db", "SELECT value FROM kv WHERE key = 'coins'"));
+      seen.push_back(raw_count(dir.path() / "settings.db", "SELECT value FROM kv WHERE key = 'noAds'"));
+    });
+    bool goneRan = false;
+    world.after_stores_commit(gone, [&] { goneRan = true; });
+    gone.game_object().destroy();
+    {
+      LockHolder holder(dir.path() / locked, std::chrono::seconds(20));
+      ASSERT_TRUE(holder.locked());
+      world.step(1.0f / 60);
+      world.step(1.0f / 60);
+      EXPECT_TRUE(seen.empty()) << "ran while the writes were still queued";
+      holder.release();
+    }
+    world.step(1.0f / 60);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{5, 1}));
+    world.step(1.0f / 60);
+    EXPECT_EQ(seen.size(), 2u) << "runs once";
+    EXPECT_FALSE(goneRan);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

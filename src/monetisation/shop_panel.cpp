@@ -1,0 +1,236 @@
+#include "monetisation/shop_panel.hpp"
+
+#include "ads/ads_manager.hpp"
+#include "core/game_manager.hpp"
+#include "income/save_keys.hpp"
+#include "monetisation/in_app_purchasing.hpp"
+#include "monetisation/save_keys.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
+#include "side_income/piggy_bank.hpp"
+#include "ui/audio_manager.hpp"
+#include "ui/notifier.hpp"
+#include "ui/texts.hpp"
+
+namespace game {
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
+  if (panel) panel->set_active(shown);
+}
+void Connect(const engine::Ref<engine::Button>& button, std::function<void()> handler) {
+  if (button) button->onClick.add(std::move(handler));
+}
+AudioManager* Audio() { return GameManager::Instance().audioManager.get(); }
+}  // namespace
+
+void ShopPanel::reflect(engine::Fields<ShopPanel>& f) {
+  f.add("shopPanel", &ShopPanel::shopPanel)
+      .add("vipPanel", &ShopPanel::vipPanel)
+      .optional()
+      .add("noAdsPanel", &ShopPanel::noAdsPanel)
+      .optional()
+      .add("vipKey", &ShopPanel::vipKey)
+      .optional()
+      .add("offerDelay", &ShopPanel::offerDelay)
+      .non_negative()
+      .optional();
+  // Any button may be left out of a layout: its action is then simply not offered.
+  using ButtonField = engine::Ref<engine::Button> ShopPanel::*;
+  static const std::pair<const char*, ButtonField> kButtons[] = {
+      {"OpenButton", &ShopPanel::OpenButton},
+      {"closeButton", &ShopPanel::closeButton},
+      {"closeNoAds", &ShopPanel::closeNoAds},
+      {"noAds", &ShopPanel::noAds},
+      {"noAdsPanelButton", &ShopPanel::noAdsPanelButton},
+      {"earn100GoldButton", &ShopPanel::earn100GoldButton},
+      {"earn500GoldButton", &ShopPanel::earn500GoldButton},
+      {"earn1000GoldButton", &ShopPanel::earn1000GoldButton},
+      {"earn2000GoldButton", &ShopPanel::earn2000GoldButton},
+      {"earn5000GoldButton", &ShopPanel::earn5000GoldButton},
+      {"earn1000kDolloarButton", &ShopPanel::earn1000kDolloarButton},
+      {"earn2000kDolloarButton", &ShopPanel::earn2000kDolloarButton},
+      {"earn1MDolloarButton", &ShopPanel::earn1MDolloarButton},
+      {"earn5MDolloarButton", &ShopPanel::earn5MDolloarButton},
+      {"vipOpenButton", &ShopPanel::vipOpenButton},
+      {"vipCloseButton", &ShopPanel::vipCloseButton},
+      {"vipPurchaseButton", &ShopPanel::vipPurchaseButton},
+      {"piggyButton", &ShopPanel::piggyButton}};
+  for (const auto& [name, member] : kButtons) f.add(name, member).optional();
+}
+
+InAppPurchasing* ShopPanel::inAppPurchasing() const { return GameManager::Instance().inAppPurchasing.get(); }
+
+int ShopPanel::VIPDisplayCounter() {
+  vip = world().save_store().get_int(vipKey, save_keys::Vip.fallback());
+  return vip;
+}
+void ShopPanel::SetVIPDisplayCounter(int value) {
+  vip = value;
+  world().save_store().set_int(vipKey, vip);
+}
+bool ShopPanel::HasVip() const { return save_keys::HasVip.get(world().save_store()); }
+void ShopPanel::SetHasVip(bool value) { save_keys::HasVip.set(world().save_store(), value); }
+
+bool ShopPanel::TutorialComplete() const {
+  // A new player's first minutes are the tutorial's; a scene without one has nothing to wait for.
+  auto* tutorial = GameManager::Instance().tutorialManager.get();
+  return !tutorial || tutorial->ShowedTutorialOverlay();
+}
+
+void ShopPanel::start() {
+  Show(noAdsPanel, false);
+  if (TutorialComplete()) {
+    SetVIPDisplayCounter(VIPDisplayCounter() + 1);
+    if (!HasVip() && vip % 2 == 0)
+      invoke("OpenVIPPanel", offerDelay, [this] {
+        engine::log::info("shop: the start-up offer of VIP");
+        OpenVIPPanel();
+      });
+    // The no-ads offer comes also to a player who owns no-ads already.
+    if (vip % 2 == 1)
+      invoke("OpenNoAds", offerDelay, [this] {
+        engine::log::info("shop: the start-up offer of no-ads");
+        OpenNoAds();
+      });
+  }
+  Connect(closeNoAds, [this] { CloseNoAds(); });
+  Connect(OpenButton, [this] { OpenPanel(); });
+  Connect(closeButton, [this] { ClosePanel(); });
+  Connect(noAds, [this] { BuyNoAds(); });
+  Connect(noAdsPanelButton, [this] { BuyNoAds(); });
+  Connect(earn100GoldButton, [this] { Earn100Gold(); });
+  Connect(earn500GoldButton, [this] { Earn500Gold(); });
+  Connect(earn1000GoldButton, [this] { Earn1000Gold(); });
+  Connect(earn2000GoldButton, [this] { Earn2000Gold(); });
+  Connect(earn5000GoldButton, [this] { Earn5000Gold(); });
+  Connect(earn1000kDolloarButton, [this] { Earn100kDolloar(); });
+  Connect(earn2000kDolloarButton, [this] { Earn200kDolloar(); });
+  Connect(earn1MDolloarButton, [this] { Earn1MDolloar(); });
+  Connect(earn5MDolloarButton, [this] { Earn5MDolloar(); });
+  Connect(vipOpenButton, [this] { OpenVIPPanel(); });
+  Connect(vipCloseButton, [this] { CloseVIPPanel(); });
+  Connect(vipPurchaseButton, [this] { GetVIP(); });
+  Connect(piggyButton, [this] { GetPiggyBank(); });
+}
+
+// --- the window and the offers ----------------------------------------------------------------
+
+void ShopPanel::OpenPanel() {
+  if (auto* audio = Audio()) audio->ButtonSoundPlay();
+  Show(shopPanel, true);
+  if (auto* bank = PiggyBank::Existing()) bank->SetUp();
+}
+
+void ShopPanel::ClosePanel() {
+  if (auto* audio = Audio()) audio->ButtonSoundPlay();
+  Show(shopPanel, false);
+}
+
+void ShopPanel::OpenVIPPanel() {
+  if (auto* audio = Audio()) audio->ButtonSoundPlay();
+  Show(shopPanel, false);
+  Show(vipPanel, true);
+}
+
+void ShopPanel::CloseVIPPanel() {
+  if (auto* audio = Audio()) audio->ButtonSoundPlay();
+  Show(shopPanel, false);
+  Show(vipPanel, false);
+}
+
+void ShopPanel::OpenNoAds() { Show(noAdsPanel, true); }
+void ShopPanel::CloseNoAds() { Show(noAdsPanel, false); }
+
+// --- purchases --------------------------------------------------------------------------------
+
+void ShopPanel::GetVIP() { TryPurchase(static_cast<int>(ShopProduct::vip)); }
+void ShopPanel::BuyNoAds() { TryPurchase(static_cast<int>(ShopProduct::noAds)); }
+void ShopPanel::Earn100Gold() { TryPurchase(static_cast<int>(ShopProduct::gold100)); }
+void ShopPanel::Earn500Gold() { TryPurchase(static_cast<int>(ShopProduct::gold500)); }
+void ShopPanel::Earn1000Gold() { TryPurchase(static_cast<int>(ShopProduct::gold1000)); }
+void ShopPanel::Earn2000Gold() { TryPurchase(static_cast<int>(ShopProduct::gold2000)); }
+void ShopPanel::Earn5000Gold() { TryPurchase(static_cast<int>(ShopProduct::gold5000)); }
+void ShopPanel::Earn100kDolloar() { TryPurchase(static_cast<int>(ShopProduct::dollars100k)); }
+void ShopPanel::Earn200kDolloar() { TryPurchase(static_cast<int>(ShopProduct::dollars200k)); }
+void ShopPanel::Earn1MDolloar() { TryPurchase(static_cast<int>(ShopProduct::dollars1M)); }
+void ShopPanel::Earn5MDolloar() { TryPurchase(static_cast<int>(ShopProduct::dollars5M)); }
+void ShopPanel::GetPiggyBank() { TryPurchase(static_cast<int>(ShopProduct::piggyBank)); }
+
+void ShopPanel::TryPurchase(int index) {
+  auto* purchasing = inAppPurchasing();
+  if (!purchasing || index < 0 || index >= static_cast<int>(purchasing->inAppProducts.size())) return;
+  const std::string& productId = purchasing->inAppProducts[index].productID;
+  pendingProduct_ = productId;
+  purchasing->PurchaseProduct(productId);
+}
+
+void ShopPanel::OnPurchaseSuccess(const std::string& productId) {
+  if (pendingProduct_ == productId) pendingProduct_.reset();
+  auto* purchasing = inAppPurchasing();
+  const int index = purchasing ? purchasing->IndexOf(productId) : -1;
+  if (index >= 0 && index < kShopProductCount)
+    Credit(static_cast<ShopProduct>(index));
+  else
+    engine::log::warning("shop: a purchase of " + productId + ", which the shop does not sell");
+  Notify("shop.purchase_successful");
+}
+
+void ShopPanel::OnPurchaseFailed() {
+  pendingProduct_.reset();
+  Notify("shop.purchase_failed");
+}
+
+void ShopPanel::Credit(ShopProduct product) {
+  const ShopReward& reward = kShopRewards[static_cast<int>(product)];
+  if (reward.earnSound)
+    if (auto* audio = Audio()) audio->EarnSoundPlay();
+  switch (product) {
+    case ShopProduct::vip:
+      GiveVIP();
+      return;
+    case ShopProduct::noAds:
+      AdsManager::Instance().BypassForceAds();
+      return;
+    case ShopProduct::piggyBank:
+      // A scene without its bank still keeps the purchase: the bank made on demand stores it.
+      PiggyBank::Instance().Unlock();
+      return;
+    default:
+      if (reward.gold > 0) EarnGold(reward.gold);
+      if (reward.dollars > 0) EarnMoney(reward.dollars);
+  }
+}
+
+void ShopPanel::RestoreLasting(const std::string& productId) {
+  auto* purchasing = inAppPurchasing();
+  const int index = purchasing ? purchasing->IndexOf(productId) : -1;
+  if (index == static_cast<int>(ShopProduct::vip) || index == static_cast<int>(ShopProduct::noAds))
+    AdsManager::Instance().BypassForceAds();
+}
+
+void ShopPanel::GiveVIP() {
+  EarnGold(kShopRewards[static_cast<int>(ShopProduct::vip)].gold);
+  AdsManager::Instance().BypassForceAds();
+  if (auto* income = GameManager::Instance().incomeManager.get())
+    income->SetHasVip(true);
+  else
+    SetHasVip(true);
+  Show(vipPanel, false);
+}
+
+void ShopPanel::EarnGold(float amount) {
+  if (auto* currencies = GameManager::Instance().currencyManager.get())
+    currencies->GetCurrency(CurrencyType::Gold)->EarnCurrency(amount);
+}
+
+void ShopPanel::EarnMoney(float amount) {
+  if (auto* currencies = GameManager::Instance().currencyManager.get())
+    currencies->GetCurrency(CurrencyType::Dollar)->EarnCurrency(amount);
+}
+
+void ShopPanel::Notify(const char* term) {
+  if (auto* notifier = GameManager::Instance().notifier.get()) notifier->Notif(Tr(world(), term));
+}
+
+}  // namespace game

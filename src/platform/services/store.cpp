@@ -1,0 +1,370 @@
+#include "platform/services/store.hpp"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/services/localizer.hpp"
+#include "platform/services/log.hpp"
+#include "platform/widgets/modal_overlay.hpp"
+
+namespace engine {
+namespace {
+
+// Ticks its store every frame, on the main thread like everything else. It lives on a hidden
+// object, so it keeps ticking across scene loads, and ends itself once its store is gone.
+class LocalStoreDriver final : public Component {
+ public:
+  explicit LocalStoreDriver(std::weak_ptr<LocalStore> store) : store_(std::move(store)) {}
+
+ protected:
+  void update() override {
+    if (auto store = store_.lock())
+      store->tick();
+    else
+      game_object().destroy();
+  }
+
+ private:
+  std::weak_ptr<LocalStore> store_;
+};
+
+std::string text(World& world, const std::string& term, const std::string& fallback) {
+  auto* localizer = world.services().find<Localizer>();
+  return localizer && localizer->has_term(term) ? localizer->get(term) : fallback;
+}
+
+std::string replace_all(std::string text, const std::string& what, const std::string& with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+constexpr const char* kDelivered = "delivered";
+constexpr const char* kConfirmed = "confirmed";
+
+}  // namespace
+
+const char* to_string(InitializationFailureReason reason) {
+  switch (reason) {
+    case InitializationFailureReason::purchasing_unavailable:
+      return "PurchasingUnavailable";
+    case InitializationFailureReason::no_products_available:
+      return "NoProductsAvailable";
+    case InitializationFailureReason::app_not_known:
+      return "AppNotKnown";
+  }
+  return "Unknown";
+}
+
+const char* to_string(PurchaseFailureReason reason) {
+  switch (reason) {
+    case PurchaseFailureReason::purchasing_unavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::existing_purchase_pending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::product_unavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::user_cancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::payment_declined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::unknown:
+      return "Unknown";
+  }
+  return "Unknown";
+}
+
+std::optional<LocalStoreOptions> parse_local_store_options(std::string_view text, LocalStoreOptions base,
+                                                           std::string* error) {
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    std::string_view word = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    if (word.empty() || word == "ok") continue;
+    if (word == "init-fails") {
+      base.init_fails = true;
+    } else if (word == "purchase-fails") {
+      base.purchase_fails = true;
+    } else if (word == "cancel") {
+      base.cancel = true;
+    } else if (word == "no-answer") {
+      base.no_answer = true;
+    } else if (word == "unavailable") {
+      base.unavailable = true;
+    } else {
+      if (error)
+        *error = "unknown store switch \"" + std::string(word) +
+                 "\" (ok, init-fails, purchase-fails, cancel, no-answer, unavailable)";
+      return std::nullopt;
+    }
+  }
+  return base;
+}
+
+// --- the ledger ---------------------------------------------------------------------------------
+
+// One table, one row a transaction. Every change is its own transaction, synced to the disk
+// before the store tells the game anything, so what the game hears is never lost.
+struct LocalStore::Ledger {
+  sqlite3* db = nullptr;
+  std::string where;
+
+  explicit Ledger(const std::filesystem::path& file) : where(file.empty() ? ":memory:" : file.string()) {
+    if (!file.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    if (sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close(db);
+      throw std::runtime_error("cannot open the store's ledger " + where + ": " + why);
+    }
+    sqlite3_busy_timeout(db, 2000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec(
+        "CREATE TABLE IF NOT EXISTS transactions ("
+        " number INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " id TEXT NOT NULL UNIQUE,"
+        " product TEXT NOT NULL,"
+        " state TEXT NOT NULL CHECK (state IN ('delivered', 'confirmed')))");
+  }
+  ~Ledger() { sqlite3_close(db); }
+  Ledger(const Ledger&) = delete;
+  Ledger& operator=(const Ledger&) = delete;
+
+  void exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      const std::string why = message ? message : sqlite3_errmsg(db);
+      sqlite3_free(message);
+      throw std::runtime_error("the store's ledger " + where + ": " + why);
+    }
+  }
+
+  struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+  };
+  void prepare(Stmt& st, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr) != SQLITE_OK)
+      throw std::runtime_error("the store's ledger " + where + ": " + sqlite3_errmsg(db));
+  }
+
+  // Records a new delivered transaction of `product` and returns it.
+  StoreTransaction add(const std::string& product) {
+    exec("BEGIN IMMEDIATE");
+    try {
+      Stmt next;
+      prepare(next, "SELECT COALESCE(MAX(number), 0) + 1 FROM transactions");
+      sqlite3_step(next.s);
+      const long long number = sqlite3_column_int64(next.s, 0);
+      StoreTransaction t{"local-" + std::to_string(number), product};
+      Stmt insert;
+      prepare(insert, "INSERT INTO transactions (number, id, product, state) VALUES (?, ?, ?, 'delivered')");
+      sqlite3_bind_int64(insert.s, 1, number);
+      sqlite3_bind_text(insert.s, 2, t.id.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert.s, 3, product.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(insert.s) != SQLITE_DONE)
+        throw std::runtime_error("the store's ledger " + where + ": " + sqlite3_errmsg(db));
+      exec("COMMIT");
+      return t;
+    } catch (...) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+  bool confirm(const std::string& id) {
+    Stmt update;
+    prepare(update, "UPDATE transactions SET state = 'confirmed' WHERE id = ? AND state = 'delivered'");
+    sqlite3_bind_text(update.s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(update.s) != SQLITE_DONE)
+      throw std::runtime_error("the store's ledger " + where + ": " + sqlite3_errmsg(db));
+    return sqlite3_changes(db) > 0;
+  }
+
+  std::vector<StoreTransaction> in_state(const char* state) const {
+    std::vector<StoreTransaction> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT id, product FROM transactions WHERE state = ? ORDER BY number", -1, &s,
+                           nullptr) != SQLITE_OK)
+      return out;
+    sqlite3_bind_text(s, 1, state, -1, SQLITE_STATIC);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                     reinterpret_cast<const char*>(sqlite3_column_text(s, 1))});
+    sqlite3_finalize(s);
+    return out;
+  }
+};
+
+// --- the store ----------------------------------------------------------------------------------
+
+LocalStore::LocalStore(World& world, const std::filesystem::path& ledger_file, LocalStoreOptions options)
+    : world_(world), ledger_(std::make_unique<Ledger>(ledger_file)), options_(options) {}
+
+LocalStore::~LocalStore() = default;
+
+void LocalStore::initialize(std::vector<ProductDefinition> catalogue) {
+  ensure_driver();
+  if (options_.init_fails) {
+    log::info("store: the local store refuses to start (init-fails)");
+    later([this] {
+      initialized_ = false;
+      raise(events().initialize_failed, InitializationFailureReason::purchasing_unavailable);
+    });
+    return;
+  }
+  later([this, catalogue = std::move(catalogue)] {
+    products_.clear();
+    for (const auto& p : catalogue) products_.push_back({p.id, p.type, !options_.unavailable, p.title, p.price});
+    initialized_ = true;
+    log::info("store: the local store is ready with " + std::to_string(products_.size()) +
+              " products (it charges nothing)");
+    raise(events().initialized);
+    // What was paid for and never confirmed is delivered again, as after every start.
+    for (const auto& t : ledger_->in_state(kDelivered)) {
+      log::info("store: delivering " + t.id + " (" + t.product_id + ") again: it was never confirmed");
+      raise(events().purchase_delivered, t);
+    }
+  });
+}
+
+const StoreProduct* LocalStore::find_product(const std::string& id) const {
+  if (!initialized_) return nullptr;
+  for (auto& p : products_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+void LocalStore::set_options(LocalStoreOptions options) {
+  options_ = options;
+  for (auto& p : products_) p.available_to_purchase = !options_.unavailable;
+}
+
+void LocalStore::initiate_purchase(const std::string& product_id) {
+  ensure_driver();
+  ++purchases_started_;
+  const StoreProduct* product = find_product(product_id);
+  if (!product) {
+    later([this, product_id] {
+      raise(events().purchase_failed, product_id, PurchaseFailureReason::purchasing_unavailable);
+    });
+    return;
+  }
+  if (!product->available_to_purchase) {
+    later([this, product_id] {
+      raise(events().purchase_failed, product_id, PurchaseFailureReason::product_unavailable);
+    });
+    return;
+  }
+  if (options_.no_answer) {
+    log::info("store: the purchase of " + product_id + " is never answered (no-answer)");
+    return;
+  }
+  if (options_.dialog && !options_.cancel) {
+    open_dialog(product_id);
+    return;
+  }
+  const bool bought = !options_.purchase_fails && !options_.cancel;
+  later([this, product_id, bought] {
+    answer(product_id, bought,
+           options_.cancel ? PurchaseFailureReason::user_cancelled : PurchaseFailureReason::payment_declined);
+  });
+}
+
+void LocalStore::answer(const std::string& product_id, bool bought, PurchaseFailureReason reason) {
+  if (!bought) {
+    log::info(std::string("store: the purchase of ") + product_id + " failed: " + to_string(reason));
+    raise(events().purchase_failed, product_id, reason);
+    return;
+  }
+  StoreTransaction t;
+  try {
+    t = ledger_->add(product_id);
+  } catch (const std::exception& e) {
+    // Nothing was recorded, so nothing is charged either: the purchase simply fails.
+    log::error(std::string("store: ") + e.what());
+    raise(events().purchase_failed, product_id, PurchaseFailureReason::unknown);
+    return;
+  }
+  log::info("store: " + t.id + " bought " + product_id + " (pretend: nothing was charged)");
+  raise(events().purchase_delivered, t);
+}
+
+void LocalStore::open_dialog(const std::string& product_id) {
+  const StoreProduct* product = find_product(product_id);
+  const std::string title =
+      product && !product->title.empty() ? text(world_, product->title, product->title) : product_id;
+  const std::string price = product && !product->price.empty() ? product->price : "$0.99";
+  std::weak_ptr<LocalStore> self = weak_from_this();
+  // Every callback holds the token, so once the overlay has dropped our dialog (answered, or
+  // replaced by another), ours is the only one left.
+  auto token = std::make_shared<std::string>(product_id);
+  dialog_ = token;
+  auto reply = [self, token, product_id](bool bought) {
+    return [self, token, product_id, bought] {
+      auto store = self.lock();
+      if (!store) return;
+      if (store->dialog_ == token) store->dialog_.reset();
+      store->later([s = store.get(), product_id, bought] {
+        // The dialog's switches may have changed while it was open: a failing store fails
+        // the Buy too.
+        const bool fails = s->options_.purchase_fails;
+        s->answer(product_id, bought && !fails,
+                  bought ? PurchaseFailureReason::payment_declined : PurchaseFailureReason::user_cancelled);
+      });
+    };
+  };
+  ModalSpec spec;
+  spec.title = title;
+  spec.body = replace_all(text(world_, "store.body",
+                               "Price: {price}. A pretend price: the game's own store charges nothing and "
+                               "contacts no one."),
+                          "{price}", price);
+  spec.buttons.push_back(ModalButton{text(world_, "store.buy", "Buy"), reply(true)});
+  spec.buttons.push_back(ModalButton{text(world_, "store.cancel", "Cancel"), reply(false)});
+  spec.on_dismiss = reply(false);
+  ModalOverlay::show(world_, std::move(spec));
+}
+
+std::vector<StoreTransaction> LocalStore::pending_purchases() const { return ledger_->in_state(kDelivered); }
+std::vector<StoreTransaction> LocalStore::confirmed_purchases() const { return ledger_->in_state(kConfirmed); }
+
+void LocalStore::confirm_pending_purchase(const std::string& transaction_id) {
+  try {
+    if (ledger_->confirm(transaction_id)) log::info("store: " + transaction_id + " confirmed");
+  } catch (const std::exception& e) {
+    // Left delivered: it comes again at the next start, and the game knows it is credited.
+    log::error(std::string("store: ") + e.what());
+  }
+}
+
+void LocalStore::tick() {
+  // Our dialog was taken off the overlay by another one (a forced advert): a purchase the
+  // player never answered is a cancelled one.
+  if (dialog_ && (dialog_.use_count() == 1 || !ModalOverlay::is_showing(world_))) {
+    const std::string product_id = *dialog_;
+    dialog_.reset();
+    later([this, product_id] { answer(product_id, false, PurchaseFailureReason::user_cancelled); });
+  }
+  // Answers raised now may ask for more (a purchase right after another): those wait a tick.
+  auto due = std::move(waiting_);
+  waiting_.clear();
+  for (auto& event : due) event();
+}
+
+void LocalStore::ensure_driver() {
+  if (driver_) return;
+  GameObject& object = world_.create_hidden_object("LocalStore");
+  object.add_component<LocalStoreDriver>(weak_from_this());
+  driver_ = &object;
+}
+
+}  // namespace engine
