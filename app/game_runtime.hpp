@@ -22,8 +22,6 @@ struct RuntimeOptions {
   engine::LocalAdOptions ads;     // the local ad network's delays and switched-on failures
   // The game services' and the review's switched-on failures.
   engine::LocalServiceFailures services;
-  std::string web_clock_ca_file;    // trusted roots for the web clock instead of the system's
-  engine::LocalAdOptions ads;       // the local ad network's delays and switched-on failures
   engine::LocalStoreOptions store;  // the local store: its dialog (the window) and failures
 };
 
