@@ -106,7 +106,7 @@ class Scripts(unittest.TestCase):
                 self.assertEqual(times, sorted(times))
                 self.assertGreater(times[-1], 540)
                 commands = {l.split()[1] for l in lines}
-                self.assertLessEqual(commands, {"down", "up", "click"})
+                self.assertLessEqual(commands, {"down", "up", "click", "key"})
                 self.assertEqual("down" in commands, style.name != "idle")
 
     def test_the_quick_tapper_is_down_at_about_half_of_the_earning_steps_whatever_their_phase(self):

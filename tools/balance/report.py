@@ -134,6 +134,10 @@ class Script:
             for row in range(1, 5):
                 self.click(f"{GOLD_UPGRADES}/Row{row}/Buy", 0.1)
             self.click(f"{GOLD_UPGRADES}/Close", 0.2)
+            # Whatever else the gold button opened (the shop, when the gold does not cover a
+            # row) closes as a phone's back key closes the topmost panel.
+            self.at("key escape", 0.1)
+            self.at("key escape", 0.1)
         if self.visits % 4 == 3:
             self.click(f"{HUD}/MapButton", 0.2)
             self.click(f"{MAP_CARD}/Right", 0.2)
