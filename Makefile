@@ -2,12 +2,15 @@
 #   make run    installs what is missing, builds the release preset and starts the game
 #   make test   installs what is missing, builds the sanitizer preset and runs every test
 #   make fuzz   builds the fuzz preset (clang) and runs each fuzz target for FUZZ_SECONDS
+#   make balance     plays the release build in three styles and writes docs/balance/index.html
+#   make package     builds the Debian package from the release build into build/release/package
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test fuzz deps build-release build-test bench tidy tsan check-generated clean
+.PHONY: run test fuzz deps build-release build-test bench tidy tsan check-generated balance balance-check package \
+	package-check clean
 
 deps:
 	./scripts/install-deps.sh
@@ -51,7 +54,23 @@ tidy: build-test
 check-generated:
 	python3 tools/balance/balance.py check
 	python3 tools/make_sounds.py --check
-	for m in items maps ui boosters offers side_income story shop tasks; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
+	for m in items maps ui boosters offers side_income story shop tasks icon; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
+
+# The balance report: the release build plays the shipped content headless (tools/balance/report.py).
+balance: build-release
+	python3 tools/balance/report.py write
+
+# CI's quick look at the same play: fails on a long stretch with nothing affordable or a broken run.
+balance-check: build-release
+	python3 tools/balance/report.py check
+
+# The Debian package of the release build, and CI's check of what it installs (scripts/check-package.sh).
+package: build-release
+	cd build/release && cpack -B package
+	ls -l build/release/package/*.deb
+
+package-check: package
+	./scripts/check-package.sh build/release/package/idle-channel_*.deb
 
 clean:
 	rm -rf build

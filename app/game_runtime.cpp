@@ -21,7 +21,20 @@ std::filesystem::path default_save_dir() {
 
 std::filesystem::path default_content_dir() {
   if (const char* dir = std::getenv("IDLE_CHANNEL_CONTENT"); dir && *dir) return dir;
+  // An installed game keeps its content beside its own prefix: /usr/games/idle-channel reads
+  // /usr/share/games/idle-channel/content, wherever the prefix was moved to. A build that was
+  // never installed has no such folder and reads the source tree's.
+  std::error_code ec;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = installed_content_dir(executable);
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
   return IDLE_CHANNEL_SOURCE_CONTENT;
+}
+
+std::filesystem::path installed_content_dir(const std::filesystem::path& executable) {
+  return (executable.parent_path() / ".." / "share" / "games" / "idle-channel" / "content").lexically_normal();
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {

@@ -36,7 +36,12 @@ struct RuntimeOptions {
 inline constexpr std::uint64_t kHeadlessSeed = 0x1d1ec4a22e1ull;
 
 std::filesystem::path default_save_dir();
+// $IDLE_CHANNEL_CONTENT, else the installed content beside the executable's prefix (see
+// installed_content_dir), else the source tree's content/.
 std::filesystem::path default_content_dir();
+// Where an installed executable's content lives: <prefix>/share/games/idle-channel/content for
+// <prefix>/games/idle-channel (the layout of the Debian package).
+std::filesystem::path installed_content_dir(const std::filesystem::path& executable);
 
 class GameRuntime {
  public:

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "balance_trace.hpp"
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
@@ -63,8 +64,10 @@ void print_balances(GameRuntime& runtime, std::ostream& out) {
 // one step to real time.
 class ScriptedPlatform final : public engine::Platform {
  public:
-  ScriptedPlatform(engine::World& world, const HeadlessOptions& options, std::vector<ScriptCommand> commands)
+  ScriptedPlatform(engine::World& world, const HeadlessOptions& options, std::vector<ScriptCommand> commands,
+                   BalanceTrace* trace)
       : world_(world),
+        trace_(trace),
         step_(options.step),
         slots_(static_cast<unsigned long long>(std::llround(options.seconds / options.step))),
         commands_(std::move(commands)) {}
@@ -107,6 +110,7 @@ class ScriptedPlatform final : public engine::Platform {
     in_frame_ = false;
     ++slot_;
     ++frames_;
+    if (trace_) trace_->after_frame(static_cast<double>(slot_) * step_);
   }
 
  private:
@@ -169,6 +173,7 @@ class ScriptedPlatform final : public engine::Platform {
   }
 
   engine::World& world_;
+  BalanceTrace* trace_;
   const double step_;
   const unsigned long long slots_;
   std::vector<ScriptCommand> commands_;
@@ -189,8 +194,10 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   if (options.script) commands = load_script(*options.script);
 
   engine::World& world = runtime.world();
+  std::optional<BalanceTrace> trace;
+  if (options.trace) trace.emplace(*options.trace, options.trace_every);
   std::unique_ptr<engine::Platform> platform =
-      std::make_unique<ScriptedPlatform>(world, options, std::move(commands));
+      std::make_unique<ScriptedPlatform>(world, options, std::move(commands), trace ? &*trace : nullptr);
   if (options.recorder) platform = record_platform(std::move(platform), *options.recorder);
   engine::FrameLoopOptions loop;
   loop.fatal_error = [&runtime] { return runtime.load_error(); };

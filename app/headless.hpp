@@ -18,6 +18,9 @@ struct HeadlessOptions {
   float step = 1.0f / 60.0f;
   std::optional<std::filesystem::path> script;
   Recorder* recorder = nullptr;  // writes the run down (--record)
+  // A CSV of the economy every trace_every seconds (see balance_trace.hpp).
+  std::optional<std::filesystem::path> trace;
+  double trace_every = 5;
 };
 
 // Returns the process exit code; the balances and the log path go to `out`.

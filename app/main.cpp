@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   double seconds = 10;
   std::string script;
+  std::string trace;
+  double trace_every = 5;
   std::string save_dir = app::default_save_dir().string();
   std::string content_dir = app::default_content_dir().string();
   float step = 1.0f / 60.0f;
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", seconds, "Headless: seconds of the run's clock to play (default 10)")
       ->check(app::FiniteRange(0));
   cli.add_option("--script", script, "Headless: a file of timed input commands")->check(CLI::ExistingFile);
+  cli.add_option("--trace", trace, "Headless: write the balances and prices to this CSV file as the run goes");
+  cli.add_option("--trace-every", trace_every, "Headless: seconds between two lines of the trace (default 5)")
+      ->check(app::FiniteRange(0.001));
   cli.add_option("--step", step, "Headless: the fixed frame step in seconds (default 1/60)")
       ->check(app::FiniteRange(0.001, 1));
   cli.add_option("--save-dir", save_dir, "Where the save, the settings and the log live")->capture_default_str();
@@ -202,6 +207,8 @@ int main(int argc, char** argv) {
       run.step = step;
       if (!script.empty()) run.script = script;
       run.recorder = recorder.get();
+      if (!trace.empty()) run.trace = trace;
+      run.trace_every = trace_every;
       return app::run_headless(runtime, run, std::cout);
     }
 #ifdef IDLE_CHANNEL_HAS_DESKTOP

@@ -6,7 +6,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sqlite3 openssl imagemagick
+  xvfb xauth xdotool sqlite3 openssl imagemagick librsvg2-bin desktop-file-utils dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do
