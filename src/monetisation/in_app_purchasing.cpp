@@ -5,10 +5,28 @@
 #include "monetisation/shop_panel.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
+#include "saves/save_tools.hpp"
 
 namespace game {
 
 engine::PurchaseService* InAppPurchasing::store() const { return world().services().find<engine::PurchaseService>(); }
+
+void InAppPurchasing::awake() {
+  saveReplacedListener_ = SaveTools::OnSaveReplaced.subscribe([this] { RestoreOwnedProducts(); });
+}
+
+void InAppPurchasing::RestoreOwnedProducts() {
+  auto* service = store();
+  auto* shop = GameManager::Instance().shopPanel.get();
+  if (!service || !shop) return;
+  for (const auto& transaction : service->confirmed_purchases()) {
+    const int index = IndexOf(transaction.product_id);
+    if (index < 0 || inAppProducts[static_cast<std::size_t>(index)].productType != engine::ProductType::non_consumable)
+      continue;
+    engine::log::info("store: " + transaction.product_id + " is owned; applied again to the replaced save");
+    shop->RestoreOwned(transaction.product_id);
+  }
+}
 
 void InAppPurchasing::start() {
   if (auto* service = store()) {

@@ -70,6 +70,10 @@ class InAppPurchasing : public engine::Component {
   void ProcessPurchase(const engine::StoreTransaction& transaction);
   void OnPurchaseFailed(const std::string& productId, engine::PurchaseFailureReason reason);
 
+  // After an import or a restore replaced the save: every non-consumable the store says was
+  // bought (VIP, no ads, the piggy bank) is applied again, as the save no longer holds it.
+  void RestoreOwnedProducts();
+
   // Whether the save records the transaction as credited.
   bool Credited(const std::string& transactionId) const;
   // The position of the product in the catalogue, or -1.
@@ -78,6 +82,7 @@ class InAppPurchasing : public engine::Component {
   static void reflect(engine::Fields<InAppPurchasing>& f) { f.add("inAppProducts", &InAppPurchasing::inAppProducts); }
 
  protected:
+  void awake() override;
   void start() override;
 
  private:
@@ -85,6 +90,7 @@ class InAppPurchasing : public engine::Component {
   void Settle(const engine::StoreTransaction& transaction);
 
   bool initialized_ = false;
+  engine::Connection saveReplacedListener_;
   engine::Connection initializedListener_, initializeFailedListener_, deliveredListener_, failedListener_;
 };
 

@@ -209,6 +209,23 @@ void ShopPanel::RestoreLasting(const std::string& productId) {
     AdsManager::Instance().BypassForceAds();
 }
 
+void ShopPanel::RestoreOwned(const std::string& productId) {
+  auto* purchasing = inAppPurchasing();
+  const int index = purchasing ? purchasing->IndexOf(productId) : -1;
+  if (index == static_cast<int>(ShopProduct::vip)) {
+    AdsManager::Instance().BypassForceAds();
+    if (auto* income = GameManager::Instance().incomeManager.get())
+      income->SetHasVip(true);
+    else
+      SetHasVip(true);
+  } else if (index == static_cast<int>(ShopProduct::noAds)) {
+    AdsManager::Instance().BypassForceAds();
+  } else if (index == static_cast<int>(ShopProduct::piggyBank)) {
+    auto& bank = PiggyBank::Instance();
+    if (!bank.Unlocked()) bank.Unlock();
+  }
+}
+
 void ShopPanel::GiveVIP() {
   EarnGold(kShopRewards[static_cast<int>(ShopProduct::vip)].gold);
   AdsManager::Instance().BypassForceAds();

@@ -114,6 +114,9 @@ class ShopPanel : public engine::Component {
   // forced adverts) is stored again, in case the game was killed between the save's commit and
   // the settings'. Nothing is paid twice.
   void RestoreLasting(const std::string& productId);
+  // An owned non-consumable applied again to a save that lost it (an import or a restore):
+  // VIP status and no forced adverts, or the unlocked piggy bank. Nothing is paid again.
+  void RestoreOwned(const std::string& productId);
 
   static void reflect(engine::Fields<ShopPanel>& f);
 

@@ -19,7 +19,9 @@
 #include "monetisation/shop_panel.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/store.hpp"
+#include "platform/store/save_transfer.hpp"
 #include "platform/widgets/modal_overlay.hpp"
+#include "saves/save_tools.hpp"
 #include "side_income/piggy_bank.hpp"
 #include "support/temp_dir.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -354,6 +356,37 @@ TEST(ShopLedger, ATransactionDeliveredInAnEarlierRunIsCreditedOnceAtTheNextStart
   again.h.run_for(1);
   EXPECT_EQ(again.Gold().amount, gold + 5000);
   EXPECT_EQ(again.store().confirmed_purchases().size(), 1u);
+}
+
+// The store's ledger is the platform's, not the save's: a save imported over the game (here an
+// empty one) loses VIP, no-ads and the piggy bank, and the next start applies every bought
+// non-consumable again from the ledger. Nothing is paid twice: a pack bought is not repeated.
+TEST(ShopLedger, AnImportedSaveGetsBackEveryOwnedNonConsumableAndNoPackAgain) {
+  test::TempDir dir;
+  {
+    ShopMap first(dir.path());
+    first.shop().GetVIP();
+    first.h.step(3);
+    first.shop().GetPiggyBank();
+    first.h.step(3);
+    first.shop().Earn100Gold();
+    first.h.step(3);
+    ASSERT_EQ(first.store().confirmed_purchases().size(), 3u);
+  }
+  {
+    auto save = engine::SaveStore::open_in_memory();
+    auto settings = engine::SettingsStore::open_in_memory();
+    save->set_int("Gender", 0);
+    engine::export_save_file(*save, *settings, dir / "other.icsave");
+  }
+  test::SceneHarness h(test::HarnessOptions{.save_dir = dir.path()});
+  game::ImportSave(h.save(), h.settings(), dir / "other.icsave");
+  maptest::LoadMap(h);
+  h.step(3);
+  EXPECT_TRUE(game::save_keys::HasVip.get(h.save()));
+  EXPECT_EQ(game::save_keys::noAds.get(h.settings()), 1);
+  EXPECT_TRUE(game::PiggyBank::Instance().Unlocked());
+  EXPECT_EQ(maptest::Money(CurrencyType::Gold).amount, 10) << "the imported save's own gold, no pack or VIP gold again";
 }
 
 // Pressing a button whose product has a transaction pending credits that one before the new

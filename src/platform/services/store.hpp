@@ -99,6 +99,9 @@ class PurchaseService {
   virtual std::vector<StoreTransaction> pending_purchases() const = 0;
   // The game has credited the transaction: it is never delivered again.
   virtual void confirm_pending_purchase(const std::string& transaction_id) = 0;
+  // Transactions the game has confirmed, oldest first: what a platform's "restore purchases"
+  // answers. The store keeps them whatever happens to the game's save.
+  virtual std::vector<StoreTransaction> confirmed_purchases() const = 0;
 
   StoreEvents& events() { return events_; }
 
@@ -148,7 +151,7 @@ class LocalStore final : public PurchaseService, public std::enable_shared_from_
 
   // For tests and the log: purchases started, and every transaction of the ledger by state.
   int purchases_started() const { return purchases_started_; }
-  std::vector<StoreTransaction> confirmed_purchases() const;
+  std::vector<StoreTransaction> confirmed_purchases() const override;
 
   // Raises the answers that are waiting. The store's own hidden object calls it every frame.
   void tick();
