@@ -86,9 +86,9 @@ TEST(StatisticsPanel, ShowsEachLifetimeCountAndBalanceAsTheEventsHappenAndCloses
   const struct {
     const char* row;
     const char* shown;
-  } rows[] = {{"Upgrades", "11"},    {"Donations", "21"},       {"UsedBoosters", "31"},
-              {"BoughtBoosters", "41"}, {"WatchedAds", "51"},   {"Dollars", "987"},
-              {"Likes", "337.4079"},  {"Subscribers", "56"},    {"Gold", "78"}};
+  } rows[] = {{"Upgrades", "11"},       {"Donations", "21"},   {"UsedBoosters", "31"},
+              {"BoughtBoosters", "41"}, {"WatchedAds", "51"},  {"Dollars", "987"},
+              {"Likes", "337.4079"},    {"Subscribers", "56"}, {"Gold", "78"}};
   for (const auto& row : rows) EXPECT_EQ(h.text(Value(row.row)), row.shown) << row.row;
 
   // Large figures go through the formatter and follow the notation chosen in the settings.
@@ -120,19 +120,25 @@ TEST(StatisticsPanel, ShowsTheTimePlayedInHoursAndMinutesInEachLanguage) {
     int seconds;
     const char* shown;
   } cases[] = {
-      {"en", 0, "0 h 0 min"},          {"en", 59, "0 h 0 min"},  {"en", 3599, "0 h 59 min"},
-      {"en", 3600 * 27 + 60 * 5 + 7, "27 h 5 min"}, {"es", 3600 * 2 + 60, "2 h 1 min"},
+      {"en", 0, "0 h 0 min"},
+      {"en", 59, "0 h 0 min"},
+      {"en", 3599, "0 h 59 min"},
+      {"en", 3600 * 27 + 60 * 5 + 7, "27 h 5 min"},
+      {"es", 3600 * 2 + 60, "2 h 1 min"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.seconds));
+  for (const char* language : {"en", "es"}) {
     test::SceneHarness h;
-    h.settings().set_string("Language", c.language);
-    h.save().set_int("PlayTime", c.seconds);
+    h.settings().set_string("Language", language);
     LoadMap(h);
     h.world().set_paused(true);  // the clock stands while the panel is read
     h.object(kPanel).set_active(true);
-    h.step();
-    EXPECT_EQ(h.text(Value("PlayTime")), c.shown);
+    for (const auto& c : cases) {
+      if (std::string(c.language) != language) continue;
+      SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.seconds));
+      h.save().set_int("PlayTime", c.seconds);
+      h.step();
+      EXPECT_EQ(h.text(Value("PlayTime")), c.shown);
+    }
   }
 }
 
