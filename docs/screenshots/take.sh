@@ -3,7 +3,7 @@
 # player's host and language choices, the first city's story and the tutorial, the HUD with long balances while the tank runs low, the
 # upgrade panel, the settings with music off, the subscriber goal reward, the upgrade and map
 # panels in Spanish, the boosters and gameplay upgrades the gold buys, the leaderboard and
-# the rating card, and the tasks. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
+# the rating card, the tasks, the shop with the store's dialog and the start-up offer. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
 #
 #   bash docs/screenshots/take.sh build/release/idle-channel docs/screenshots
 set -euo pipefail
@@ -73,4 +73,10 @@ start "$D"; sleep 5; click 995 740; sleep 0.3; shot leaderboard; click 930 580; 
 D="$WORK/tasks"; seed "$D"
 sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('AllUpgrades',2,10),('SubscriberKey',3,40.0),('DollarKey',3,1234.0),$PAST"
 start "$D"; click 995 615; sleep 0.4; shot tasks; stop
+# 8. The shop (opened from the bag button) and the local store's dialog for a gold pack; then the
+# no-ads offer that opens by itself four seconds into a start after the tutorial.
+D="$WORK/shop"; seed "$D"
+sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('isWaitingForPrivacy',1,0),('PiggyBankAmount',3,37.0),('DollarKey',3,5120.0),$PAST"
+start "$D"; sleep 4.5; shot offer; xdotool key --window "$WID" Escape; sleep 0.3
+click 995 490; sleep 0.4; shot shop; click 840 610; sleep 0.5; shot store_dialog; stop
 echo shots done

@@ -1,3 +1,4 @@
+#include "platform/services/switch_list.hpp"
 #include "platform/services/ads.hpp"
 
 #include <charconv>
@@ -64,13 +65,8 @@ std::optional<LocalAdOptions> parse_local_ad_options(std::string_view text, Loca
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    std::string_view word = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
-    if (word.empty()) continue;
+  while (const auto next = next_switch(text)) {
+    const std::string_view word = *next;
     const std::size_t equals = word.find('=');
     if (equals != std::string_view::npos) {
       const std::string_view name = word.substr(0, equals);

@@ -1,3 +1,4 @@
+#include "platform/services/switch_list.hpp"
 #include "platform/services/game_services.hpp"
 
 #include <sqlite3.h>
@@ -51,13 +52,8 @@ std::string local_date(std::int64_t seconds) {
 }
 
 bool read_switches(std::string_view text, LocalServiceFailures& out, std::string* error) {
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    std::string_view word = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
-    if (word.empty()) continue;
+  while (const auto next = next_switch(text)) {
+    const std::string_view word = *next;
     if (word == "sign-in-fails") {
       out.games.sign_in_fails = true;
     } else if (word == "report-fails") {

@@ -1,3 +1,4 @@
+#include "platform/services/switch_list.hpp"
 #include "platform/services/store.hpp"
 
 #include <sqlite3.h>
@@ -79,13 +80,9 @@ const char* to_string(PurchaseFailureReason reason) {
 
 std::optional<LocalStoreOptions> parse_local_store_options(std::string_view text, LocalStoreOptions base,
                                                            std::string* error) {
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    std::string_view word = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
-    if (word.empty() || word == "ok") continue;
+  while (const auto next = next_switch(text)) {
+    const std::string_view word = *next;
+    if (word == "ok") continue;
     if (word == "init-fails") {
       base.init_fails = true;
     } else if (word == "purchase-fails") {

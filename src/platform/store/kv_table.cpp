@@ -37,9 +37,11 @@ enum Kind : int { kBool = 1, kInt = 2, kFloat = 3, kString = 4, kRecord = 5 };
 
 // How long to wait for another program's lock. Opening happens once, before play, and may
 // wait a while. A frame's commit never waits: the frame would stall, and the writes can go on a
-// later frame instead. On pause and quit there may be no later frame, so a short wait is worth it.
+// later frame instead. On pause and quit there may be no later frame, so a wait is worth it: long
+// enough for the background copy-back of the log to finish on a busy disk (half a second was
+// not, with several games saving at once), short enough that a stuck lock is reported.
 constexpr int kOpenBusyTimeoutMs = 2000;
-constexpr int kLeavingBusyTimeoutMs = 500;
+constexpr int kLeavingBusyTimeoutMs = 2000;
 
 // While the file can only be read, a frame's commit tries a fresh read-write connection this
 // often (in commits); pause and quit always try.
