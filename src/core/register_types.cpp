@@ -40,6 +40,7 @@
 #include "ui/notation_choice.hpp"
 #include "ui/quick_mute.hpp"
 #include "ui/small_widgets.hpp"
+#include "ui/statistics_panel.hpp"
 #include "ui/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
 #include "upgrades/map_manager.hpp"
@@ -126,6 +127,8 @@ void register_game_types() {
   components.add<SaveTools>("SaveTools");
   components.add<NotationChoice>("NotationChoice");
   components.add<QuickMute>("QuickMute");
+  components.add<StatisticsPanel>("StatisticsPanel");
+  components.add<StatisticsButton>("StatisticsButton");
 
   auto& assets = engine::AssetRegistry::instance();
   assets.add<NumberWrapper>("NumberWrapper");

@@ -24,10 +24,13 @@ inline const engine::SaveKey<int> AllWatchedAd{"AllWatchedAd", 0};
 // Whether a task has been claimed, under the task's own name: tasks that share a name share it.
 inline const engine::SaveKeyFamily<bool, std::string> TaskClaimed{"<taskName>", false,
                                                                   [](std::string name) { return name; }};
+// Whole seconds of real play, counted while the game runs unpaused.
+inline const engine::SaveKey<int> PlayTime{"PlayTime", 0};
 
 inline std::vector<engine::KeyInfo> ProgressKeys() {
   return {SubscriberProgress.info(), LevelRecord.info(),   AllUpgrades.info(),  AllGotDonation.info(),
-          AllUsedBooster.info(),     AllGotBooster.info(), AllWatchedAd.info(), TaskClaimed.info()};
+          AllUsedBooster.info(),     AllGotBooster.info(), AllWatchedAd.info(), TaskClaimed.info(),
+          PlayTime.info()};
 }
 
 }  // namespace game::save_keys

@@ -21,6 +21,10 @@ void Write(const engine::SaveKey<int>& key, int value) { key.set(engine::World::
 // One more, stopping at the int range: a counter never wraps to a negative number.
 void Raise(const engine::SaveKey<int>& key) { Write(key, std::min(Read(key), INT_MAX - 1) + 1); }
 
+// A frame far longer than a frame can be is the machine asleep with the game open, not play:
+// it counts for no more than this.
+constexpr float kLongestPlayedFrame = 1.0f;
+
 float Balance(CurrencyType type) {
   auto* currencies = GameManager::Instance().currencyManager.get();
   const Currency* currency = currencies ? currencies->GetCurrency(type) : nullptr;
@@ -59,6 +63,16 @@ void StatsHolder::SetAllWatchedAd(int value) {
 float StatsHolder::AllEarnedDollar() const { return Balance(CurrencyType::Dollar); }
 float StatsHolder::AllEarnedSubscriber() const { return Balance(CurrencyType::Subscriber); }
 float StatsHolder::AllEarnedLike() const { return Balance(CurrencyType::Like); }
+int StatsHolder::PlayTimeSeconds() const { return Read(save_keys::PlayTime); }
+
+void StatsHolder::update() {
+  if (IsDuplicate() || world().paused()) return;
+  uncountedPlay_ += std::min(world().time().unscaled_delta_time, kLongestPlayedFrame);
+  if (uncountedPlay_ < 1.0f) return;
+  const int whole = static_cast<int>(uncountedPlay_);
+  uncountedPlay_ -= static_cast<float>(whole);
+  Write(save_keys::PlayTime, std::min(Read(save_keys::PlayTime), INT_MAX - whole) + whole);
+}
 
 void StatsHolder::OnUpgradePurchased() {
   Raise(save_keys::AllUpgrades);

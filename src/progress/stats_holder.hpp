@@ -4,6 +4,12 @@
 // booster bought and a rewarded advert watched to its reward. Three are the current balances
 // of dollars, subscribers and likes, so spending or exchanging lowers them again. Nothing is
 // kept in memory: every read goes to the save or to the currencies.
+//
+// It also keeps the time played: the real seconds the game runs unpaused, whatever the game's
+// own clock does (a time leap or a slowed game changes nothing). Only the part of a second not
+// yet counted is held in memory; the save takes each whole second as it fills, so the count is
+// written about once a second rather than on every frame's commit, and a save imported
+// meanwhile is counted on from its own value.
 
 #include "core/generic_singleton.hpp"
 #include "platform/engine/signal.hpp"
@@ -29,6 +35,7 @@ class StatsHolder : public GenericSingleton<StatsHolder> {
   float AllEarnedDollar() const;
   float AllEarnedSubscriber() const;
   float AllEarnedLike() const;
+  int PlayTimeSeconds() const;
 
   // Each adds one to its counter and stores it at once.
   void OnUpgradePurchased();
@@ -39,6 +46,13 @@ class StatsHolder : public GenericSingleton<StatsHolder> {
   void OnWatchedAd();
 
   static void reflect(engine::Fields<StatsHolder>& f) { reflect_singleton(f); }
+
+ protected:
+  void update() override;
+
+ private:
+  // Real seconds played since the last whole second went to the save.
+  float uncountedPlay_ = 0;
 };
 
 }  // namespace game

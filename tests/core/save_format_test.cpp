@@ -50,6 +50,7 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"AllGotBooster", KeyStore::save, false},
       {"AllWatchedAd", KeyStore::save, false},
       {"<taskName>", KeyStore::save, true},
+      {"PlayTime", KeyStore::save, false},
       {"Rated", KeyStore::settings, false},
       {"Gender", KeyStore::save, false},
       {"hasSettedLanguage", KeyStore::save, false},

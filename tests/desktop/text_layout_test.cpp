@@ -344,4 +344,33 @@ TEST(TextLayout, EveryTaskOfTheCatalogueFitsItsRowInEveryLanguage) {
   }
 }
 
+// The statistics panel with long counts, long balances and many hours played, in each notation,
+// and the settings row that opens it: every text stays whole on one line in its box.
+TEST(TextLayout, TheStatisticsPanelFitsLongFiguresInEveryNotationAndLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    for (const char* key : {"AllUpgrades", "AllGotDonation", "AllUsedBooster", "AllGotBooster", "AllWatchedAd"})
+      h.save().set_int(key, 123456789);
+    h.save().set_int("PlayTime", 99999 * 3600 + 59 * 60);
+    maptest::LoadMap(h);
+    maptest::Dollars().SetCurrencyAmount(1.2345e9f);
+    maptest::Likes().SetCurrencyAmount(337.4079f);
+    maptest::Subscribers().SetCurrencyAmount(2.5e8f);
+    maptest::Money(game::CurrencyType::Gold).SetCurrencyAmount(98765.43f);
+    for (const char* panel : {"Canvas/SettingsPanel", "Canvas/StatisticsPanel"}) h.object(panel).set_active(true);
+    for (int notation = 0; notation < 3; ++notation) {
+      game::ChooseNotation(h.world(), static_cast<game::Notation>(notation));
+      h.step();
+      // The title, two headings, ten rows of a name and a figure, and the settings row's label.
+      EXPECT_EQ(ExpectShownTextsFit(r, h.world(), {"Canvas/StatisticsPanel/", "Canvas/SettingsPanel/Card/Statistics/"}),
+                1 + 2 + 10 * 2 + 1);
+    }
+    game::NumberWrapperExtension::SetNotation(game::Notation::suffixes);
+  }
+}
+
 }  // namespace
