@@ -13,11 +13,31 @@ mkdir -p "$build/crashes" "$work/content" "$work/script" "$work/save_file"
 find content -name '*.json' | while read -r f; do cp "$f" "$work/content/$(echo "$f" | tr / _)"; done
 cp fuzz/seeds/script/* "$work/script/"
 cp fuzz/seeds/save_file/* "$work/save_file/"
-for target in content script save_file; do
-  echo "fuzz_$target: $seconds s"
-  dict=(); [ "$target" = content ] && dict=(-dict=fuzz/json.dict)
+# The targets run side by side (each libFuzzer run is one process on one core), so CI's wall
+# time is about FUZZ_SECONDS, not three times it.
+fuzz_one() {
+  local target=$1 dict=()
+  [ "$target" = content ] && dict=(-dict=fuzz/json.dict)
   "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$build/crashes/$target-" "$work/$target" 2>"$work/$target.log" ||
-    { tail -n 60 "$work/$target.log" >&2; echo "fuzz_$target found a fault; its input is in $build/crashes/" >&2; exit 1; }
-  grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
+    -artifact_prefix="$build/crashes/$target-" "$work/$target" 2>"$work/$target.log"
+}
+targets=(content script save_file)
+pids=()
+for target in "${targets[@]}"; do
+  echo "fuzz_$target: $seconds s"
+  fuzz_one "$target" &
+  pids+=($!)
 done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "fuzz_$target:"
+    grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
+  else
+    tail -n 60 "$work/$target.log" >&2
+    echo "fuzz_$target found a fault; its input is in $build/crashes/" >&2
+    status=1
+  fi
+done
+exit $status
