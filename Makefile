@@ -15,9 +15,10 @@ FUZZ_SECONDS ?= 60
 deps:
 	./scripts/install-deps.sh
 
+# The game alone: a player's build compiles no tests or benchmarks.
 build-release: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target idle-channel
 
 build-test: deps
 	cmake --preset $(PRESET_TEST)
@@ -35,6 +36,7 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
 
 bench: build-release
+	cmake --build --preset release -j $(JOBS)
 	for b in build/release/bench/bench_*; do $$b; done
 	bash bench/headless.sh build/release/idle-channel
 	bash bench/window.sh build/release/idle-channel

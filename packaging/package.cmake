@@ -36,4 +36,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program links come from dpkg-shlibdeps; the fonts are read by path at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The package holds the game only: packing it must not build the tests and benchmarks first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
