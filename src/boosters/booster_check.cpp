@@ -19,21 +19,6 @@
 namespace game {
 namespace {
 
-void ForEachComponent(engine::JsonView objects, const std::string& parent,
-                      const std::function<void(engine::JsonView component, const std::string& path)>& visit) {
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const engine::JsonView object = objects[i];
-    if (!object.is_object()) continue;
-    const engine::JsonView name = object.member("name");
-    const std::string own = name.is_string() ? name.as_string() : std::string();
-    const std::string path = parent.empty() ? own : parent + "/" + own;
-    const engine::JsonView components = object.member("components");
-    for (std::size_t k = 0; k < components.size(); ++k)
-      if (components[k].is_object()) visit(components[k], path);
-    ForEachComponent(object.member("children"), path, visit);
-  }
-}
-
 std::string Trimmed(const std::string& name) {
   const auto first = name.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
@@ -65,7 +50,7 @@ void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes
       continue;  // the scene check names the fault
     }
     const std::string file = scenes.scene_file(i).string();
-    ForEachComponent(scene.view().member("objects"), "", [&](engine::JsonView component, const std::string& path) {
+    ForEachSceneComponent(scene.view().member("objects"), "", [&](engine::JsonView component, const std::string& path) {
       const engine::JsonView type = component.member("type");
       if (!type.is_string() || type.as_string() != "BoosterManager") return;
       const engine::JsonView holder = component.member("boosterDataHolder");

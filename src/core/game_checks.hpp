@@ -3,15 +3,22 @@
 // tables that must cover each other. --check-content and the start of the game run them (see
 // register_types.cpp); each reports a fault as "file: object path: field: problem".
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class AssetDatabase;
+class JsonView;
 class SceneFiles;
 }  // namespace engine
 
 namespace game {
+
+// Walks a scene file's object list (and every object's children), calling `visit` with each
+// component's JSON and the path of the object that carries it ("Canvas/Hud/Gold").
+void ForEachSceneComponent(engine::JsonView objects, const std::string& parent,
+                           const std::function<void(engine::JsonView component, const std::string& path)>& visit);
 
 // Every sprite, sound and material a field names ships (ui/art_check.cpp).
 void CheckArt(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);

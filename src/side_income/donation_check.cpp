@@ -15,20 +15,6 @@
 namespace game {
 namespace {
 
-void ForEachComponent(engine::JsonView objects, const std::string& parent,
-                      const std::function<void(engine::JsonView component, const std::string& path)>& visit) {
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const engine::JsonView object = objects[i];
-    if (!object.is_object()) continue;
-    const engine::JsonView name = object.member("name");
-    const std::string path = (parent.empty() ? "" : parent + "/") + (name.is_string() ? name.as_string() : "");
-    const engine::JsonView components = object.member("components");
-    for (std::size_t k = 0; k < components.size(); ++k)
-      if (components[k].is_object()) visit(components[k], path);
-    ForEachComponent(object.member("children"), path, visit);
-  }
-}
-
 bool IsA(engine::JsonView component, const char* type) {
   const engine::JsonView t = component.member("type");
   return t.is_string() && t.as_string() == type;
@@ -47,7 +33,7 @@ void CheckDonations(engine::AssetDatabase& assets, engine::SceneFiles& scenes, s
     }
     const engine::JsonView objects = scene.view().member("objects");
     std::string dataPath;
-    ForEachComponent(objects, "", [&](engine::JsonView component, const std::string&) {
+    ForEachSceneComponent(objects, "", [&](engine::JsonView component, const std::string&) {
       const engine::JsonView data = component.member("donationData");
       if (IsA(component, "GameManager") && data.is_string()) dataPath = data.as_string();
     });
@@ -59,7 +45,7 @@ void CheckDonations(engine::AssetDatabase& assets, engine::SceneFiles& scenes, s
     }
     const std::size_t count = data ? data->dollarDonation.donationItems.size() : 0;
     const std::string file = scenes.scene_file(i).string();
-    ForEachComponent(objects, "", [&](engine::JsonView component, const std::string& path) {
+    ForEachSceneComponent(objects, "", [&](engine::JsonView component, const std::string& path) {
       if (!IsA(component, "DonationButton")) return;
       const engine::JsonView index = component.member("buttonIndex");
       if (!index.is_number() || index.as_double() < static_cast<double>(count)) return;  // the field's own check
