@@ -211,6 +211,27 @@ struct LocalStore::Ledger {
       throw LedgerError(code, "cannot open the store's ledger " + where + ": " + why);
     }
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    // Looked at before anything is written: a file turned away is moved aside as it was found.
+    // (The statements end with their scope: none may stay open while the journal mode changes.)
+    {
+      Stmt check;
+      prepare(check, "PRAGMA quick_check");
+      const int checked = sqlite3_step(check.s);
+      if (checked != SQLITE_ROW) fail();
+      if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0))) != "ok")
+        throw LedgerError(SQLITE_CORRUPT, "the store's ledger " + where + " fails SQLite's integrity check");
+      Stmt objects;
+      prepare(objects, "SELECT count(*) FROM sqlite_schema");
+      if (sqlite3_step(objects.s) != SQLITE_ROW) fail();
+      if (sqlite3_column_int64(objects.s, 0) > 0) {
+        // A database that holds no ledger of ours is as useless as a damaged one.
+        Stmt shape;
+        if (sqlite3_prepare_v2(db, "SELECT number, id, product, state FROM transactions LIMIT 0", -1, &shape.s,
+                               nullptr) != SQLITE_OK)
+          throw LedgerError(SQLITE_NOTADB,
+                            "the store's ledger " + where + " holds no ledger (" + sqlite3_errmsg(db) + ")");
+      }
+    }
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec(
@@ -219,17 +240,6 @@ struct LocalStore::Ledger {
         " id TEXT NOT NULL UNIQUE,"
         " product TEXT NOT NULL,"
         " state TEXT NOT NULL CHECK (state IN ('delivered', 'confirmed')))");
-    // A file that is a database but holds no ledger of ours is as useless as a damaged one.
-    Stmt shape;
-    if (sqlite3_prepare_v2(db, "SELECT number, id, product, state FROM transactions LIMIT 0", -1, &shape.s, nullptr) !=
-        SQLITE_OK)
-      throw LedgerError(SQLITE_NOTADB, "the store's ledger " + where + ": its transactions table is not a ledger's (" +
-                                           sqlite3_errmsg(db) + ")");
-    Stmt check;
-    prepare(check, "PRAGMA quick_check");
-    const bool ok = sqlite3_step(check.s) == SQLITE_ROW &&
-                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0))) == "ok";
-    if (!ok) throw LedgerError(SQLITE_CORRUPT, "the store's ledger " + where + " fails SQLite's integrity check");
     sqlite3_busy_timeout(db, 0);
   }
 
