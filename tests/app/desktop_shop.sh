@@ -84,7 +84,10 @@ fi
 # The 10 gold every player starts with, and the pack's 1000.
 gold=$(value GoldKey)
 at_least "$gold" 1010 && at_least 1010 "$gold" || fail "GoldKey is \"$gold\", expected 1010"
-[[ "$(value 'CreditedPurchase local-1')" == "1" ]] || fail "the save does not mark local-1 as credited"
 ledger=$(sqlite3 "$WORK/save/store.db" "SELECT id, product, state FROM transactions")
-[[ "$ledger" == "local-1|com.idlechannel.gold1000|confirmed" ]] || fail "the store's ledger holds \"$ledger\""
+id=${ledger%%|*}
+[[ "$id" =~ ^local-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ ]] ||
+  fail "the transaction id \"$id\" is not a random one"
+[[ "$ledger" == "$id|com.idlechannel.gold1000|confirmed" ]] || fail "the store's ledger holds \"$ledger\""
+[[ "$(value "CreditedPurchase $id")" == "1" ]] || fail "the save does not mark $id as credited"
 echo "desktop shop: OK"

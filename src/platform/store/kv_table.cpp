@@ -419,9 +419,9 @@ void rename_or_throw(const fs::path& from, const fs::path& to, std::string_view 
   }
 }
 
-// Moves the file and whichever of its companions exist to one dated name. The companions go
-// first: a stale -wal left behind would be taken up by the fresh database. The moved files
-// keep SQLite's naming, so the aside copy can still be opened together with its -wal.
+}  // namespace
+
+// The companions go first: a stale -wal left behind would be taken up by the fresh database.
 fs::path move_aside(const fs::path& file, std::string_view label) {
   fs::path aside = aside_name(file);
   for (std::string_view suffix : kCompanions) {
@@ -431,6 +431,8 @@ fs::path move_aside(const fs::path& file, std::string_view label) {
   rename_or_throw(file, aside, label);
   return aside;
 }
+
+namespace {
 
 // What the operating system or SQLite said, sorted into what the player can be told.
 WriteProblem::Kind classify(const DbError& e) {
