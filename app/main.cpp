@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
 
   bool headless = false;
   double seconds = 10;
+  std::vector<std::string> until_log;
   std::string script;
   std::string trace;
   double trace_every = 5;
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame step");
   cli.add_option("--seconds", seconds, "Headless: seconds of the run's clock to play (default 10)")
       ->check(app::FiniteRange(0));
+  cli.add_option("--until-log", until_log,
+                 "Headless: play until a log line containing this text is written, instead of --seconds (for a "
+                 "run that waits on a real web reply); may be given more than once")
+      ->excludes("--seconds");
   cli.add_option("--script", script, "Headless: a file of timed input commands")->check(CLI::ExistingFile);
   cli.add_option("--trace", trace, "Headless: write the balances and prices to this CSV file as the run goes");
   cli.add_option("--trace-every", trace_every, "Headless: seconds between two lines of the trace (default 5)")
@@ -204,6 +209,7 @@ int main(int argc, char** argv) {
     if (headless) {
       app::HeadlessOptions run;
       run.seconds = seconds;
+      run.until_log = until_log;
       run.step = step;
       if (!script.empty()) run.script = script;
       run.recorder = recorder.get();

@@ -49,8 +49,9 @@ sqlite3 "$work/locked/save.db" <"$work/fifo" >/dev/null 2>&1 &
 holder=$!
 exec 3>"$work/fifo"
 echo "BEGIN EXCLUSIVE;" >&3
-for _ in $(seq 100); do
-  sqlite3 "$work/locked/save.db" "BEGIN IMMEDIATE; COMMIT;" 2>/dev/null || break
+# Until the holder has its lock.
+while sqlite3 "$work/locked/save.db" "BEGIN IMMEDIATE; COMMIT;" 2>/dev/null; do
+  kill -0 "$holder" 2>/dev/null || fail "the program meant to hold the lock has gone"
   sleep 0.1
 done
 run locked 30

@@ -47,6 +47,10 @@ struct Options {
   std::optional<double> run_seconds;
   // Per-frame times, written when the window closes.
   std::optional<std::filesystem::path> frame_stats;
+  // When set, each SIGUSR1 has the next frame drawn and written to shot-N.png in this folder
+  // (N counting from 1), with a log line once it is there: a test driving the window takes its
+  // picture of what a click or key did without guessing how long drawing takes.
+  std::optional<std::filesystem::path> shots_on_signal;
 };
 
 // Opens the window as the frame loop's platform (see platform/engine/frame_driver.hpp): it feeds
