@@ -10,11 +10,15 @@
 
 #include "platform/engine/engine_runtime.hpp"
 #include "platform/services/web_requests.hpp"
+#include "platform/store/folder_lock.hpp"
 
 namespace app {
 
 struct RuntimeOptions {
   std::filesystem::path save_dir;
+  // The save folder's lock, taken before anything in the folder was opened; without one the
+  // runtime takes it itself (throwing engine::SaveFolderInUse when another game holds it).
+  std::shared_ptr<engine::SaveFolderLock> folder_lock;
   std::filesystem::path content_dir;
   bool deterministic = false;  // headless: every run of a script repeats frame for frame
   bool log_to_stderr = true;
@@ -58,6 +62,7 @@ class GameRuntime {
   std::uint64_t seed() const { return seed_; }
 
  private:
+  std::shared_ptr<engine::SaveFolderLock> folder_lock_;  // held until every store has closed
   std::filesystem::path log_file_;
   std::unique_ptr<engine::EngineRuntime> engine_;
   std::uint64_t seed_ = 0;

@@ -48,7 +48,7 @@ int export_save(const fs::path& save_dir, const fs::path& file, std::ostream& ou
 int import_save(const fs::path& save_dir, const fs::path& file, std::ostream& out) {
   try {
     // Checked before a store is even opened: a bad file leaves the save folder exactly as it is.
-    engine::SaveFile::read(file);
+    game::ReadSaveFile(file);
     Stores stores = open_stores(save_dir);
     const game::ImportOutcome outcome = game::ImportSave(*stores.save, *stores.settings, file);
     if (!flush(stores)) return 1;

@@ -113,6 +113,10 @@ class KvTable {
   std::unique_ptr<Impl> impl_;
 };
 
+// Now as the stamp of a dated file name beside a store (YYYYMMDD-HHMMSSZ), in UTC: the order
+// of such names never depends on the time zone or on a clock put back for the winter.
+std::string utc_stamp();
+
 // The table behind a SaveStore or SettingsStore, for the store folder's own tools (export,
 // import, backups).
 struct TableAccess {

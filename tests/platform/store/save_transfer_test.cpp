@@ -81,13 +81,13 @@ void ExpectEveryKind(const engine::SaveStore& save, const engine::SettingsStore&
 }
 
 TEST(SaveFile, AGameWrittenToAFileAndReadBackIsTheSameGameOnDisk) {
-  test::TempDir from, to;
+  test::TempDir from, to, carried;
   {
     auto save = engine::SaveStore::open(from / "save.db");
     auto settings = engine::SettingsStore::open(from / "settings.db");
     FillEveryKind(*save, *settings);
     ASSERT_TRUE(save->commit() && settings->commit());
-    engine::export_save_file(*save, *settings, from / "game.icsave");
+    engine::export_save_file(*save, *settings, carried / "game.icsave");
   }
   {
     // The other machine has a game of its own: none of it survives the import.
@@ -96,7 +96,7 @@ TEST(SaveFile, AGameWrittenToAFileAndReadBackIsTheSameGameOnDisk) {
     save->set_int("LikeKey", 99);
     settings->set_string("lastRewardTime", "yesterday");
     ASSERT_TRUE(save->commit() && settings->commit());
-    const auto file = engine::SaveFile::read(from / "game.icsave");
+    const auto file = engine::SaveFile::read(carried / "game.icsave");
     EXPECT_EQ(file.save_key_count(), 9u);
     EXPECT_EQ(file.settings_key_count(), 2u);
     file.apply_to(*save, *settings);

@@ -539,7 +539,8 @@ const UnreadableCase kUnreadableCases[] = {
      }},
 };
 
-const std::regex kAsideName(R"(save\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+// Dated in UTC, so that a clock put back never makes a later name sort before an earlier one.
+const std::regex kAsideName(R"(save\.db\.corrupt-\d{8}-\d{6}Z(-\d+)?)");
 
 TEST(StoreRecovery, UnreadableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
   for (const UnreadableCase& c : kUnreadableCases) {
