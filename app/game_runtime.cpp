@@ -58,9 +58,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     throw std::runtime_error(message);
   }
 
-  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{options.save_dir, options.content_dir,
-                                                                            options.deterministic, options.ads,
-                                                                            options.services, options.store});
+  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{
+      options.save_dir, options.content_dir, options.deterministic, options.ads, options.services, options.store});
   // Seeded once, before the first scene: every random choice of the run follows from the seed.
   seed_ = options.seed ? *options.seed : options.deterministic ? kHeadlessSeed : engine::fresh_seed();
   world().random().reseed(seed_);

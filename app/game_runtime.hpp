@@ -25,10 +25,10 @@ struct RuntimeOptions {
   // Ask the web time services for the time away (the window); off, the device clock is used
   // and nothing goes to the network (the headless runner).
   bool web_clock = false;
-  std::string web_clock_ca_file;    // trusted roots for the web clock instead of the system's
-  engine::LocalAdOptions ads;       // the local ad network's delays and switched-on failures
+  std::string web_clock_ca_file;          // trusted roots for the web clock instead of the system's
+  engine::LocalAdOptions ads;             // the local ad network's delays and switched-on failures
   engine::LocalServiceFailures services;  // the game services' and the review's failures
-  engine::LocalStoreOptions store;  // the local store: its dialog (the window) and failures
+  engine::LocalStoreOptions store;        // the local store: its dialog (the window) and failures
   // The seed of the game's random source; without one, a fixed seed when deterministic (every
   // headless run alike) and a fresh one otherwise.
   std::optional<std::uint64_t> seed;

@@ -178,7 +178,7 @@ class ScriptedPlatform final : public engine::Platform {
   const double step_;
   const unsigned long long slots_;
   std::vector<ScriptCommand> commands_;
-  std::size_t next_ = 0;               // the next timed command
+  std::size_t next_ = 0;                // the next timed command
   std::size_t next_frame_command_ = 0;  // the next frame-numbered one (timed ones are skipped)
   long long frames_ = 0;                // frames run so far
   std::set<engine::Key> held_keys_;

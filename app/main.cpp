@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
         return engine::parse_local_store_options(text, {}, &error) ? std::string{} : error;
       });
   auto* record = cli.add_option("--record", record_file,
-                                 "Write the session down to this file as it is played (input, frame steps, clock "
-                                 "and web answers, the random seed), for --replay");
+                                "Write the session down to this file as it is played (input, frame steps, clock "
+                                "and web answers, the random seed), for --replay");
   auto* replay = cli.add_option("--replay", replay_file,
                                 "Play a recorded session again without a window and print the hash of the final save "
                                 "and settings (run it on a copy of the save the session started from)")

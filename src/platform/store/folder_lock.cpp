@@ -27,8 +27,7 @@ std::unique_ptr<SaveFolderLock> SaveFolderLock::acquire(const fs::path& folder) 
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int why = errno;
-    throw StoreError("cannot lock the save folder " + quoted(folder) + ": " + quoted(file) + ": " +
-                     std::strerror(why));
+    throw StoreError("cannot lock the save folder " + quoted(folder) + ": " + quoted(file) + ": " + std::strerror(why));
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int why = errno;

@@ -61,7 +61,8 @@ constexpr KeyRange full_range_of() {
   if constexpr (std::is_same_v<T, int>)
     return {static_cast<double>(std::numeric_limits<int>::min()), static_cast<double>(std::numeric_limits<int>::max())};
   else if constexpr (std::is_same_v<T, float>)
-    return {-static_cast<double>(std::numeric_limits<float>::max()), static_cast<double>(std::numeric_limits<float>::max())};
+    return {-static_cast<double>(std::numeric_limits<float>::max()),
+            static_cast<double>(std::numeric_limits<float>::max())};
   else
     return {};
 }

@@ -707,7 +707,8 @@ void repair_companions(const fs::path& file, const std::string& name) {
 std::string why_not(const DbError& e, const fs::path& file) {
   if (!no_room_for(file, e)) return e.what();
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  return "the disk holding " + quoted(folder) + " is full (or the file may not grow any further); free some space and start again (" + e.what() + ")";
+  return "the disk holding " + quoted(folder) +
+         " is full (or the file may not grow any further); free some space and start again (" + e.what() + ")";
 }
 
 // A fresh, empty store at `file`. Failing here leaves the game nowhere to keep its data.

@@ -308,22 +308,23 @@ std::optional<std::string> misfit(const KeyInfo& key, const Value& value) {
   if (type_of(value) != key.type)
     return std::string("it holds ") + type_words(type_of(value)) + " where the game keeps " + type_words(key.type);
   if (const auto number = number_of(value); number && (*number < key.range.min || *number > key.range.max))
-    return "it holds " + number_text(*number) + ", outside the game's range of " + number_text(key.range.min) +
-           " to " + number_text(key.range.max);
+    return "it holds " + number_text(*number) + ", outside the game's range of " + number_text(key.range.min) + " to " +
+           number_text(key.range.max);
   return std::nullopt;
 }
 
 }  // namespace
 
+void refuse_export_into(const fs::path& save_folder, const fs::path& file) {
+  if (is_inside(file, save_folder))
+    throw SaveFileError("cannot export to " + quoted(file) + ": it is inside the save folder " + quoted(save_folder) +
+                            ", where it would be written over the game's own files; choose a file outside it",
+                        SaveFileError::Reason::inside_save_folder);
+}
+
 void export_save_file(const SaveStore& save, const SettingsStore& settings, const fs::path& file) {
-  for (const fs::path& store_file : {save.file(), TableAccess::table(settings).file()}) {
-    if (store_file.empty()) continue;
-    const fs::path folder = store_file.has_parent_path() ? store_file.parent_path() : fs::path(".");
-    if (is_inside(file, folder))
-      throw SaveFileError("cannot export to " + quoted(file) + ": it is inside the save folder " + quoted(folder) +
-                              ", where it would be written over the game's own files; choose a file outside it",
-                          SaveFileError::Reason::inside_save_folder);
-  }
+  for (const fs::path& store_file : {save.file(), TableAccess::table(settings).file()})
+    if (!store_file.empty()) refuse_export_into(store_file.has_parent_path() ? store_file.parent_path() : ".", file);
   // One key a line, so that the file reads (and compares) well as text.
   std::string text = "{";
   const char* separator = "\n ";
@@ -426,7 +427,8 @@ void SaveFile::check_against(const std::vector<KeyInfo>& declared) const {
         if (fits_one || why) break;
       }
       if (!fits_one && why)
-        throw SaveFileError(where_ + ": the " + label + " key '" + key + "' is refused: " + *why + "; nothing was changed");
+        throw SaveFileError(where_ + ": the " + label + " key '" + key + "' is refused: " + *why +
+                            "; nothing was changed");
     }
   }
 }
@@ -559,8 +561,8 @@ std::optional<std::time_t> stamp_time(std::string_view stamp) {
 void mark_damage(const fs::path& save_file, const fs::path& aside) {
   const auto backups = list(save_file);
   std::ofstream out(damage_mark(save_file), std::ios::trunc);
-  out << aside.filename().string() << '\n' << (backups.empty() ? std::string() : backups.front().filename().string())
-      << '\n';
+  out << aside.filename().string() << '\n'
+      << (backups.empty() ? std::string() : backups.front().filename().string()) << '\n';
   out.flush();
   if (!out)
     log::warning("cannot mark the damaged save beside " + quoted(save_file) +

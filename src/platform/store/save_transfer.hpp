@@ -57,6 +57,9 @@ inline constexpr int kSaveFileVersion = 1;
 // A file inside the save's own folder (the save itself, its companions, the ledger, anything
 // there, by its real path) is refused: the file would be written over the game it holds.
 void export_save_file(const SaveStore& save, const SettingsStore& settings, const std::filesystem::path& file);
+// The same refusal on its own, before any store is opened: throws SaveFileError when `file` is
+// inside `save_folder` (by their real paths).
+void refuse_export_into(const std::filesystem::path& save_folder, const std::filesystem::path& file);
 
 // A save file read and checked in full; nothing is changed until apply_to.
 class SaveFile {
