@@ -9,6 +9,7 @@
 #include <set>
 
 #include "balance_trace.hpp"
+#include "exit_codes.hpp"
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
@@ -215,9 +216,14 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   loop.fatal_error = [&runtime] { return runtime.load_error(); };
   loop.stop_when_not_saving = true;
   StopSignals stop_signals;
-  const int exit_code = engine::run_frames(world, *platform, loop);
+  int exit_code = engine::run_frames(world, *platform, loop);
   if (g_stop_signal != 0) engine::log::info("headless: stopped by signal " + std::to_string(g_stop_signal));
   print_run_summary(runtime, out);
+  std::string why;
+  if (trace && !trace->finish(why)) {
+    std::cerr << "error: " << why << '\n';
+    exit_code = exit_code::kError;
+  }
   return exit_code;
 }
 

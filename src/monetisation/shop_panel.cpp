@@ -124,7 +124,9 @@ bool ShopPanel::TutorialComplete() const {
 void ShopPanel::start() {
   Show(noAdsPanel, false);
   if (TutorialComplete()) {
-    SetVIPDisplayCounter(VIPDisplayCounter() + 1);
+    // Counted up to the key's top and no further: a counter at its end must not wrap round.
+    const int counted = VIPDisplayCounter();
+    SetVIPDisplayCounter(counted >= save_keys::Vip.range().max ? counted : counted + 1);
     if (!HasVip() && vip % 2 == 0)
       invoke("OpenVIPPanel", offerDelay, [this] {
         engine::log::info("shop: the start-up offer of VIP");

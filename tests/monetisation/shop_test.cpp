@@ -4,6 +4,8 @@
 // once, and confirmed only once the credit is saved.
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -234,6 +236,19 @@ TEST(Shop, ANewPlayerInTheTutorialIsOfferedNothingAndTheCounterWaits) {
   EXPECT_EQ(h.save().get_int("VIP", 0), 3);
   for (const char* panel : {"Canvas/VipPanel", "Canvas/NoAdsPanel"})
     EXPECT_FALSE(h.object(panel).active_in_hierarchy());
+}
+
+// The offer counter stops at the top of its range: a save that brought it there (or past it,
+// from before the range was kept) never wraps it round.
+TEST(Shop, TheOfferCounterStopsAtTheTopOfItsRange) {
+  const int top = static_cast<int>(game::save_keys::Vip.range().max);
+  for (int stored : {top - 1, top, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(stored);
+    test::SceneHarness h(test::HarnessOptions{.startup_offers = true});
+    h.save().set_int("VIP", stored);
+    maptest::LoadMap(h);
+    EXPECT_EQ(h.save().get_int("VIP", 0), stored == top - 1 ? top : stored);
+  }
 }
 
 // A purchase the store refuses pays nothing, in this run or the next. Refused or cancelled,

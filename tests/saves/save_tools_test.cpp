@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 
+#include "core/currency_manager.hpp"
+#include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "saves/save_keys.hpp"
@@ -19,6 +24,7 @@
 namespace {
 
 using namespace maptest;
+namespace fs = std::filesystem;
 
 // The notation is the formatter's, across worlds: each test leaves the default behind.
 struct DefaultNotationAfter {
@@ -172,6 +178,82 @@ TEST(SaveTools, TheSaveFilePanelExportsAndImportsThroughItsPathPrompt) {
   h.step();
   EXPECT_EQ(Likes().amount, 777);
   EXPECT_EQ(replaced, 1);
+}
+
+// The path prompt says what is wrong in the player's words: a file that is not there, and a
+// target among the game's own files, which is refused and changes none of them.
+TEST(SaveTools, ThePathPromptSaysAFileIsMissingAndRefusesAnExportIntoTheSaveFolder) {
+  test::TempDir dir;
+  test::HarnessOptions options;
+  options.save_dir = dir / "game";
+  test::SceneHarness h(options);
+  LoadMap(h);
+  h.object("Canvas/SettingsPanel").set_active(true);
+  h.step();
+  h.click("Canvas/SettingsPanel/Card/SaveFile");
+  auto& path = h.component<engine::InputField>("Canvas/SaveFilePanel/Card/Path");
+  const fs::path offered = path.text();
+  EXPECT_EQ(offered.parent_path(), dir.path()) << "the prompt starts beside the save folder, not in it";
+
+  path.set_text((dir / "nowhere.icsave").string());
+  h.click("Canvas/SaveFilePanel/Card/Import");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "That file does not exist: nothing was changed");
+
+  h.world().flush_stores();
+  std::ifstream in(dir / "game" / "save.db", std::ios::binary);
+  const std::string save_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const fs::path& target : {dir / "game" / "save.db", dir / "game" / "store.db", dir / "game" / "x.icsave"}) {
+    SCOPED_TRACE(target.string());
+    path.set_text(target.string());
+    h.click("Canvas/SaveFilePanel/Card/Export");
+    EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "That file is inside the save folder: choose one outside it");
+  }
+  std::ifstream again(dir / "game" / "save.db", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), save_bytes);
+  EXPECT_FALSE(fs::exists(dir / "game" / "x.icsave"));
+  path.set_text(offered.string());
+  h.click("Canvas/SaveFilePanel/Card/Export");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Your game is in the file");
+}
+
+// The game's own declarations decide what an import may bring: a game exported as it plays
+// reads back, and a balance of the wrong type or a counter beyond its range does not.
+TEST(SaveTools, AnImportIsCheckedAgainstTheKeysTheGameDeclares) {
+  test::TempDir dir;
+  {
+    test::SceneHarness h;
+    LoadMap(h);
+    Likes().SetCurrencyAmount(321);
+    h.run_for(2);
+    if (auto* currencies = game::GameManager::Instance().currencyManager.get()) currencies->SaveCurrencies();
+    engine::export_save_file(h.save(), h.settings(), dir / "played.icsave");
+  }
+  EXPECT_NO_THROW(game::ReadSaveFile(dir / "played.icsave"));
+
+  struct Case {
+    const char* name;
+    void (*spoil)(engine::SaveStore&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"gold as text", [](engine::SaveStore& s) { s.set_string("GoldKey", "lots"); }, "'GoldKey'"},
+      {"gold below nothing", [](engine::SaveStore& s) { s.set_float("GoldKey", -1e30f); }, "'GoldKey'"},
+      {"the offer counter at the top of an int",
+       [](engine::SaveStore& s) { s.set_int("VIP", std::numeric_limits<int>::max()); }, "'VIP'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto save = engine::SaveStore::open_in_memory();
+    auto settings = engine::SettingsStore::open_in_memory();
+    c.spoil(*save);
+    engine::export_save_file(*save, *settings, dir / "spoilt.icsave");
+    try {
+      game::ReadSaveFile(dir / "spoilt.icsave");
+      ADD_FAILURE() << "read a file the game cannot use";
+    } catch (const engine::SaveFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

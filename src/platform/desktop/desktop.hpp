@@ -61,4 +61,9 @@ struct Options {
 // frame statistics.
 std::unique_ptr<Platform> open_window(World& world, const Options& options);
 
+// Shows `message` in a message box of its own (no game window needed), for a start the game
+// refuses before its window opens. Returns once the player closes it; false when no box could
+// be shown (no display), and the caller's standard-error line is all there is.
+bool show_error_box(const std::string& title, const std::string& message);
+
 }  // namespace engine::desktop

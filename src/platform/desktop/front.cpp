@@ -464,4 +464,8 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   return std::make_unique<WindowPlatform>(options, content, std::move(w));
 }
 
+bool show_error_box(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 }  // namespace engine::desktop
