@@ -431,9 +431,8 @@ fs::path move_aside(const fs::path& file, std::string_view label) {
   return aside;
 }
 
-<<<<<<< HEAD
 namespace {
-=======
+
 // Whether a failed write of the store at `file` met a full disk or the file-size limit. SQLite
 // reports many of those as a plain I/O error (growing the -shm index, say), and the operating
 // system's error number does not survive its clean-up reliably, so the disk itself is asked.
@@ -458,7 +457,6 @@ bool no_room_for(const fs::path& file, const DbError& e) {
   }
   return false;
 }
->>>>>>> fix-saves
 
 // What the operating system or SQLite said, sorted into what the player can be told.
 WriteProblem::Kind classify(const DbError& e, const fs::path& file) {
