@@ -128,6 +128,10 @@ class ShopPanel : public engine::Component {
   void Notify(const char* term);
   // Whether the first-run tutorial has been completed.
   bool TutorialComplete() const;
+  // Schedules a start-up offer under `name` (the name its schedule is known by); it waits
+  // while the welcome-back panel has income to claim.
+  void OfferAtStart(const std::string& name, const std::string& what, void (ShopPanel::*open)(), float delay);
+  static constexpr float kOfferRecheckSeconds = 0.25f;
 
   std::optional<std::string> pendingProduct_;
 };

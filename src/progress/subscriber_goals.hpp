@@ -46,6 +46,8 @@ class SubscriberManager : public engine::Component {
   engine::Ref<engine::Slider> subscribeSlider;
   engine::Ref<engine::Button> openRewardPanelButton;
   engine::Ref<engine::Animator> subscriberIconAnimator;
+  // The goal button's own cue: its "ReachedGoal" animation runs while a reached goal waits.
+  engine::Ref<engine::Animator> rewardButtonAnimator;
   int currentGoal = 0;
   float min = 0;
   float max = 0;
@@ -73,13 +75,19 @@ class SubscriberManager : public engine::Component {
     f.add("subscriberGoals", &SubscriberManager::subscriberGoals)
         .add("subscribeSlider", &SubscriberManager::subscribeSlider)
         .add("openRewardPanelButton", &SubscriberManager::openRewardPanelButton)
-        .add("subscriberIconAnimator", &SubscriberManager::subscriberIconAnimator);
+        .add("subscriberIconAnimator", &SubscriberManager::subscriberIconAnimator)
+        .add("rewardButtonAnimator", &SubscriberManager::rewardButtonAnimator)
+        .optional();
   }
 
  protected:
   void awake() override;
+  void late_update() override { ShowGoalCue(); }
 
  private:
+  // The icon and the button celebrate while a reached goal waits to be claimed and its reward
+  // panel is not open: also after the panel was put away with the back key.
+  void ShowGoalCue();
   engine::Connection sliderListener_;
 };
 
