@@ -1,8 +1,9 @@
 #pragma once
 // Subscriber goals. Subscribers grow only up to the current goal's threshold; there they stop
-// exactly, the goal button lights up and the subscriber icon celebrates. The button opens the
-// reward panel; granting pays the goal's dollars (plus the gameplay bonus) and moves on to the
-// next goal, whose bar starts where the last one ended. Only the goal index is stored.
+// exactly, the goal button lights up and, with the subscriber icon, celebrates until the goal is
+// claimed. The button opens the reward panel; granting pays the goal's dollars (plus the
+// gameplay bonus) and moves on to the next goal, whose bar starts where the last one ended.
+// Only the goal index is stored.
 //
 // Once the last goal of the table has been claimed it stays the final goal: subscribers hold at
 // its threshold, the bar stays full, and no goal can be claimed again.
