@@ -129,9 +129,9 @@ void IncomeManager::start() {
 
 engine::Routine IncomeManager::EarningRoutine() {
   co_await engine::wait_seconds(1);
-  const float interval = EarningInterval();
   while (isEarning) {
-    co_await engine::wait_real_seconds(interval);
+    // Read at every wait: a level of the earning-speed upgrade bought now shortens the next one.
+    co_await engine::wait_real_seconds(EarningInterval());
     EarnStep();
   }
 }

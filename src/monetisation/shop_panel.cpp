@@ -6,6 +6,7 @@
 #include "income/save_keys.hpp"
 #include "monetisation/in_app_purchasing.hpp"
 #include "monetisation/save_keys.hpp"
+#include "offline/idle_income.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "side_income/piggy_bank.hpp"
@@ -127,17 +128,9 @@ void ShopPanel::start() {
     // Counted up to the key's top and no further: a counter at its end must not wrap round.
     const int counted = VIPDisplayCounter();
     SetVIPDisplayCounter(counted >= save_keys::Vip.range().max ? counted : counted + 1);
-    if (!HasVip() && vip % 2 == 0)
-      invoke("OpenVIPPanel", offerDelay, [this] {
-        engine::log::info("shop: the start-up offer of VIP");
-        OpenVIPPanel();
-      });
+    if (!HasVip() && vip % 2 == 0) OfferAtStart("OpenVIPPanel", "VIP", &ShopPanel::OpenVIPPanel, offerDelay);
     // The no-ads offer comes also to a player who owns no-ads already.
-    if (vip % 2 == 1)
-      invoke("OpenNoAds", offerDelay, [this] {
-        engine::log::info("shop: the start-up offer of no-ads");
-        OpenNoAds();
-      });
+    if (vip % 2 == 1) OfferAtStart("OpenNoAds", "no-ads", &ShopPanel::OpenNoAds, offerDelay);
   }
   Connect(closeNoAds, [this] { CloseNoAds(); });
   Connect(OpenButton, [this] { OpenPanel(); });
@@ -158,6 +151,19 @@ void ShopPanel::start() {
   Connect(vipPurchaseButton, [this] { GetVIP(); });
   Connect(piggyButton, [this] { GetPiggyBank(); });
   ShowOwnership();
+}
+
+void ShopPanel::OfferAtStart(const std::string& name, const std::string& what, void (ShopPanel::*open)(), float delay) {
+  invoke(name, delay, [this, name, what, open] {
+    // The welcome-back panel is answered first: an offer opened beside it would sit under it,
+    // and the back key meant for the offer would claim the offline income instead.
+    if (auto* welcome = world().find_first<IdleIncomePanel>(); welcome && welcome->HasPendingIncome()) {
+      OfferAtStart(name, what, open, kOfferRecheckSeconds);
+      return;
+    }
+    engine::log::info("shop: the start-up offer of " + what);
+    (this->*open)();
+  });
 }
 
 // --- the window and the offers ----------------------------------------------------------------

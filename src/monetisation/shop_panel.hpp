@@ -142,6 +142,10 @@ class ShopPanel : public engine::Component {
   void ShowOwned(const engine::Ref<engine::Button>& button, bool owned);
   // Whether the first-run tutorial has been completed.
   bool TutorialComplete() const;
+  // Schedules a start-up offer under `name` (the name its schedule is known by); it waits
+  // while the welcome-back panel has income to claim.
+  void OfferAtStart(const std::string& name, const std::string& what, void (ShopPanel::*open)(), float delay);
+  static constexpr float kOfferRecheckSeconds = 0.25f;
 
   std::optional<std::string> pendingProduct_;
   // The term each owned-or-for-sale button's label reads while the product is for sale.

@@ -1,5 +1,6 @@
 #include "saves/save_tools.hpp"
 
+#include <limits>
 #include <vector>
 
 #include "core/currency_manager.hpp"
@@ -81,7 +82,20 @@ void SaveTools::start() {
   }
   if (restoreText)
     restoreText->text = Tr(world(), "saves.restore_offer", {{"date", engine::save_backups::date_of(*offeredBackup_)}});
-  if (restorePanel) restorePanel->set_active(true);
+  if (restorePanel) {
+    // The offer comes before anything a fresh save asks (who runs the channel, the language,
+    // the story): on top of them, under the notices only, which stay the canvas's last child.
+    ShowOnTop(*restorePanel);
+    restorePanel->set_active(true);
+  }
+}
+
+void SaveTools::ShowOnTop(engine::GameObject& panel) {
+  const auto last = std::numeric_limits<std::size_t>::max();
+  panel.set_sibling_index(last);
+  if (auto* notifier = GameManager::Instance().notifier.get();
+      notifier && notifier->game_object().parent() == panel.parent())
+    notifier->game_object().set_sibling_index(last);
 }
 
 void SaveTools::OpenSavePanel() {

@@ -101,6 +101,8 @@ class SaveTools : public engine::Component {
   // Ends the map as it runs (nothing of it may write the old game over the new one), commits
   // the replaced stores and starts again from the boot scene.
   void RestartOnReplacedSave();
+  // Puts the panel above its siblings, below the notices.
+  static void ShowOnTop(engine::GameObject& panel);
   std::optional<std::filesystem::path> offeredBackup_;
 };
 

@@ -161,6 +161,7 @@ void TutorialManager::PointAt(engine::GameObject* target) {
 void TutorialManager::ShowSentence(std::string term) {
   sentenceTerm_ = std::move(term);
   if (auto* text = tutorialText.get()) text->text = sentenceTerm_.empty() ? std::string{} : Tr(world(), sentenceTerm_);
+  if (auto* bubble = sentenceBubble.get()) bubble->set_active(!sentenceTerm_.empty());
 }
 
 void TutorialManager::update() {

@@ -145,6 +145,33 @@ TEST(SaveTools, ADamagedSaveOffersTheNewestBackupAndRestoringItBringsTheGameBack
   EXPECT_FALSE(h.object("Canvas/RestorePanel").active_self()) << "asked once";
 }
 
+// A damaged save starts a fresh one, which asks a new player who runs the channel: the restore
+// offer is answered first, on top of that question (a covered button cannot be clicked).
+TEST(SaveTools, TheRestoreOfferSitsAboveTheNewPlayersQuestions) {
+  test::TempDir dir;
+  test::HarnessOptions options;
+  options.save_dir = dir.path();
+  {
+    test::SceneHarness h(options);
+    h.save().set_float("LikeKey", 4321);
+  }
+  { test::SceneHarness h(options); }
+  std::ofstream(dir / "save.db", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+
+  options.first_run = true;
+  options.tutorial_done = false;
+  options.story_seen = false;
+  test::SceneHarness h(options);
+  LoadMap(h);
+  ASSERT_TRUE(h.object("Canvas/GenderPanel").active_self()) << "the fresh save asks who runs the channel";
+  ASSERT_TRUE(h.object("Canvas/RestorePanel").active_self());
+  h.click("Canvas/RestorePanel/Card/Restore");
+  ASSERT_TRUE(h.run_until([&] { return h.world().active_scene().build_index == 1 && h.find("Systems"); }, 30));
+  h.step();
+  EXPECT_EQ(Likes().amount, 4321);
+  EXPECT_FALSE(h.object("Canvas/GenderPanel").active_self()) << "the restored save has its host";
+}
+
 // The settings' save-file panel as the player uses it: export to the typed path, a bad file
 // refused in words with the game playing on, and an import that starts the game again from the
 // file's save.

@@ -23,6 +23,7 @@ constexpr const char* kProperty = "Canvas/Hud/Property";
 constexpr const char* kHouseBuy = "Canvas/UpgradePanel/Card/Row1/Buy";
 constexpr const char* kClose = "Canvas/UpgradePanel/Card/Close";
 constexpr const char* kSentence = "Canvas/TutorialOverlay/Sentence/Text";
+constexpr const char* kBubble = "Canvas/TutorialOverlay/Sentence";
 
 test::HarnessOptions NewToTheTutorial() {
   test::HarnessOptions options;
@@ -88,13 +89,15 @@ TEST(Tutorial, ANewPlayerIsGuidedFromTheFirstTapToTheFirstPurchaseAndTheEndIsSto
   const Step steps[] = {
       {kExchange, "Tap on this button to upgrade your propreties", kProperty},
       {kProperty, "Tap on this button to upgrade your house with more upgrades you get more likes", kHouseBuy},
-      {kHouseBuy, "", kClose},
+      {kHouseBuy, "", kClose},  // the last step has no sentence, and shows no empty bubble
   };
+  EXPECT_TRUE(Shown(h, kBubble));
   for (const auto& step : steps) {
     SCOPED_TRACE(step.press);
     h.click(step.press);
     h.step();
     EXPECT_EQ(h.text(kSentence), step.sentence);
+    EXPECT_EQ(Shown(h, kBubble), *step.sentence != '\0');
     ExpectPointsAt(h, step.next_target);
     EXPECT_FALSE(h.save().get_bool("TutorialOverlay", false));
   }
