@@ -30,7 +30,26 @@ wait_for_log() {
 stddev() { identify -format '%[fx:standard_deviation]' "$1"; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/' || true; }
-saved() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
+saved() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'" 2>/dev/null || true; }
+# Every step waits for what it brings about (a stored key, a log line, a changed screen) rather
+# than for a span of time: on a busy machine a frame may take a second, and a press and its
+# release may come in one frame.
+wait_until() {
+  local what=$1 limit=$2 deadline=$((SECONDS + $2))
+  shift 2
+  until "$@"; do
+    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for $what"
+    ((SECONDS < deadline)) || fail "$what did not happen within $limit s"
+    sleep 0.1
+  done
+}
+saved_is() { [[ "$(saved "$1")" == "$2" ]]; }
+logged_times() { (($(grep -cF -- "$1" "$WORK/save/idle-channel.log" 2>/dev/null || true) >= $2)); }
+# shot NAME BEFORE MIN: takes NAME.png once it differs from BEFORE.png by at least MIN (RMSE).
+shot_changed() {
+  import -window "$WID" "$WORK/$1.png" 2>/dev/null && at_least "$(rmse "$WORK/$2.png" "$WORK/$1.png")" "$3"
+}
+shot() { wait_until "the screen for $1.png" 60 shot_changed "$1" "$2" "$3"; }
 
 "$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!
@@ -38,39 +57,49 @@ wait_for_log 'scene "map1" is on screen' 45
 WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
 [[ -n "$WID" ]] || fail "no window called Idle Channel"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
-click_logical() {
-  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
-  sleep 0.4
-}
-sleep 0.5
+click_logical() { xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1; }
+drawn() { import -window "$WID" "$WORK/$1.png" 2>/dev/null && at_least "$(stddev "$WORK/$1.png")" 0.05; }
 # The host (him), then the language (OK): the story of Paris begins.
+wait_until "the host panel on the screen" 60 drawn start
 click_logical 760 960
+wait_until "the host choice" 60 saved_is Gender 1
+import -window "$WID" "$WORK/language.png"
 click_logical 540 1220
-import -window "$WID" "$WORK/story1.png"
+wait_until "the story's first line" 60 logged_times 'translationKey Map1ActiveCutscene1Dialouge1' 1
+shot story1 language 0.03
 click_logical 540 1720
-import -window "$WID" "$WORK/story2.png"
+wait_until "the story's second line" 60 logged_times 'translationKey Map1ActiveCutscene1Dialouge2' 1
+shot story2 story1 0.03
 click_logical 540 1720
+wait_until "the story's third line" 60 logged_times 'translationKey Map1ActiveCutscene1Dialouge3' 1
 click_logical 540 1720
-# The privacy panel was under the story: 16 or older.
+wait_until "the story's end" 60 saved_is 1Active 1
+# The privacy panel was under the story: 16 or older. A quick click on its answer hides the
+# panel, and must not count as the first press on the room.
+import -window "$WID" "$WORK/privacy.png"
 click_logical 540 1130
-import -window "$WID" "$WORK/hint.png"
+wait_until "the privacy answer" 60 saved_is isWaitingForPrivacy 0
+shot hint privacy 0.01
+[[ -z "$(saved Tutorial)" ]] || fail "the privacy answer counted as the first press on the room"
 
-# The first press on the room ends the tap phase; its release opens the overlay.
+# The first press on the room ends the tap phase; its release opens the overlay. The finger
+# stays down a while, earning the likes the exchange step spends.
 xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 2 / 3)) mousedown 1
+wait_until "the first press on the room" 60 saved_is Tutorial 1
 sleep 7
 xdotool mouseup 1
-sleep 0.5
-import -window "$WID" "$WORK/step1.png"
+# The overlay darkens the room: the first step looks unlike the room with the hint alone.
+wait_until "the overlay after the first press on the room" 60 shot_changed step1 hint 0.05
 click_logical 540 1615
-import -window "$WID" "$WORK/step2.png"
+shot step2 step1 0.01
 click_logical 756 1780
-sleep 0.4
-import -window "$WID" "$WORK/step3.png"
+shot step3 step2 0.01
 click_logical 650 765
+wait_until "the house's first level" 60 saved_is House 1
 import -window "$WID" "$WORK/step4.png"
 click_logical 960 390
-sleep 0.4
-import -window "$WID" "$WORK/done.png"
+wait_until "the tutorial's end" 60 saved_is TutorialOverlay 1
+wait_until "the panel and the overlay closing" 60 shot_changed done step3 0.05
 xdotool key --window "$WID" ctrl+q
 wait_for_exit 15
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
