@@ -85,6 +85,7 @@ TEST(Review, APlayerPromptedOnceIsAskedAgainButSeesNoCard) {
     h.step(4);
     EXPECT_EQ(review.requests(), requests + 1) << "the game still asks";
     EXPECT_EQ(review.prompts_shown(), shown);
+    EXPECT_EQ(review.prompts_withheld(), 1);
     EXPECT_FALSE(engine::ModalOverlay::is_showing(h.world())) << "no card over the game";
     EXPECT_EQ(h.settings().get_int("Rated", 0), 1);
   }

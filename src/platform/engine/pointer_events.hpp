@@ -96,12 +96,11 @@ class PointerEvents {
   template <class Hit>
   void for_each_hit(World& world, Vec2 point, Hit&& hit) const;
   GameObject* handler_object(World& world, Vec2 point) const;
+  void take_back_key(World& world, InputState& input);
 
   mutable std::vector<Candidate> candidates_;
   mutable const World* candidates_world_ = nullptr;
   mutable unsigned long long candidates_version_ = 0;
-  void take_back_key(World& world, InputState& input);
-
   Ref<GameObject> pressed_;
   Ref<Component> focused_;
   bool over_interface_ = false;
