@@ -9,6 +9,7 @@
 #include "platform/services/log.hpp"
 #include "platform/services/web_requests.hpp"
 #include "platform/widgets/save_notice.hpp"
+#include "services/save_keys.hpp"
 
 namespace app {
 
@@ -58,8 +59,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     throw std::runtime_error(message);
   }
 
+  engine::LocalServiceFailures services = options.services;
+  // A store prompts a player for a rating once; the local one learns that from the game's record.
+  services.review.rated_key = game::save_keys::Rated;
   engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{
-      options.save_dir, options.content_dir, options.deterministic, options.ads, options.services, options.store});
+      options.save_dir, options.content_dir, options.deterministic, options.ads, services, options.store});
   // Seeded once, before the first scene: every random choice of the run follows from the seed.
   seed_ = options.seed ? *options.seed : options.deterministic ? kHeadlessSeed : engine::fresh_seed();
   world().random().reseed(seed_);

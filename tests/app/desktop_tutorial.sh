@@ -28,9 +28,11 @@ click_on 540 1720 CutscenePanel/Window/Next
 shot story2
 click_on 540 1720 CutscenePanel/Window/Next
 click_on 540 1720 CutscenePanel/Window/Next
-# The privacy panel was under the story: 16 or older.
+# The privacy panel was under the story: 16 or older. A quick click on its answer hides the
+# panel, and must not count as the first press on the room.
 click_on 540 1130 PrivacyPanel/Card/Accept
 shot hint
+[[ -z "$(saved Tutorial)" ]] || fail "the privacy answer counted as the first press on the room"
 
 # The first press on the room ends the tap phase; it is held until the likes pay for the
 # house's first level (45), and its release opens the overlay.

@@ -60,38 +60,67 @@ TEST(Notation, TheSettingsRowChangesEveryShownAmountButNotTheCountsAndIsKeptAcro
   EXPECT_EQ(h.text("Canvas/Hud/Dollars/Amount"), "12.35e6");
 }
 
-TEST(QuickMute, OneTapSilencesSoundAndMusicTogetherAndTheNextBringsBothBackAcrossARestart) {
-  test::SceneHarness h;
-  LoadMap(h);
-  auto shown = [&](const char* path) { return h.component<engine::Image>(path).color.a; };
+// One tap silences sound and music together; the next gives back the two switches as the
+// player had set them, also when the game was restarted in between. Both switched off in the
+// settings panel (nothing for the quick mute to give back), the tap turns both on.
+TEST(QuickMute, OneTapSilencesBothAndTheNextGivesBackTheSwitchesAsTheyWereAcrossARestart) {
+  struct Case {
+    const char* name;
+    bool sfx, music;          // as the settings panel left them
+    bool backSfx, backMusic;  // after the second tap
+  };
+  const Case cases[] = {
+      {"music off in the settings", true, false, true, false},
+      {"sound off in the settings", false, true, false, true},
+      {"both on", true, true, true, true},
+  };
   const char* kIcon = "Canvas/Hud/QuickMute";
   const char* kSoundToggle = "Canvas/SettingsPanel/Card/Sound/Toggle";
   const char* kMusicToggle = "Canvas/SettingsPanel/Card/Music/Toggle";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SceneHarness h;
+    LoadMap(h);
+    auto shown = [&](const char* path) { return h.component<engine::Image>(path).color.a; };
+    if (!c.sfx) Audio().ToggleAudio();
+    if (!c.music) Audio().ToggleBGMusic();
+    h.click(kIcon);
+    EXPECT_FALSE(Audio().isSFXOn);
+    EXPECT_FALSE(Audio().isMusicOn);
+    EXPECT_FALSE(game::save_keys::Sfx.get(h.save()));
+    EXPECT_FALSE(game::save_keys::Music.get(h.save()));
+    EXPECT_EQ(shown(kSoundToggle), 0.5f);
+    EXPECT_EQ(shown(kMusicToggle), 0.5f);
+    EXPECT_EQ(shown(kIcon), 0.5f);
 
-  // Music already off, sound on: the tap turns the one still on off.
+    h.reopen_stores();
+    LoadMap(h);
+    EXPECT_FALSE(Audio().isSFXOn);
+    EXPECT_FALSE(Audio().isMusicOn);
+    EXPECT_EQ(shown(kIcon), 0.5f);
+    h.click(kIcon);
+    EXPECT_EQ(Audio().isSFXOn, c.backSfx);
+    EXPECT_EQ(Audio().isMusicOn, c.backMusic);
+    EXPECT_EQ(game::save_keys::Sfx.get(h.save()), c.backSfx);
+    EXPECT_EQ(game::save_keys::Music.get(h.save()), c.backMusic);
+    EXPECT_EQ(Audio().bgAudioSource->is_playing(), c.backMusic);
+    EXPECT_EQ(shown(kSoundToggle), c.backSfx ? 1.0f : 0.5f);
+    EXPECT_EQ(shown(kMusicToggle), c.backMusic ? 1.0f : 0.5f);
+    EXPECT_EQ(shown(kIcon), 1.0f);
+
+    // Given back, the quick mute holds nothing more: muting and unmuting again gives the same.
+    h.click(kIcon);
+    h.click(kIcon);
+    EXPECT_EQ(Audio().isSFXOn, c.backSfx);
+    EXPECT_EQ(Audio().isMusicOn, c.backMusic);
+  }
+  test::SceneHarness h;
+  LoadMap(h);
+  Audio().ToggleAudio();
   Audio().ToggleBGMusic();
   h.click(kIcon);
-  EXPECT_FALSE(Audio().isSFXOn);
-  EXPECT_FALSE(Audio().isMusicOn);
-  EXPECT_FALSE(game::save_keys::Sfx.get(h.save()));
-  EXPECT_FALSE(game::save_keys::Music.get(h.save()));
-  EXPECT_EQ(shown(kSoundToggle), 0.5f);
-  EXPECT_EQ(shown(kMusicToggle), 0.5f);
-  EXPECT_EQ(shown(kIcon), 0.5f);
-
-  h.reopen_stores();
-  LoadMap(h);
-  EXPECT_FALSE(Audio().isSFXOn);
-  EXPECT_FALSE(Audio().isMusicOn);
-  EXPECT_EQ(shown(kIcon), 0.5f);
-  h.click(kIcon);
-  EXPECT_TRUE(Audio().isSFXOn);
+  EXPECT_TRUE(Audio().isSFXOn) << "both off in the settings: the tap turns both on";
   EXPECT_TRUE(Audio().isMusicOn);
-  EXPECT_TRUE(game::save_keys::Sfx.get(h.save()));
-  EXPECT_TRUE(game::save_keys::Music.get(h.save()));
-  EXPECT_EQ(shown(kSoundToggle), 1.0f);
-  EXPECT_EQ(shown(kMusicToggle), 1.0f);
-  EXPECT_EQ(shown(kIcon), 1.0f);
 }
 
 TEST(SaveTools, TheMapStartAfterAnImportRunsTheReplacedSaveHookOnce) {
