@@ -11,7 +11,7 @@
 # define `fail` before calling these, or take the one below.
 
 need_window_tools() {
-  if ! "$BIN" --help | grep -q -- --window-size; then
+  if ! "$BIN" --help | grep -- --window-size >/dev/null; then
     echo "skipped: this build has no window"
     exit 0
   fi
