@@ -9,18 +9,23 @@ PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test fuzz deps build-release build-test bench tidy format format-check tsan check-generated balance \
+.PHONY: run test fuzz deps deps-develop build-release build-test bench tidy format format-check tsan check-generated balance \
 	balance-check package package-check clean
 
+# A player's build installs only what the game needs; everything else also installs the tools
+# of the tests, lints, fuzzing and the package.
 deps:
-	./scripts/install-deps.sh
+	./scripts/install-deps.sh player
+
+deps-develop:
+	./scripts/install-deps.sh develop
 
 # The game alone: a player's build compiles no tests or benchmarks.
 build-release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target idle-channel
 
-build-test: deps
+build-test: deps-develop
 	cmake --preset $(PRESET_TEST)
 	cmake --build --preset $(PRESET_TEST) -j $(JOBS)
 
@@ -30,12 +35,12 @@ run: build-release
 test: build-test
 	ctest --preset $(PRESET_TEST) -j $(JOBS) --no-tests=error
 
-fuzz: deps
+fuzz: deps-develop
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
 
-bench: build-release
+bench: build-release deps-develop
 	cmake --build --preset release -j $(JOBS)
 	for b in build/release/bench/bench_*; do $$b; done
 	bash bench/headless.sh build/release/idle-channel
@@ -43,7 +48,7 @@ bench: build-release
 
 # The tests whose work runs off the frame thread (scene preparation, the store), under
 # ThreadSanitizer.
-tsan: deps
+tsan: deps-develop
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
@@ -56,25 +61,26 @@ tidy: build-test
 CXX_FILES = $(shell git ls-files '*.cpp' '*.hpp')
 format:
 	clang-format -i $(CXX_FILES)
-format-check:
+format-check: deps-develop
 	clang-format --dry-run -Werror $(CXX_FILES)
 
 # The generated content (balance tables, sounds, sprites) is what its generators write today.
-check-generated:
+check-generated: deps-develop
 	python3 tools/balance/balance.py check
 	python3 tools/make_sounds.py --check
 	for m in items maps ui boosters offers side_income story shop tasks icon; do python3 tools/art/$$m.py --check >/dev/null || exit 1; done
 
 # The balance report: the release build plays the shipped content headless (tools/balance/report.py).
-balance: build-release
+balance: build-release deps-develop
 	python3 tools/balance/report.py write
 
 # CI's quick look at the same play: fails on a long stretch with nothing affordable or a broken run.
-balance-check: build-release
+balance-check: build-release deps-develop
 	python3 tools/balance/report.py check
 
 # The Debian package of the release build, and CI's check of what it installs (scripts/check-package.sh).
-package: build-release
+package: build-release deps-develop
+	cmake --build --preset release -j $(JOBS) --target package-docs
 	cd build/release && cpack -B package
 	ls -l build/release/package/*.deb
 

@@ -24,14 +24,20 @@ std::filesystem::path default_content_dir() {
   if (const char* dir = std::getenv("IDLE_CHANNEL_CONTENT"); dir && *dir) return dir;
   // An installed game keeps its content beside its own prefix: /usr/games/idle-channel reads
   // /usr/share/games/idle-channel/content, wherever the prefix was moved to. A build that was
-  // never installed has no such folder and reads the source tree's.
+  // never installed finds the source tree's through the link the build put beside it, so no
+  // builder's path is written into the program.
   std::error_code ec;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path installed = installed_content_dir(executable);
-    if (std::filesystem::is_directory(installed, ec)) return installed;
+  if (ec) return "content";
+  const std::filesystem::path installed = installed_content_dir(executable);
+  if (std::filesystem::is_directory(installed, ec)) return installed;
+  const std::filesystem::path built = executable.parent_path() / "content";
+  if (std::filesystem::is_directory(built, ec)) {
+    const std::filesystem::path real = std::filesystem::canonical(built, ec);
+    return ec ? built : real;
   }
-  return IDLE_CHANNEL_SOURCE_CONTENT;
+  // Neither: the installed place is the one to name when the content is missing.
+  return installed;
 }
 
 std::filesystem::path installed_content_dir(const std::filesystem::path& executable) {

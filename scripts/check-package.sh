@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Unpacks the Debian package into a scratch root and checks what it installs: the program, every
-# content file, the desktop entry (valid, and its Exec and Icon are in the package) and the icon
-# in each size the entry's menu asks for; then starts the unpacked game headless to show that it
-# finds its content beside itself and keeps its save in the player's data folder.
+# Checks the Debian package as Debian would: lintian finds nothing to say, the program carries
+# Debian's hardening and no path of the builder's, the AppStream description is valid. Then it
+# unpacks the package into a scratch root and checks what it installs: the program, its man
+# page, licence and changelog, every content file, the desktop entry (valid, and its Exec and
+# Icon are in the package) and the icon in each size the entry's menu asks for; then starts the
+# unpacked game headless to show that it finds its content beside itself and keeps its save in
+# the player's data folder.
 set -euo pipefail
 deb="$1"
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,8 +20,31 @@ for needed in libsdl2 libsqlite3 libcurl fonts-dejavu-core; do
   echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed: $depends"
 done
 
+# Lintian, Debian's own check: not one error, warning or override.
+lintian --fail-on error,warning --display-level ">=warning" "$deb" >"$work/lintian.txt" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.txt")"
+grep -v '^running with root privileges' "$work/lintian.txt" | grep . && fail "lintian has something to say"
+
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+
+# The program as Debian builds them: position independent, relocations read-only and bound at
+# load, stack protector and fortified functions; and no path of the builder's inside.
+program="$root/usr/games/idle-channel"
+readelf -h "$program" | grep -c 'Type: *DYN' >/dev/null || fail "the program is not position independent"
+readelf -lW "$program" | grep -c 'GNU_RELRO' >/dev/null || fail "the program has no read-only relocations"
+readelf -dW "$program" | grep -cE 'BIND_NOW|FLAGS.*NOW' >/dev/null || fail "the program's symbols are not bound at load"
+readelf -sW --dyn-syms "$program" | grep -c '__stack_chk_fail' >/dev/null || fail "the program has no stack protector"
+readelf -sW --dyn-syms "$program" | grep -cE '__[a-z]+_chk@' >/dev/null || fail "the program uses no fortified functions"
+if grep -qF "$source_dir" "$program"; then fail "the program holds the builder's path $source_dir"; fi
+
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.txt" 2>&1 ||
+  fail "the AppStream description is not valid: $(cat "$work/appstream.txt")"
+grep -q "$(sed -n 's/^Name=//p' "$root/usr/share/applications/idle-channel.desktop")" "$root"/usr/share/metainfo/*.metainfo.xml ||
+  fail "the AppStream description names another program than the menu"
+man=$(zcat "$root/usr/share/man/man6/idle-channel.6.gz")
+echo "$man" | grep -c 'headless' >/dev/null || fail "the man page does not list the options"
+if echo "$man" | grep -qF "$source_dir"; then fail "the man page holds the builder's path $source_dir"; fi
 (cd "$root" && find . -type f | sed 's|^\./||' | sort) > "$work/files"
 
 # Outside the content folder the package holds exactly these files.
@@ -26,6 +52,10 @@ expected="$work/expected"
 {
   echo usr/games/idle-channel
   echo usr/share/applications/idle-channel.desktop
+  echo usr/share/doc/idle-channel/changelog.gz
+  echo usr/share/doc/idle-channel/copyright
+  echo usr/share/man/man6/idle-channel.6.gz
+  basename "$(dpkg-deb -c "$deb" | grep -o 'usr/share/metainfo/.*\.metainfo\.xml')" | sed 's|^|usr/share/metainfo/|' 
   echo usr/share/icons/hicolor/scalable/apps/idle-channel.svg
   for size in 16 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${size}x${size}/apps/idle-channel.png"; done
 } | sort > "$expected"
@@ -80,5 +110,6 @@ if command -v Xvfb >/dev/null; then
 fi
 
 size=$(stat -c %s "$deb")
+echo "lintian: $(grep -vc '^running with root' "$work/lintian.txt" || true) lines (none is an error or warning)"
 echo "package $(basename "$deb"): $((size / 1024)) KiB, $(wc -l < "$work/files") files"
 echo "1 passed, 0 failed"

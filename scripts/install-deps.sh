@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test; does nothing when all are there.
+# Installs the Debian packages a build needs; does nothing when all are there.
+#
+#   scripts/install-deps.sh           what a player's build needs: the compiler and the game's
+#                                     libraries (make run)
+#   scripts/install-deps.sh develop   that, and the tools of the tests, lints, fuzzing, benchmarks
+#                                     and the package (make test and the rest)
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config clang clang-tidy clang-format libclang-rt-14-dev python3
+player=(
+  build-essential cmake ninja-build pkg-config dpkg-dev
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sqlite3 openssl imagemagick librsvg2-bin desktop-file-utils dpkg-dev
 )
+develop=(
+  clang clang-tidy clang-format libclang-rt-14-dev python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool sqlite3 openssl imagemagick librsvg2-bin
+  desktop-file-utils help2man lintian appstream binutils
+)
+case "${1:-player}" in
+  player) packages=("${player[@]}") ;;
+  develop) packages=("${player[@]}" "${develop[@]}") ;;
+  *) echo "usage: $0 [player|develop]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

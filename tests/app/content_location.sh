@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Where the game looks for its content when no --content is given: $IDLE_CHANNEL_CONTENT first,
 # then the installed layout beside the program (<prefix>/games/idle-channel reads
-# <prefix>/share/games/idle-channel/content), then the source tree a build was made from. The
-# installed copy is really the one played: a copy whose start gold differs shows its own.
+# <prefix>/share/games/idle-channel/content), then the source tree a build was made from, through
+# the link the build puts beside the program (no builder's path is compiled in). A copy of the
+# program with neither names the installed place. The installed copy is really the one played:
+# a copy whose start gold differs shows its own.
 set -euo pipefail
 game="$1"
 source_dir="$2"
@@ -48,7 +50,7 @@ while IFS='|' read -r program environment expected; do
 done <<'CASES'
 $prefix/games/idle-channel||$installed
 $prefix/games/idle-channel|IDLE_CHANNEL_CONTENT=$work/elsewhere|$work/elsewhere
-$work/bare/games/idle-channel||$source_dir/content
+$work/bare/games/idle-channel||$work/bare/share/games/idle-channel/content
 $game||$source_dir/content
 CASES
 
