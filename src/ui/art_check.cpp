@@ -13,6 +13,7 @@
 #include "core/game_checks.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/content/scene_files.hpp"
@@ -92,7 +93,7 @@ class ArtCheck {
       const std::string place = where + field;
       switch (kind) {
         case engine::ContentRefKind::sprite:
-          if (!fs::is_regular_file(root_ / "sprites" / (name + ".svg")))
+          if (!Ships(root_ / "sprites" / (name + ".svg"), engine::ContentFileKind::picture))
             Report(place + ": no sprite \"" + name + "\" in " + (root_ / "sprites").string());
           break;
         case engine::ContentRefKind::sound:
@@ -111,11 +112,27 @@ class ArtCheck {
 
   // Clips are written "audio/name" and play from content/audio as .wav or .ogg, as the
   // desktop's player finds them.
-  bool HasSound(const std::string& name) const {
+  bool HasSound(const std::string& name) {
     const std::string file = name.rfind("audio/", 0) == 0 ? name.substr(6) : name;
     for (const char* extension : {".wav", ".ogg"})
-      if (fs::is_regular_file(root_ / "audio" / (file + extension))) return true;
+      if (fs::exists(root_ / "audio" / (file + extension)))
+        return Ships(root_ / "audio" / (file + extension), engine::ContentFileKind::sound);
     return false;
+  }
+
+  // Whether a file the content names is there to be read. One that is there but cannot be
+  // used (a link out of the content folder, a device, a file past its size limit) is a fault of
+  // its own, named once (a linked folder once for all its files), and counts as there.
+  bool Ships(const fs::path& file, engine::ContentFileKind kind) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return false;
+    try {
+      engine::require_inside_content(root_, file);
+      engine::check_content_file(file, kind);
+    } catch (const engine::ContentError& e) {
+      Report(e.what());
+    }
+    return true;
   }
 
   fs::path MaterialsFile() const { return root_ / "materials.json"; }
@@ -125,6 +142,7 @@ class ArtCheck {
     if (!materials_loaded_) {
       materials_loaded_ = true;
       try {
+        engine::require_inside_content(root_, MaterialsFile());
         const engine::JsonDocument doc = engine::read_json_document(MaterialsFile());
         const engine::JsonView table = doc.view().member("materials");
         if (!table.is_object())

@@ -117,7 +117,7 @@ TEST(SceneRenderer, ARoomRedrawnWhereItChangedLooksAsIfDrawnWhole) {
 TEST(SceneRenderer, APanelsDimmerIsAFilledRectangle) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  engine::desktop::SpriteCache sprites(r.renderer, std::string(IC_CONTENT_DIR) + "/sprites");
+  engine::desktop::SpriteCache sprites(r.renderer, IC_CONTENT_DIR);
   const auto* dim = sprites.get("ui/panel_dim", kWidth, kHeight);
   ASSERT_TRUE(dim);
   EXPECT_TRUE(dim->flat);

@@ -6,6 +6,7 @@
 
 #include "platform/content/assets.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/content/json_internal.hpp"
 #include "platform/content/materials_file.hpp"
 #include "platform/content/registry.hpp"
@@ -144,6 +145,8 @@ struct Checker {
       scenes = std::make_unique<SceneFiles>(root, assets, std::vector<std::string>{});
       return;
     }
+    // The scenes are resolved here and again by the game's checks, each map with the layout.
+    scenes->keep_what_is_read(true);
     // A reference to an asset that failed above is that asset's fault, already reported:
     // it reads as none so that the rest of the scene is still checked.
     assets.set_broken_references_read_as_none(true);
@@ -179,6 +182,7 @@ struct Checker {
     bool english_broken = false;
     for (auto& file : Localizer::table_files(folder)) {
       try {
+        require_inside_content(root, file);
         auto table = Localizer::read_table(file);
         auto [it, fresh] = code_file.emplace(table.language.code, file);
         if (!fresh) {
@@ -219,6 +223,7 @@ struct Checker {
     std::error_code ec;
     if (std::filesystem::exists(table_file, ec)) {
       try {
+        require_inside_content(root, table_file);
         for (auto& [name, _] : read_materials(table_file)) names.insert(name);
         have_table = true;
       } catch (const std::exception& e) {
@@ -252,6 +257,7 @@ struct Checker {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;  // optional: the configuration is then empty
     try {
+      require_inside_content(root, file);
       const Json config = read_json_file(file);
       if (!config.is_object()) {
         report.add(file.string() + ": expected an object of settings by key, found " + json_kind(config));
