@@ -48,19 +48,15 @@ class ArtCheck {
 
   void CheckScenes(engine::SceneFiles& scenes) {
     for (int i = 0; i < scenes.scene_count(); ++i) {
-      engine::JsonDocument desc;
-      engine::World scratch;
-      scratch.set_assets(&assets_);
-      engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-      engine::AwakeHold::for_whole_life(scratch);
+      std::shared_ptr<engine::SceneFiles::ScratchBuild> build;
       try {
-        desc = scenes.resolved(i);
-        scenes.instantiate(scratch, scene, desc);
+        build = scenes.scratch_build(i);
       } catch (const std::exception&) {
         continue;  // the scene check names the fault
       }
+      const engine::Scene& scene = *build->scene;
       const std::string file = scenes.scene_file(i).string();
-      const engine::JsonView objects = desc.view().member("objects");
+      const engine::JsonView objects = build->resolved.view().member("objects");
       for (std::size_t k = 0; k < scene.roots.size() && k < objects.size(); ++k)
         CheckObject(*scene.roots[k], objects[k], file);
     }

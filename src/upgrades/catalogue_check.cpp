@@ -152,18 +152,14 @@ struct Catalogue {
 void CheckItemCatalogue(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
   std::set<std::string> checked;
   for (int i = 1; i < scenes.scene_count(); ++i) {
-    engine::World scratch;
-    scratch.set_assets(&assets);
-    engine::JsonDocument resolved;
+    std::shared_ptr<engine::SceneFiles::ScratchBuild> build;
     try {
-      resolved = scenes.resolved(i);
-      engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-      engine::AwakeHold::for_whole_life(scratch);
-      scenes.instantiate(scratch, scene, resolved);
+      build = scenes.scratch_build(i);
     } catch (const std::exception&) {
       continue;  // the scene check names the fault
     }
-    Catalogue check{errors, assets, scenes.scene_file(i).string(), std::move(resolved)};
+    engine::World& scratch = *build->world;
+    Catalogue check{errors, assets, scenes.scene_file(i).string(), build->resolved};
     // A component the scene has but whose asset is left out is the fault of the file that
     // wrote that field (the shared layout, once for all maps), not of each map.
     auto registries = scratch.find_all<GameManager>(true);

@@ -147,10 +147,22 @@ struct Checker {
     }
     // The scenes are resolved here and again by the game's checks, each map with the layout.
     scenes->keep_what_is_read(true);
-    // A reference to an asset that failed above is that asset's fault, already reported:
-    // it reads as none so that the rest of the scene is still checked.
-    assets.set_broken_references_read_as_none(true);
     for (int i = 0; i < scenes->scene_count(); ++i) {
+      // A scene that builds as it is is kept for the game's checks to look at.
+      try {
+        auto build = scenes->scratch_build(i);
+        resolved.emplace_back(scenes->scene_file(i).string(), JsonAccess::json(build->resolved));
+        continue;
+      } catch (const std::exception&) {
+        // built again below, to report its faults
+      }
+      // A reference to an asset that failed above is that asset's fault, already reported:
+      // it reads as none so that the rest of the scene is still checked.
+      assets.set_broken_references_read_as_none(true);
+      struct Restore {
+        AssetDatabase& assets;
+        ~Restore() { assets.set_broken_references_read_as_none(false); }
+      } restore{assets};
       Json scene;
       try {
         scene = JsonAccess::json(scenes->resolved(i));
@@ -170,7 +182,6 @@ struct Checker {
       }
       resolved.emplace_back(scenes->scene_file(i).string(), std::move(scene));
     }
-    assets.set_broken_references_read_as_none(false);
   }
 
   // Every shipped language has every term the fallback language has, and every localized
@@ -333,6 +344,7 @@ std::vector<std::string> check_content_at_start(const std::filesystem::path& con
   checker.check_assets();
   try {
     checker.scenes = std::make_unique<SceneFiles>(content_root, checker.assets);
+    checker.scenes->keep_what_is_read(true);  // the game's checks each go through the maps
   } catch (const std::exception& e) {
     report.add(e.what());
     return report.take();

@@ -368,6 +368,27 @@ void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, Json
   JsonAccess::json(out) = Json{{"objects", std::move(objects)}, {"file", file.string()}};
 }
 
+SceneFiles::ScratchBuild::ScratchBuild() : world(std::make_unique<World>()) {}
+SceneFiles::ScratchBuild::~ScratchBuild() = default;
+
+std::shared_ptr<SceneFiles::ScratchBuild> SceneFiles::scratch_build(int build_index) const {
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    if (auto it = kept_->built.find(build_index); it != kept_->built.end()) return it->second;
+  }
+  auto build = std::make_shared<ScratchBuild>();
+  build->resolved = resolved(build_index);
+  build->world->set_assets(&assets_);
+  build->scene = &build->world->create_scene(scene_name(build_index), build_index);
+  AwakeHold::for_whole_life(*build->world);
+  instantiate(*build->world, *build->scene, build->resolved);
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    kept_->built.emplace(build_index, build);
+  }
+  return build;
+}
+
 void SceneFiles::keep_what_is_read(bool on) {
   if (on && !kept_) kept_ = std::make_unique<Kept>();
   if (!on) kept_.reset();
