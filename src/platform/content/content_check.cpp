@@ -99,15 +99,18 @@ struct MaterialNames {
       return;
     }
     if (!value.is_object()) return;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (is_bookkeeping(it.key())) continue;
-      const std::string at = field.empty() ? it.key() : field + "." + it.key();
-      if (it.key() == "materials" && it.value().is_array())
-        for (std::size_t i = 0; i < it.value().size(); ++i)
-          check(it.value()[i], where + at + "[" + std::to_string(i) + "]");
-      else
-        scan(it.value(), where, at);
-    }
+    for (auto it = value.begin(); it != value.end(); ++it)
+      if (!is_bookkeeping(it.key())) scan_member(it.key(), it.value(), where, field);
+  }
+
+  // One member of an object whose path is `field`.
+  void scan_member(const std::string& key, const Json& value, const std::string& where,
+                   const std::string& field) const {
+    const std::string at = field.empty() ? key : field + "." + key;
+    if (key == "materials" && value.is_array())
+      for (std::size_t i = 0; i < value.size(); ++i) check(value[i], where + at + "[" + std::to_string(i) + "]");
+    else
+      scan(value, where, at);
   }
 
   void check(const Json& name, const std::string& at) const {
@@ -257,7 +260,7 @@ struct Checker {
         for (auto it = component.begin(); it != component.end(); ++it) {
           if (is_bookkeeping(it.key()) || it.key() == "type") continue;
           const std::string where = SceneFiles::authored_in(view_of(component), it.key(), file) + ": " + path + ": ";
-          materials.scan(Json{{it.key(), it.value()}}, where, type_of(component));
+          materials.scan_member(it.key(), it.value(), where, type_of(component));
         }
       });
   }
