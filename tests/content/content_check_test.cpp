@@ -272,15 +272,15 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
        "map_layout.json: Canvas/Hud/IncomePerSecond: Text.fontSize: must be from 0 to 400, found "},
       {"a key given twice in a data asset",
        [](const ContentCopy& c) { InsertAfter(c, "assets/MapData.json", "{", "\"maxLevelInEachMap\": 1,"); },
-       "MapData.json: maxLevelInEachMap: given twice in one object"},
+       "MapData.json: maxLevelInEachMap: names \"maxLevelInEachMap\" twice in one object"},
       {"a key given twice deep in a language table",
        [](const ContentCopy& c) { InsertAfter(c, "i18n/es.json", "\"terms\": {", "\"boot.title\": \"Otra\","); },
-       "es.json: terms.boot.title: given twice in one object"},
+       "es.json: terms.boot.title: names \"boot.title\" twice in one object"},
       {"a key given twice in an object of a scene's list",
        [](const ContentCopy& c) {
          InsertAfter(c, "scenes/map2.json", "{ \"path\": \"Room\",", " \"path\": \"Room\",");
        },
-       "map2.json: patches[0].path: given twice in one object"},
+       "map2.json: patches[0].path: names \"path\" twice in one object"},
       {"an animator transition to a state it does not have",
        [](const ContentCopy& c) {
          c.edit("assets/animators/ButtonPress.json", [](Json& d) { d["transitions"][1]["to"] = "Released"; });

@@ -65,7 +65,8 @@ class DuplicateKeys {
         Open& object = open_.back();
         object.key = parsed.get<std::string>();
         if (!object.keys.insert(object.key).second)
-          throw ContentError(file_name_ + ": " + place() + ": given twice in one object (only one may be)");
+          throw ContentError(file_name_ + ": " + place() + ": names \"" + object.key +
+                             "\" twice in one object; a file names each key once");
         break;
       }
       case Event::object_end:
