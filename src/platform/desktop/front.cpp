@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "platform/content/assets.hpp"
+#include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/desktop/audio.hpp"
 #include "platform/desktop/desktop.hpp"
 #include "platform/desktop/frame_stats.hpp"
@@ -154,7 +156,18 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
   return renderer;
 }
 
-void set_icon(SDL_Window* window, const std::filesystem::path& svg) {
+// The game's logo from the content folder; without a usable one the window keeps the system's.
+void set_icon(SDL_Window* window, const std::filesystem::path& content_root) {
+  const auto svg = content_root / "sprites" / "ui" / "logo.svg";
+  std::error_code ec;
+  if (!std::filesystem::exists(svg, ec)) return;
+  try {
+    require_inside_content(content_root, svg);
+    check_content_file(svg, ContentFileKind::picture);
+  } catch (const ContentError& e) {
+    log::warning(std::string("no window icon: ") + e.what());
+    return;
+  }
   SDL_RWops* rw = SDL_RWFromFile(svg.string().c_str(), "rb");
   if (!rw) return;
   if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
@@ -309,7 +322,7 @@ class WindowPlatform final : public Platform {
       log::info("first frame drawn " + std::to_string(static_cast<int>(ms_since(g_program_start))) + " ms after start");
       // Opening the sound device can take a moment (and fails slowly where there is none);
       // the player sees the first frame before it.
-      audio_.emplace(content_ / "audio");
+      audio_.emplace(content_);
       if (paused_sound_) audio_->pause(true);
     }
     audio_->sync(world);
@@ -450,7 +463,7 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options) {
                        options.window.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w.window, kMinSide, kMinSide);
-  set_icon(w.window, content / "sprites" / "ui" / "logo.svg");
+  set_icon(w.window, content);
   w.renderer = create_renderer(w.window);
   if (!w.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
