@@ -21,12 +21,11 @@ void add_desktop_options(CLI::App& cli, DesktopOptions& options) {
             return engine::desktop::parse_window_size(text, &why) ? std::string{} : why;
           },
           "WxH", "window size"));
-  auto* screenshot = cli.add_option("--screenshot", options.screenshot,
-                                    "Window: write a PNG of the window after --after seconds, then quit");
-  auto* after = cli.add_option("--after", options.after,
-                               "Window: seconds to run before the screenshot (or, alone, before quitting)")
-                    ->check(FiniteRange(0, 24.0 * 3600));
-  screenshot->needs(after);
+  cli.add_option("--screenshot", options.screenshot,
+                 "Window: write a PNG of the window after --after seconds, then quit; without --after, each "
+                 "time F12 is pressed");
+  cli.add_option("--after", options.after, "Window: seconds to run before the screenshot (or, alone, before quitting)")
+      ->check(FiniteRange(0, 24.0 * 3600));
 }
 
 int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {

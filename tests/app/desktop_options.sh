@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window's command line: --window-size is checked before anything opens, --screenshot writes
-# the window's pixels after --after seconds and exits 0, a window of another shape letterboxes
+# the window's pixels after --after seconds and exits 0 (without --after, at each F12, naming what
+# is under the pointer), a window of another shape letterboxes
 # the 9:16 screen, and IDLE_CHANNEL_FRAME_STATS gets one line a frame.
 #
 #   bash tests/app/desktop_options.sh BUILD/idle-channel SOURCE_DIR
@@ -8,7 +9,7 @@ set -euo pipefail
 BIN=$(realpath "$1")
 
 source "$(dirname "$0")/lib/virtual_display.sh"
-need_window_tools Xvfb identify convert
+need_window_tools Xvfb identify convert xdotool
 # The software renderer is what the game picks on a virtual display anyway; naming it skips
 # the OpenGL probe (desktop_session.sh covers that), whose driver keeps memory to the end.
 export SDL_RENDER_DRIVER=software
@@ -33,9 +34,6 @@ for bad in 0x800 450 450x 450x800x2 -450x800 abcx800 99999x800 100x100 '450 x 80
 done
 [[ ! -e "$WORK/refused/save.db" ]] || fail "a refused command line still opened the save"
 status=0
-"$BIN" --save-dir "$WORK/refused" --screenshot "$WORK/x.png" >/dev/null 2>&1 || status=$?
-((status != 0)) || fail "--screenshot without --after was accepted"
-status=0
 "$BIN" --save-dir "$WORK/refused" --screenshot "$WORK/x.png" --after -1 >/dev/null 2>&1 || status=$?
 ((status != 0)) || fail "--after -1 was accepted"
 
@@ -59,4 +57,24 @@ timeout 60 "$BIN" --save-dir "$WORK/b" --quiet --web-clock off --window-size 600
 dark "$(pixel "$WORK/square.png" 20 300)" || fail "no letterbox on the left: $(pixel "$WORK/square.png" 20 300)"
 dark "$(pixel "$WORK/square.png" 580 300)" || fail "no letterbox on the right: $(pixel "$WORK/square.png" 580 300)"
 ! dark "$(pixel "$WORK/square.png" 300 170)" || fail "the logo is not in the middle: $(pixel "$WORK/square.png" 300 170)"
+
+# --- without --after, F12 takes the screenshot and the log names what is under the pointer ------------
+"$BIN" --save-dir "$WORK/c" --quiet --web-clock off --window-size 270x480 --screenshot "$WORK/f12.png" &
+PID=$!
+wait_for_log() {  # wait_for_log TEXT: until the game's log has the line (or the game is gone)
+  until grep -qF -- "$1" "$WORK/c/idle-channel.log" 2>/dev/null; do
+    kill -0 "$PID" 2>/dev/null || fail "the game ended before the log said: $1"
+    sleep 0.1
+  done
+}
+wait_for_log 'scene "map1" is on screen'
+WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+# The first question of a new player covers the screen: the host cards are under the middle.
+xdotool mousemove --window "$WID" 135 240 key --window "$WID" F12
+wait_for_log "screenshot written to $WORK/f12.png; under the pointer: Canvas/"
+[[ "$(identify -format '%wx%h' "$WORK/f12.png")" == 270x480 ]] || fail "f12.png is not 270x480"
+kill -0 "$PID" || fail "the game quit after an F12 screenshot"
+xdotool key --window "$WID" ctrl+q
+wait_for_exit 30
+((STATUS == 0)) || fail "the F12 run ended with status $STATUS"
 echo "desktop options: OK"

@@ -41,7 +41,9 @@ struct Options {
   // world's asset database root.
   std::filesystem::path content_dir;
   // When set, the window's pixels are written to this PNG once `run_seconds` have passed, and
-  // the game then quits as if the window had been closed.
+  // the game then quits as if the window had been closed. Without `run_seconds`, they are
+  // written each time F12 is pressed, and the log line that says so names the object a press
+  // at the pointer would hit first ("the room" when nothing of the interface is there).
   std::optional<std::filesystem::path> screenshot;
   // Quit after this many seconds of running (with or without a screenshot).
   std::optional<double> run_seconds;

@@ -16,6 +16,8 @@
 #include "platform/desktop/input_collector.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/frame_driver.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
@@ -261,14 +263,16 @@ class WindowPlatform final : public Platform {
     scene_.end_frame();
 
     const bool time_is_up = options_.run_seconds && frame.clock >= *options_.run_seconds;
+    const bool take_shot = options_.screenshot && (time_is_up || std::exchange(shot_asked_, false));
     // A frame that looks like the last one is neither drawn nor presented; a screenshot reads
     // the frame just drawn, so its frame is always drawn.
-    const bool shown = scene_.changed() || (time_is_up && options_.screenshot);
+    const bool shown = scene_.changed() || take_shot;
     std::optional<PixelArea> area;
     if (shown) area = scene_.render(keeps_pixels_);
-    if (time_is_up && options_.screenshot) {
+    if (take_shot) {
       if (save_screenshot(w_.renderer, *options_.screenshot))
-        log::info("screenshot written to " + options_.screenshot->string());
+        log::info("screenshot written to " + options_.screenshot->string() +
+                  "; under the pointer: " + topmost_under_pointer(world));
       else
         events.failed("cannot write the screenshot " + options_.screenshot->string() + ": " + SDL_GetError());
     }
@@ -302,6 +306,13 @@ class WindowPlatform final : public Platform {
  private:
   static double seconds_since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+
+  // What a press at the pointer would hit first, so that whoever takes a screenshot can tell
+  // which panel or dialog it shows without judging pixels.
+  static std::string topmost_under_pointer(World& world) {
+    const std::vector<GameObject*> hits = world.pointer_events().raycast(world, world.input().pointer_position);
+    return hits.empty() ? std::string("the room") : hits.front()->path();
   }
 
   void handle(const SDL_Event& e, PlatformEvents& events) {
@@ -354,6 +365,11 @@ class WindowPlatform final : public Platform {
           events.quit_requested();
           return;
         }
+        // F12 takes a screenshot when the window was started with one and no time to wait.
+        if (e.key.keysym.sym == SDLK_F12 && options_.screenshot && !options_.run_seconds && !e.key.repeat) {
+          shot_asked_ = true;
+          return;
+        }
         break;
       default:
         break;
@@ -402,6 +418,7 @@ class WindowPlatform final : public Platform {
   bool first_frame_pending_ = true;
   bool keeps_pixels_ = false;
   bool frame_started_ = false;
+  bool shot_asked_ = false;
   double frame_start_ = 0, draw_ms_ = 0;
   std::string drawn_scene_, shown_scene_;
 };
