@@ -3,7 +3,8 @@
 # player's host and language choices, the first city's story and the tutorial, the HUD with long balances while the tank runs low, the
 # upgrade panel, the settings with music off, the subscriber goal reward, the upgrade and map
 # panels in Spanish, the boosters and gameplay upgrades the gold buys, the leaderboard and
-# the rating card, the tasks, the shop with the store's dialog and the start-up offer. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
+# the rating card, the tasks, the shop with the store's dialog and the start-up offer, and the
+# other four rooms. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
 #
 # The game takes each picture itself (F12, with --screenshot and no --after), and its log line
 # names what a press at the pointer would hit first. Every shot states that object (and, for a
@@ -132,6 +133,13 @@ start "$D"; wait_log 'shop: the start-up offer of no-ads'; sleep 0.5; shot offer
 xdotool key --window "$WID" Escape; sleep 0.3
 click 995 490; sleep 0.4; shot shop 540 960 Canvas/ShopPanel; click 840 610; sleep 0.5
 shot store_dialog 540 960 ModalOverlay/Panel "1000 gold"; stop
+
+# 9. The other rooms, with some likes and dollars: New York, Tokyo, London, Dubai.
+for m in 2 3 4 5; do
+  D="$WORK/map$m"; seed "$D"
+  sqlite3 "$D/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,$((m % 2))),('isWaitingForPrivacy',1,0),('DollarKey',3,$((m * 4321)).5),('LikeKey',3,$((m * 987)).0),('LastUnlockedScene',2,$m),$PAST"
+  start "$D"; wait_log "scene \"map$m\" is on screen"; close_offer; shot "map$m" 540 1300 "the room"; stop
+done
 
 # No two shots may be the same picture (a panel that never opened leaves the one before).
 dupes=$(cd "$OUT" && for n in "${TAKEN[@]}"; do echo "$(md5sum <"$n.png" | cut -d' ' -f1) $n"; done | sort | uniq -D -w 32)

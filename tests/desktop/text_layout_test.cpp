@@ -140,8 +140,8 @@ TEST(TextLayout, TheHudsLabelsAndTheBoostTimerKeepOffEveryRoomsWindowInEveryLang
       // The timer shows while a boost runs.
       h.object("Canvas/Hud/BoostTimer").set_active(true);
       h.step();
-      for (const char* path :
-           {"Canvas/Hud/MapProgress/Label", "Canvas/Hud/BoostTimer", "Canvas/Hud/BoostTimer/Label"}) {
+      for (const char* path : {"Canvas/Hud/MapProgress/LabelPlate", "Canvas/Hud/MapProgress/Label",
+                               "Canvas/Hud/BoostTimer", "Canvas/Hud/BoostTimer/Label"}) {
         engine::GameObject& object = h.object(path);
         const engine::Rect drawn = DrawnRect(r, object);
         EXPECT_GT(drawn.w, 0) << path;
