@@ -9,8 +9,8 @@ PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test fuzz deps build-release build-test bench tidy tsan check-generated balance balance-check package \
-	package-check clean
+.PHONY: run test fuzz deps build-release build-test bench tidy format format-check tsan check-generated balance \
+	balance-check package package-check clean
 
 deps:
 	./scripts/install-deps.sh
@@ -51,6 +51,13 @@ tsan: deps
 # clang-tidy on the engine's core and the files recent commits touched (scripts/tidy.sh).
 tidy: build-test
 	./scripts/tidy.sh
+
+# Every C++ file in the tree's format (.clang-format): `format` rewrites them, `format-check` fails on any that is off.
+CXX_FILES = $(shell git ls-files '*.cpp' '*.hpp')
+format:
+	clang-format -i $(CXX_FILES)
+format-check:
+	clang-format --dry-run -Werror $(CXX_FILES)
 
 # The generated content (balance tables, sounds, sprites) is what its generators write today.
 check-generated:

@@ -21,11 +21,12 @@ void add_desktop_options(CLI::App& cli, DesktopOptions& options) {
             return engine::desktop::parse_window_size(text, &why) ? std::string{} : why;
           },
           "WxH", "window size"));
-  cli.add_option("--screenshot", options.screenshot,
-                 "Window: write a PNG of the window after --after seconds, then quit; without --after, each "
-                 "time F12 is pressed");
-  cli.add_option("--after", options.after, "Window: seconds to run before the screenshot (or, alone, before quitting)")
-      ->check(FiniteRange(0, 24.0 * 3600));
+  auto* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                    "Window: write a PNG of the window after --after seconds, then quit");
+  auto* after = cli.add_option("--after", options.after,
+                               "Window: seconds to run before the screenshot (or, alone, before quitting)")
+                    ->check(FiniteRange(0, 24.0 * 3600));
+  screenshot->needs(after);
 }
 
 int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {
@@ -34,6 +35,7 @@ int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {
   if (!options.screenshot.empty()) desktop.screenshot = options.screenshot;
   if (options.after >= 0 && std::isfinite(options.after)) desktop.run_seconds = options.after;
   if (const char* stats = std::getenv("IDLE_CHANNEL_FRAME_STATS"); stats && *stats) desktop.frame_stats = stats;
+  if (const char* shots = std::getenv("IDLE_CHANNEL_SHOTS"); shots && *shots) desktop.shots_on_signal = shots;
   std::unique_ptr<engine::Platform> window = engine::desktop::open_window(runtime.world(), desktop);
   if (!window) return 1;
   if (options.recorder) window = record_platform(std::move(window), *options.recorder);

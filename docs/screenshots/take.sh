@@ -6,8 +6,8 @@
 # the rating card, the tasks, the shop with the store's dialog and the start-up offer, and the
 # other four rooms. The saves are seeded with sqlite3 (kinds: 1 bool, 2 int, 3 float, 4 text).
 #
-# The game takes each picture itself (F12, with --screenshot and no --after), and its log line
-# names what a press at the pointer would hit first. Every shot states that object (and, for a
+# The game takes each picture itself (SIGUSR1, into IDLE_CHANNEL_SHOTS), and its log line names
+# what a press at the pointer would hit first. Every shot states that object (and, for a
 # dialog, the dialog's title): a shot that shows anything else stops the script with a failure,
 # and so do two shots with the same pixels.
 #
@@ -17,28 +17,18 @@ BIN=$(realpath "$1"); OUT=$(realpath "$2")
 source "$(dirname "$0")/../../tests/app/lib/virtual_display.sh"
 need_window_tools Xvfb xdotool sqlite3
 W=540; H=960
-fail() { echo "FAIL: $*" >&2; exit 1; }
-LOG=
 start() {  # start SAVEDIR
   LOG="$1/idle-channel.log"
-  "$BIN" --save-dir "$1" --quiet --web-clock off --window-size ${W}x${H} --screenshot "$WORK/shot.png" >"$WORK/out.txt" 2>&1 &
+  SHOTS=0
+  "$BIN" --save-dir "$1" --quiet --web-clock off --window-size ${W}x${H} >"$WORK/out.txt" 2>&1 &
   PID=$!
   wait_log 'scene "map'
   WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
   sleep 1
 }
 stop() { xdotool key --window "$WID" ctrl+q; for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done; PID=; }
-# wait_log TEXT [COUNT]: until the log holds TEXT at least COUNT times (default 1)
-wait_log() {
-  local want=${2:-1} n
-  for _ in $(seq 600); do
-    n=$(grep -cF -- "$1" "$LOG" 2>/dev/null) || true
-    ((${n:-0} >= want)) && return 0
-    kill -0 "$PID" 2>/dev/null || fail "the game ended before its log said: $1"
-    sleep 0.05
-  done
-  fail "the log never said: $1"
-}
+# wait_log TEXT: until the log holds TEXT (or the game is gone)
+wait_log() { wait_for_log "$@"; }
 # Points are logical (1080×1920), as in the scene files.
 at() { xdotool mousemove --window "$WID" $(($1 * W / 1080)) $(($2 * H / 1920)); }
 click() { at "$1" "$2"; xdotool click 1; sleep 0.5; }
@@ -48,23 +38,24 @@ close_offer() { wait_log 'shop: the start-up offer of'; sleep 0.5; xdotool key -
 # hit OBJECT or something inside it ("the room": nothing of the interface); DIALOG, when given,
 # is the title of the dialog that must have been the last shown.
 shot() {
-  local name=$1 object=$4 dialog=${5:-} before hit
+  local name=$1 object=$4 dialog=${5:-} file hit
   at "$2" "$3"
-  before=$(grep -cF 'screenshot written to' "$LOG") || true
-  xdotool key --window "$WID" F12
-  wait_log 'screenshot written to' $((before + 1))
-  hit=$(grep -F 'screenshot written to' "$LOG" | tail -n 1 | sed 's/.*; under the pointer: //')
+  SHOTS=$((SHOTS + 1))
+  file="$IDLE_CHANNEL_SHOTS/shot-$SHOTS.png"
+  kill -USR1 "$PID"
+  wait_log "screenshot written to $file;"
+  hit=$(grep -F "screenshot written to $file;" "$LOG" | tail -n 1 | sed 's/.*; under the pointer: //')
   # A refused picture is kept for a look, outside the shots.
   local refused="${TMPDIR:-/tmp}/$name.refused.png"
   [[ "$hit" == "$object" || "$hit" == "$object/"* ]] ||
-    { cp "$WORK/shot.png" "$refused"; fail "$name.png shows $hit on top, not $object (see $refused)"; }
+    { cp "$file" "$refused"; fail "$name.png shows $hit on top, not $object (see $refused)"; }
   if [[ -n "$dialog" ]]; then
     local last
     last=$(grep -E 'dialog ".*" is shown$' "$LOG" | tail -n 1 | sed 's/.*dialog "\(.*\)" is shown/\1/' || true)
     [[ "$last" == "$dialog" ]] ||
-      { cp "$WORK/shot.png" "$refused"; fail "$name.png shows the dialog \"$last\", not \"$dialog\" (see $refused)"; }
+      { cp "$file" "$refused"; fail "$name.png shows the dialog \"$last\", not \"$dialog\" (see $refused)"; }
   fi
-  cp "$WORK/shot.png" "$OUT/$name.png"
+  cp "$file" "$OUT/$name.png"
   TAKEN+=("$name")
   echo "$name.png: $hit${dialog:+ (\"$dialog\")}"
 }

@@ -93,7 +93,10 @@ for sig in INT TERM; do
   set +m
   # A sanitizer build on a busy machine can take many seconds to load the first map: wait for it
   # (a signal before the loop runs is not what this checks).
-  for _ in $(seq 1 600); do grep -q 'Load10GoldKey' "$work/sig/idle-channel.log" 2>/dev/null && break; sleep 0.1; done
+  until grep -q 'Load10GoldKey' "$work/sig/idle-channel.log" 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || fail "the long run ended before its map loaded"
+    sleep 0.1
+  done
   kill -s "$sig" "$pid"
   set +e
   wait "$pid"; code=$?

@@ -41,14 +41,18 @@ struct Options {
   // world's asset database root.
   std::filesystem::path content_dir;
   // When set, the window's pixels are written to this PNG once `run_seconds` have passed, and
-  // the game then quits as if the window had been closed. Without `run_seconds`, they are
-  // written each time F12 is pressed, and the log line that says so names the object a press
-  // at the pointer would hit first ("the room" when nothing of the interface is there).
+  // the game then quits as if the window had been closed.
   std::optional<std::filesystem::path> screenshot;
   // Quit after this many seconds of running (with or without a screenshot).
   std::optional<double> run_seconds;
   // Per-frame times, written when the window closes.
   std::optional<std::filesystem::path> frame_stats;
+  // When set, each SIGUSR1 has the next frame drawn and written to shot-N.png in this folder
+  // (N counting from 1), with a log line once it is there: a test driving the window takes its
+  // picture of what a click or key did without guessing how long drawing takes. Every
+  // screenshot's log line also names the object a press at the pointer would hit first ("the
+  // room" when no interface is there), so that a script can tell which panel a picture shows.
+  std::optional<std::filesystem::path> shots_on_signal;
 };
 
 // Opens the window as the frame loop's platform (see platform/engine/frame_driver.hpp): it feeds
@@ -58,5 +62,10 @@ struct Options {
 // window can be opened. Closing it (destroying the platform) stops the sound and writes the
 // frame statistics.
 std::unique_ptr<Platform> open_window(World& world, const Options& options);
+
+// Shows `message` in a message box of its own (no game window needed), for a start the game
+// refuses before its window opens. Returns once the player closes it; false when no box could
+// be shown (no display), and the caller's standard-error line is all there is.
+bool show_error_box(const std::string& title, const std::string& message);
 
 }  // namespace engine::desktop

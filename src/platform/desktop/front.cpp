@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -26,6 +27,10 @@ namespace {
 
 // As close to the program's start as a library can see: static initialisation.
 const auto g_program_start = std::chrono::steady_clock::now();
+
+// Set by SIGUSR1 when the window takes pictures on request (Options::shots_on_signal).
+volatile std::sig_atomic_t g_shot_requested = 0;
+extern "C" void request_shot(int) { g_shot_requested = 1; }
 
 constexpr int kMinSide = 120;
 constexpr int kMaxSide = 8192;
@@ -209,6 +214,12 @@ class WindowPlatform final : public Platform {
     // from one frame to the next; other renderers' back buffers do not.
     SDL_RendererInfo info{};
     keeps_pixels_ = SDL_GetRendererInfo(w_.renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+    if (options_.shots_on_signal) {
+      std::error_code ec;
+      std::filesystem::create_directories(*options_.shots_on_signal, ec);
+      g_shot_requested = 0;
+      std::signal(SIGUSR1, request_shot);
+    }
   }
 
   ~WindowPlatform() override {
@@ -263,18 +274,22 @@ class WindowPlatform final : public Platform {
     scene_.end_frame();
 
     const bool time_is_up = options_.run_seconds && frame.clock >= *options_.run_seconds;
-    const bool take_shot = options_.screenshot && (time_is_up || std::exchange(shot_asked_, false));
+    std::optional<std::filesystem::path> shot;
+    if (time_is_up && options_.screenshot) shot = *options_.screenshot;
+    if (options_.shots_on_signal && g_shot_requested) {
+      g_shot_requested = 0;
+      shot = *options_.shots_on_signal / ("shot-" + std::to_string(++shots_taken_) + ".png");
+    }
     // A frame that looks like the last one is neither drawn nor presented; a screenshot reads
     // the frame just drawn, so its frame is always drawn.
-    const bool shown = scene_.changed() || take_shot;
+    const bool shown = scene_.changed() || shot;
     std::optional<PixelArea> area;
     if (shown) area = scene_.render(keeps_pixels_);
-    if (take_shot) {
-      if (save_screenshot(w_.renderer, *options_.screenshot))
-        log::info("screenshot written to " + options_.screenshot->string() +
-                  "; under the pointer: " + topmost_under_pointer(world));
+    if (shot) {
+      if (save_screenshot(w_.renderer, *shot))
+        log::info("screenshot written to " + shot->string() + "; under the pointer: " + topmost_under_pointer(world));
       else
-        events.failed("cannot write the screenshot " + options_.screenshot->string() + ": " + SDL_GetError());
+        events.failed("cannot write the screenshot " + shot->string() + ": " + SDL_GetError());
     }
     const double work_ms = (clock() - frame.clock) * 1000;
     // A frame the player can feel: say where the time went.
@@ -309,7 +324,7 @@ class WindowPlatform final : public Platform {
   }
 
   // What a press at the pointer would hit first, so that whoever takes a screenshot can tell
-  // which panel or dialog it shows without judging pixels.
+  // which panel or dialog it shows without judging pixels ("the room": no interface there).
   static std::string topmost_under_pointer(World& world) {
     const std::vector<GameObject*> hits = world.pointer_events().raycast(world, world.input().pointer_position);
     return hits.empty() ? std::string("the room") : hits.front()->path();
@@ -365,11 +380,6 @@ class WindowPlatform final : public Platform {
           events.quit_requested();
           return;
         }
-        // F12 takes a screenshot when the window was started with one and no time to wait.
-        if (e.key.keysym.sym == SDLK_F12 && options_.screenshot && !options_.run_seconds && !e.key.repeat) {
-          shot_asked_ = true;
-          return;
-        }
         break;
       default:
         break;
@@ -417,8 +427,8 @@ class WindowPlatform final : public Platform {
   bool minimized_ = false, hidden_ = false, reported_visible_ = true, paused_sound_ = false;
   bool first_frame_pending_ = true;
   bool keeps_pixels_ = false;
+  int shots_taken_ = 0;  // pictures taken on request so far
   bool frame_started_ = false;
-  bool shot_asked_ = false;
   double frame_start_ = 0, draw_ms_ = 0;
   std::string drawn_scene_, shown_scene_;
 };
@@ -461,6 +471,10 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   // instant, and the engine hands typed text to the focused field alone.
   SDL_StartTextInput();
   return std::make_unique<WindowPlatform>(options, content, std::move(w));
+}
+
+bool show_error_box(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 }  // namespace engine::desktop
