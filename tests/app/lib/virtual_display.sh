@@ -11,6 +11,8 @@
 # define `fail` before calling these, or take the one below.
 
 need_window_tools() {
+  # grep reads the whole help: with -q it would stop at the match, and under pipefail the help's
+  # broken pipe would read as a build without a window.
   if ! "$BIN" --help | grep -- --window-size >/dev/null; then
     echo "skipped: this build has no window"
     exit 0
