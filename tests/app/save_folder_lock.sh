@@ -87,6 +87,6 @@ err=$("$game" --import-save "$work/missing.icsave" --save-dir "$work/other" 2>&1
 echo "$err" | grep -q "does not exist" || fail "a missing file to import is not said to be missing: $err"
 help=$("$game" --help)
 for line in "0  success" "1  an error" "2  a usage error" "3  the save folder is in use"; do
-  echo "$help" | grep -qF "$line" || fail "--help does not list \"$line\""
+  grep -qF "$line" <<<"$help" || fail "--help does not list \"$line\""
 done
 echo "save folder lock OK"
