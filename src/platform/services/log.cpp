@@ -35,6 +35,25 @@ const char* level_name(Level level) {
   return "?";
 }
 
+// A line as written: what came from outside (a web reply, a file's name) may hold control
+// bytes, and a NUL or an escape sequence must not reach the file or the terminal raw. They are
+// written as \xHH; tabs stay.
+std::string printable(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (unsigned char c : message) {
+    if ((c < 0x20 && c != '\t') || c == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void open_file(const std::filesystem::path& file) {
@@ -66,7 +85,9 @@ void set_stderr_enabled(bool enabled) {
   s.to_stderr = enabled;
 }
 
-void write(Level level, std::string_view message) {
+void write(Level level, std::string_view raw) {
+  const std::string line = printable(raw);
+  const std::string_view message = line;
   auto& s = sink();
   std::lock_guard lock(s.mutex);
   if (s.to_stderr) std::cerr << "[" << level_name(level) << "] " << message << '\n';
