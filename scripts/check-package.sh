@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 dpkg-deb --field "$deb" Package | grep -qx idle-channel || fail "the package is not named idle-channel"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libsdl2 libsqlite3 libcurl fonts-dejavu-core; do
-  echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed: $depends"
+  grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
 # Lintian, Debian's own check: not one error, warning or override.
@@ -91,7 +91,7 @@ help=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" "$game" --help)
 grep -q "$root/usr/share/games/idle-channel/content" <<<"$help" ||
   fail "the unpacked game does not default to its own content: $(echo "$help" | grep -- --content)"
 out=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" "$game" --headless --seconds 8 --quiet)
-echo "$out" | grep -q "^Scene map1 1$" || fail "the unpacked game did not reach the first map: $out"
+grep -q "^Scene map1 1$" <<<"$out" || fail "the unpacked game did not reach the first map: $out"
 [ -f "$home/.local/share/idle-channel/save.db" ] || fail "the save is not in the player's data folder"
 
 # The menu's command opens the window with the unpacked content (in a virtual display of its own).
