@@ -19,7 +19,8 @@ GOLD = next(s for s in report.STYLES if s.name == "gold")
 def sample(t, m, like=0.0, dollar=0.0, cheapest=10.0, done=0, next_price=1000.0, **totals):
     s = {"seconds": float(t), "map": float(m), "like": like, "dollar": dollar, "subscriber": 0.0, "gold": 10.0,
          "cheapest_level": cheapest, "levels_done": float(done), "next_map_price": next_price,
-         "dollars_earned": 0.0, "dollars_spent": 0.0, "gold_earned": 0.0, "gold_spent": 0.0}
+         "dollars_earned": 0.0, "dollars_spent": 0.0, "gold_earned": 0.0, "gold_spent": 0.0,
+         "piggy_bank": 0.0, "gold_from_piggy_bank": 0.0}
     s.update(totals)
     return s
 
@@ -198,7 +199,7 @@ class ReportPage(unittest.TestCase):
         def fans(fields):  # subscribers come in all along
             return lambda t: dict(fields(t), subscriber=t + 1.0)
 
-        gold = fans(lambda t: {"dollar": 50.0, "gold_earned": t / 10.0})
+        gold = fans(lambda t: {"dollar": 50.0, "gold_earned": t / 10.0, "gold_from_piggy_bank": t / 40.0})
         rich = fans(RICH)
         holding = play([(1, 60, rich), (1, 40, fans(lambda t: {"dollar": 1.0})), (2, 60, rich), (3, 60, rich),
                         (4, 60, rich), (5, 30, rich), (5, 30, fans(FINISHED))])
@@ -238,6 +239,8 @@ class ReportPage(unittest.TestCase):
         seeker = self.analyses[1]
         self.assertIn(f"<td>{seeker.per_hour('gold_earned'):.1f}</td>", self.text)
         self.assertGreater(seeker.per_hour("gold_earned"), 0)
+        piggy = seeker.totals["gold_from_piggy_bank"]
+        self.assertIn(f"<td>{piggy:.0f} (25%)</td>", self.text)  # the piggy bank's share of the gold earned
 
     def test_a_price_that_is_not_there_breaks_the_line(self):
         series = [("price", "#000", "", [(0, 10.0), (1, 12.0), (2, -1.0), (3, -1.0), (4, 20.0), (5, 22.0)])]

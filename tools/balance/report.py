@@ -329,7 +329,8 @@ class Analysis:
         self.longest = max(self.stretches, key=lambda x: x[1], default=(0.0, 0.0, 1, False))
         # The totals when the last map was done (the run goes on to its end with nothing to buy).
         last = next((s for s in samples if s["seconds"] == self.end), samples[-1]) if samples else {}
-        self.totals = {k: last.get(k, 0.0) for k in ("dollars_earned", "dollars_spent", "gold_earned", "gold_spent")}
+        self.totals = {k: last.get(k, 0.0) for k in ("dollars_earned", "dollars_spent", "gold_earned", "gold_spent",
+                                                      "gold_from_piggy_bank")}
         # The hours played: until the last map was done, else the whole run.
         self.hours = (self.end if self.end is not None else last.get("seconds", 0.0)) / 3600
 
@@ -383,10 +384,11 @@ def summary(analyses):
         over = sum(1 for s in a.stretches if s[1] > DEAD_LIMIT)
         lines.append(f"  {a.style.title:<15}{seconds:6.0f} s (map {m}, from {start / 60:.1f} min, waiting for "
                      f"{'the next map' if for_map else 'a level'}); {over} over {DEAD_LIMIT:.0f} s")
-    lines.append("gold earned / spent (per hour of play), dollars earned / spent:")
+    lines.append("gold earned (from the piggy bank) / spent (per hour of play), dollars earned / spent:")
     for a in analyses:
         t = a.totals
-        lines.append(f"  {a.style.title:<15}{t['gold_earned']:.0f} / {t['gold_spent']:.0f} in {a.hours:.2f} h "
+        lines.append(f"  {a.style.title:<15}{t['gold_earned']:.0f} ({t['gold_from_piggy_bank']:.0f}) / "
+                     f"{t['gold_spent']:.0f} in {a.hours:.2f} h "
                      f"({a.per_hour('gold_earned'):.1f} / {a.per_hour('gold_spent'):.1f} an hour), "
                      f"{fmt(t['dollars_earned'])} / {fmt(t['dollars_spent'])}")
     return "\n".join(lines)
@@ -587,18 +589,21 @@ def report_html(analyses, game_version):
         parts.append("</table>")
 
     parts.append("<h2>The gold economy</h2><table><tr><th>style</th><th>hours played</th><th>gold earned</th>"
-                 "<th>gold spent</th><th>gold earned per hour</th><th>gold spent per hour</th><th>dollars earned</th>"
-                 "<th>dollars spent</th></tr>")
+                 "<th>of it from the piggy bank</th><th>gold spent</th><th>gold earned per hour</th>"
+                 "<th>gold spent per hour</th><th>dollars earned</th><th>dollars spent</th></tr>")
     for a in analyses:
         t = a.totals
+        share = f" ({t['gold_from_piggy_bank'] / t['gold_earned']:.0%})" if t["gold_earned"] > 0 else ""
         parts.append(f"<tr><td>{a.style.title}</td><td>{a.hours:.2f}</td><td>{t['gold_earned']:.0f}</td>"
+                     f"<td>{t['gold_from_piggy_bank']:.0f}{share}</td>"
                      f"<td>{t['gold_spent']:.0f}</td><td>{a.per_hour('gold_earned'):.1f}</td>"
                      f"<td>{a.per_hour('gold_spent'):.1f}</td><td>{fmt(t['dollars_earned'])}</td>"
                      f"<td>{fmt(t['dollars_spent'])}</td></tr>")
     parts.append("</table><p>Until the last map is done (the hours played). Gold earned is every rise of the gold "
-                 "balance: task rewards and the piggy bank emptied into it (the piggy bank fills with every item "
-                 "level bought and every task claimed). The starting purse is not earned; the first three styles "
-                 "spend it on the first gameplay upgrades and have no other source of gold.</p>")
+                 "balance: the piggy bank emptied into it (the bank fills with every item level bought and every "
+                 "task claimed, and must be bought in the shop before it can be emptied) and the rest, task "
+                 "rewards. The starting purse is not earned; the styles without adverts spend it on the first "
+                 "gameplay upgrades and have no other source of gold.</p>")
 
     def until_end(a, key, scale=1.0):
         return [(s["seconds"] / 3600, s[key] * scale) for s in a.samples if a.end is None or s["seconds"] <= a.end]
@@ -619,7 +624,10 @@ def report_html(analyses, game_version):
         parts.append(figure(f"Gold of the {a.style.title.lower()}",
                             [("gold held", "#e0a526", "", minutes("gold")),
                              ("gold earned since the start", "#27b87a", "", minutes("gold_earned")),
-                             ("gold spent since the start", "#ff4f6d", "6 4", minutes("gold_spent"))],
+                             ("gold spent since the start", "#ff4f6d", "6 4", minutes("gold_spent")),
+                             ("of the gold earned, from the piggy bank", "#5b6bff", "2 4",
+                              minutes("gold_from_piggy_bank")),
+                             ("held in the piggy bank", "#ff8fa3", "", minutes("piggy_bank"))],
                             "gold pieces", "minutes of play", log=False))
 
     parts.append("<h2>Balances over time, per map</h2><p>For each map and style, from the map's first minute: what "
