@@ -172,7 +172,8 @@ class GoldSeekerScript(unittest.TestCase):
         wanted |= {path for pair in report.OFFERS for path in pair}  # every bubble and its advert button
         wanted |= {f"{report.SHOP}/Piggy/Unlock", f"{report.SHOP}/Piggy/Empty", report.ADVERT_CLOSE}
         wanted |= {f"{report.GOLD_UPGRADES}/Row{row}/Buy" for row in range(1, report.GOLD_UPGRADE_ROWS + 1)}
-        wanted |= {f"{report.BOOSTERS}/Row{row}/{b}" for row in range(1, report.BOOSTER_ROWS + 1) for b in ("Buy", "Use")}
+        wanted |= {f"{report.BOOSTERS}/Row{row}/{button}" for row in range(1, report.BOOSTER_ROWS + 1)
+                   for button in ("Buy", "Use")}
         self.assertEqual(wanted - clicked, set())
 
     def test_only_it_touches_adverts_and_never_before_the_first_has_made_the_overlay(self):

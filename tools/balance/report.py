@@ -118,7 +118,8 @@ STYLES = [
     Style("idle", "Idle", "never taps; looks in once a minute to exchange, shop and move on", 18, 300.0, "#27b87a"),
     Style("gold", "Gold seeker", "holds like the holding player and also plays for gold: claims every finished task, "
           "watches the rewarded adverts of the boost offers and the donations, buys the piggy bank and empties it, and "
-          "spends the gold on gameplay upgrades and boosters", 9, DEAD_LIMIT, "#e0a526", ads=f"rewarded={REWARDED_SECONDS:g}"),
+          "spends the gold on gameplay upgrades and boosters", 9, DEAD_LIMIT, "#e0a526",
+          ads=f"rewarded={REWARDED_SECONDS:g}"),
 ]
 
 
@@ -546,7 +547,8 @@ def report_html(analyses, game_version):
              ".flag{color:#c7243f;font-weight:bold}</style></head><body>",
              "<h1>Idle Channel: balance report</h1>",
              f"<p>Made by <code>make balance</code> (<code>tools/balance/report.py</code>) from the shipped content and the "
-             f"game itself ({html.escape(game_version)}), played headless from a fresh save in {NUMBERS.get(len(analyses), len(analyses))} player "
+             f"game itself ({html.escape(game_version)}), played headless from a fresh save in "
+             f"{NUMBERS.get(len(analyses), len(analyses))} player "
              "styles. For the first three no advert fills, so nothing interrupts play and no gold comes from adverts, "
              "tasks or the piggy bank; the gold seeker plays with adverts that fill and uses every gold source a "
              "player has without paying for gold.</p><ul>"]
@@ -648,7 +650,8 @@ def report_html(analyses, game_version):
             marks = [((st - begin) / 60, (st + sec - begin) / 60) for st, sec, mm, _ in a.stretches
                      if mm == m and sec > 30]
             minutes = a.minutes(m)
-            title = f"{MAPS[m - 1]}, {a.style.title}: " + (f"{minutes:.1f} min" if minutes is not None else "not finished")
+            took = f"{minutes:.1f} min" if minutes is not None else "not finished"
+            title = f"{MAPS[m - 1]}, {a.style.title}: {took}"
             parts.append(figure(title, series, MONEY_AXIS, f"minutes on {MAPS[m - 1]}", extra_keys=[DEAD_BAND],
                                 marks=marks))
             subscribers.append((a.style.title, a.style.colour, "",
