@@ -48,6 +48,7 @@ import html
 import math
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -78,7 +79,17 @@ PRESSES_PER_ROW = 3
 # ends a rewarded one once the reward is in and an interstitial once it may be closed.
 ADVERT_CLOSE = "ModalOverlay/Panel/Close"
 REWARDED_SECONDS = 5.0  # the local ad network's countdown to a rewarded advert's reward
-FIRST_ADVERT_AFTER = 150.0  # seconds of the run by which the first advert has shown
+
+
+def first_advert_after():
+    """Seconds of the run by which the first advert has shown and made the overlay: the forced
+    one comes the ads manager's interval after the privacy answer (about six seconds in)."""
+    with open(os.path.join(ROOT, "content", "scenes", "map_layout.json"), encoding="utf-8") as f:
+        timer = re.search(r'"interstitialShowTimer":\s*([0-9.]+)', f.read())
+    return (float(timer.group(1)) if timer else 120.0) + 30.0
+
+
+FIRST_ADVERT_AFTER = first_advert_after()
 TASKS = "Canvas/TaskPanel/Card"
 TASK_ROWS = 5
 SHOP = "Canvas/ShopPanel/Card"
