@@ -2,7 +2,7 @@
 #   make run    installs what is missing, builds the release preset and starts the game
 #   make test   installs what is missing, builds the sanitizer preset and runs every test
 #   make fuzz   builds the fuzz preset (clang) and runs each fuzz target for FUZZ_SECONDS
-#   make balance     plays the release build in three styles and writes docs/balance/index.html
+#   make balance     plays the release build in four styles and writes docs/balance/index.html
 #   make package     builds the Debian package from the release build into build/release/package
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= debug-asan
@@ -74,7 +74,8 @@ check-generated: deps-develop
 balance: build-release deps-develop
 	python3 tools/balance/report.py write
 
-# CI's quick look at the same play: fails on a long stretch with nothing affordable or a broken run.
+# CI's look at the same play: fails on a long stretch with nothing affordable, a broken run, or a
+# committed report that is not the one the game makes now (run `make balance` and commit it).
 balance-check: build-release deps-develop
 	python3 tools/balance/report.py check
 
