@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test; does nothing when all are there.
+# With the argument `web`, also what the browser build needs: the Emscripten compiler, the tools
+# that unpack and prepare Debian's source packages (scripts/build-web-deps.sh), and Chromium for
+# the browser tests. A player's `make run` asks for none of these.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-tidy libclang-rt-14-dev python3
@@ -8,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sqlite3 openssl imagemagick librsvg2-bin desktop-file-utils dpkg-dev
 )
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten dpkg-dev tcl xz-utils chromium)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
