@@ -35,8 +35,11 @@ target_link_options(
 # The content is packed at link time: a changed content file links the page again.
 file(GLOB_RECURSE IC_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_property(TARGET idle-channel-web APPEND PROPERTY LINK_DEPENDS ${IC_WEB_CONTENT})
-# The page itself is ours (no toolchain banner): copied beside the program.
+# The page itself is ours (no toolchain banner), beside the program.
 add_custom_command(
-  TARGET idle-channel-web POST_BUILD
+  OUTPUT ${IC_WEB_OUT}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${IC_WEB_OUT}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
   VERBATIM)
+add_custom_target(idle-channel-web-page DEPENDS ${IC_WEB_OUT}/index.html)
+add_dependencies(idle-channel-web idle-channel-web-page)

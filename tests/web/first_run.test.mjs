@@ -134,6 +134,21 @@ test("a first run in the browser is kept across a reload", async () => {
   await context.close();
 });
 
+test("a second tab of the game plays nothing and says the game is open elsewhere", async () => {
+  const context = await browser.newContext({ viewport: { width, height } });
+  const first = await context.newPage();
+  const log = watchConsole(first);
+  await first.goto(address + "?web-clock=off");
+  await log.waitFor('scene "boot" is on screen');
+  const second = await context.newPage();
+  const secondLog = watchConsole(second);
+  await second.goto(address + "?web-clock=off");
+  await second.waitForFunction(() => document.getElementById("notice").className === "failed");
+  assert.match(await second.textContent("#notice"), /already open in another tab/);
+  assert.ok(!secondLog.lines.some((l) => l.includes("--- Idle Channel")), "the second tab started the game");
+  await context.close();
+});
+
 test("a page that cannot load its program says so", async () => {
   const context = await browser.newContext({ viewport: { width, height } });
   const page = await context.newPage();
