@@ -14,8 +14,8 @@ FUZZ_SECONDS ?= 60
 WEB_PORT ?= 8000
 WEB_JOBS ?= 3
 
-.PHONY: run test fuzz deps build-release build-test bench tidy tsan check-generated balance balance-check package \
-	package-check clean web web-deps serve web-test
+.PHONY: run test fuzz deps build-release build-test bench tidy format format-check tsan check-generated balance \
+	balance-check package package-check clean web web-deps serve web-test
 
 deps:
 	./scripts/install-deps.sh
@@ -56,6 +56,13 @@ tsan: deps
 # clang-tidy on the engine's core and the files recent commits touched (scripts/tidy.sh).
 tidy: build-test
 	./scripts/tidy.sh
+
+# Every C++ file in the tree's format (.clang-format): `format` rewrites them, `format-check` fails on any that is off.
+CXX_FILES = $(shell git ls-files '*.cpp' '*.hpp')
+format:
+	clang-format -i $(CXX_FILES)
+format-check:
+	clang-format --dry-run -Werror $(CXX_FILES)
 
 # The generated content (balance tables, sounds, sprites) is what its generators write today.
 check-generated:

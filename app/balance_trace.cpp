@@ -35,11 +35,18 @@ bool loaded(game::CurrencyManager& manager) {
 }  // namespace
 
 BalanceTrace::BalanceTrace(const std::filesystem::path& file, double every_seconds)
-    : out_(file), every_(every_seconds) {
+    : file_(file), out_(file), every_(every_seconds) {
   if (!out_) throw std::runtime_error(file.string() + ": cannot be written");
   out_ << "seconds,map,like,dollar,subscriber,gold,cheapest_level,levels_done,next_map_price,"
           "dollars_earned,dollars_spent,gold_earned,gold_spent\n";
   out_.precision(9);
+}
+
+bool BalanceTrace::finish(std::string& why) {
+  out_.flush();
+  if (out_) return true;
+  why = "cannot write the trace " + file_.string() + ": the disk is full or the file refuses writes";
+  return false;
 }
 
 void BalanceTrace::after_frame(double clock) {

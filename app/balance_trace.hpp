@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace app {
 
@@ -17,10 +18,13 @@ class BalanceTrace {
 
   // After each frame, with the run's clock at the frame's end.
   void after_frame(double clock);
+  // At the end of the run: whether every line reached the file; when one did not, `why` says so.
+  bool finish(std::string& why);
 
  private:
   void write_sample(double clock);
 
+  std::filesystem::path file_;
   std::ofstream out_;
   double every_;
   double next_sample_ = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Checks for the command line's numeric options. CLI11's own ranges compare with < and >, and
+// Checks for the command line's options. For the numeric ones: CLI11's own ranges compare with < and >, and
 // every comparison with not-a-number is false, so "nan" would pass them and reach the game
 // (a frame step of NaN asks the headless runner for an endless number of frames).
 
@@ -32,6 +32,15 @@ inline CLI::Validator FiniteRange(double lowest, double highest = std::numeric_l
       },
       std::isinf(highest) ? "finite, at least " + Number(lowest)
                           : "finite, " + Number(lowest) + " to " + Number(highest));
+}
+
+// A folder or file named by a non-empty path: an empty one would quietly mean the current folder.
+inline CLI::Validator NonEmptyPath() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return text.empty() ? "expected a folder, not an empty path (give \".\" for the current folder)" : "";
+      },
+      "PATH");
 }
 
 }  // namespace app

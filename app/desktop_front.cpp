@@ -35,6 +35,7 @@ int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {
   if (!options.screenshot.empty()) desktop.screenshot = options.screenshot;
   if (options.after >= 0 && std::isfinite(options.after)) desktop.run_seconds = options.after;
   if (const char* stats = std::getenv("IDLE_CHANNEL_FRAME_STATS"); stats && *stats) desktop.frame_stats = stats;
+  if (const char* shots = std::getenv("IDLE_CHANNEL_SHOTS"); shots && *shots) desktop.shots_on_signal = shots;
   std::unique_ptr<engine::Platform> window = engine::desktop::open_window(runtime.world(), desktop);
   if (!window) return 1;
   if (options.recorder) window = record_platform(std::move(window), *options.recorder);

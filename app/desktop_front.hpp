@@ -23,7 +23,8 @@ struct DesktopOptions {
 void add_desktop_options(CLI::App& cli, DesktopOptions& options);
 
 // Opens the window and plays until it is closed. Returns the process exit code. The
-// environment variable IDLE_CHANNEL_FRAME_STATS names a file for per-frame timings.
+// environment variable IDLE_CHANNEL_FRAME_STATS names a file for per-frame timings, and
+// IDLE_CHANNEL_SHOTS a folder for the pictures a test asks for with SIGUSR1.
 int run_desktop(GameRuntime& runtime, const DesktopOptions& options);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "platform/services/log.hpp"
 #include "platform/services/web_requests.hpp"
 #include "platform/widgets/save_notice.hpp"
+#include "services/save_keys.hpp"
 
 namespace app {
 
@@ -39,9 +40,8 @@ std::filesystem::path installed_content_dir(const std::filesystem::path& executa
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
   engine::log::set_stderr_enabled(options.log_to_stderr);
-  std::error_code ec;
-  std::filesystem::create_directories(options.save_dir, ec);
-  if (ec) throw std::runtime_error("cannot use the save folder " + options.save_dir.string() + ": " + ec.message());
+  // Also makes the folder. Before the log: a game turned away writes not even a log line.
+  folder_lock_ = options.folder_lock ? options.folder_lock : engine::SaveFolderLock::acquire(options.save_dir);
   log_file_ = options.save_dir / "idle-channel.log";
   engine::log::open_file(log_file_);
   const std::time_t now = std::time(nullptr);
@@ -59,9 +59,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     throw std::runtime_error(message);
   }
 
-  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{options.save_dir, options.content_dir,
-                                                                            options.deterministic, options.ads,
-                                                                            options.services, options.store});
+  engine::LocalServiceFailures services = options.services;
+  // A store prompts a player for a rating once; the local one learns that from the game's record.
+  services.review.rated_key = game::save_keys::Rated;
+  engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{
+      options.save_dir, options.content_dir, options.deterministic, options.ads, services, options.store});
   // Seeded once, before the first scene: every random choice of the run follows from the seed.
   seed_ = options.seed ? *options.seed : options.deterministic ? kHeadlessSeed : engine::fresh_seed();
   world().random().reseed(seed_);

@@ -10,21 +10,25 @@
 
 #include "platform/engine/engine_runtime.hpp"
 #include "platform/services/web_requests.hpp"
+#include "platform/store/folder_lock.hpp"
 
 namespace app {
 
 struct RuntimeOptions {
   std::filesystem::path save_dir;
+  // The save folder's lock, taken before anything in the folder was opened; without one the
+  // runtime takes it itself (throwing engine::SaveFolderInUse when another game holds it).
+  std::shared_ptr<engine::SaveFolderLock> folder_lock;
   std::filesystem::path content_dir;
   bool deterministic = false;  // headless: every run of a script repeats frame for frame
   bool log_to_stderr = true;
   // Ask the web time services for the time away (the window); off, the device clock is used
   // and nothing goes to the network (the headless runner).
   bool web_clock = false;
-  std::string web_clock_ca_file;    // trusted roots for the web clock instead of the system's
-  engine::LocalAdOptions ads;       // the local ad network's delays and switched-on failures
+  std::string web_clock_ca_file;          // trusted roots for the web clock instead of the system's
+  engine::LocalAdOptions ads;             // the local ad network's delays and switched-on failures
   engine::LocalServiceFailures services;  // the game services' and the review's failures
-  engine::LocalStoreOptions store;  // the local store: its dialog (the window) and failures
+  engine::LocalStoreOptions store;        // the local store: its dialog (the window) and failures
   // The seed of the game's random source; without one, a fixed seed when deterministic (every
   // headless run alike) and a fresh one otherwise.
   std::optional<std::uint64_t> seed;
@@ -58,6 +62,7 @@ class GameRuntime {
   std::uint64_t seed() const { return seed_; }
 
  private:
+  std::shared_ptr<engine::SaveFolderLock> folder_lock_;  // held until every store has closed
   std::filesystem::path log_file_;
   std::unique_ptr<engine::EngineRuntime> engine_;
   std::uint64_t seed_ = 0;

@@ -1,11 +1,15 @@
 #include "headless.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <iostream>
+#include <limits>
+#include <memory>
 #include <set>
 
 #include "balance_trace.hpp"
+#include "exit_codes.hpp"
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
@@ -69,14 +73,18 @@ class ScriptedPlatform final : public engine::Platform {
       : world_(world),
         trace_(trace),
         step_(options.step),
-        slots_(static_cast<unsigned long long>(std::llround(options.seconds / options.step))),
-        commands_(std::move(commands)) {}
+        slots_(!options.until_log.empty()
+                   ? std::numeric_limits<unsigned long long>::max()
+                   : static_cast<unsigned long long>(std::llround(options.seconds / options.step))),
+        commands_(std::move(commands)) {
+    for (const std::string& text : options.until_log) until_.push_back(std::make_unique<engine::log::LineWatch>(text));
+  }
 
   double clock() override { return static_cast<double>(slot_ + (in_frame_ ? 1 : 0)) * step_; }
 
   void poll_events(engine::PlatformEvents& events) override {
-    if (slot_ >= slots_ || g_stop_signal != 0) {
-      events.quit_requested();  // the run's time is up, or the user stopped it
+    if (slot_ >= slots_ || g_stop_signal != 0 || line_came()) {
+      events.quit_requested();  // the run's time is up, its line came, or the user stopped it
       return;
     }
     const double now = static_cast<double>(slot_) * step_;
@@ -114,6 +122,10 @@ class ScriptedPlatform final : public engine::Platform {
   }
 
  private:
+  bool line_came() const {
+    return std::any_of(until_.begin(), until_.end(), [](const auto& watch) { return watch->seen(); });
+  }
+
   // False when the command ends the run.
   bool apply(const ScriptCommand& c, engine::PlatformEvents& events) {
     const std::string where = "script line " + std::to_string(c.line);
@@ -176,8 +188,9 @@ class ScriptedPlatform final : public engine::Platform {
   BalanceTrace* trace_;
   const double step_;
   const unsigned long long slots_;
+  std::vector<std::unique_ptr<engine::log::LineWatch>> until_;
   std::vector<ScriptCommand> commands_;
-  std::size_t next_ = 0;               // the next timed command
+  std::size_t next_ = 0;                // the next timed command
   std::size_t next_frame_command_ = 0;  // the next frame-numbered one (timed ones are skipped)
   long long frames_ = 0;                // frames run so far
   std::set<engine::Key> held_keys_;
@@ -203,9 +216,14 @@ int run_headless(GameRuntime& runtime, const HeadlessOptions& options, std::ostr
   loop.fatal_error = [&runtime] { return runtime.load_error(); };
   loop.stop_when_not_saving = true;
   StopSignals stop_signals;
-  const int exit_code = engine::run_frames(world, *platform, loop);
+  int exit_code = engine::run_frames(world, *platform, loop);
   if (g_stop_signal != 0) engine::log::info("headless: stopped by signal " + std::to_string(g_stop_signal));
   print_run_summary(runtime, out);
+  std::string why;
+  if (trace && !trace->finish(why)) {
+    std::cerr << "error: " << why << '\n';
+    exit_code = exit_code::kError;
+  }
   return exit_code;
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "game_runtime.hpp"
 
@@ -15,6 +17,9 @@ class Recorder;
 
 struct HeadlessOptions {
   double seconds = 10;
+  // Instead of `seconds`: play until a log line containing one of these is written, however
+  // much simulated time that takes (for a run that waits on a real web reply).
+  std::vector<std::string> until_log;
   float step = 1.0f / 60.0f;
   std::optional<std::filesystem::path> script;
   Recorder* recorder = nullptr;  // writes the run down (--record)

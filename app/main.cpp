@@ -3,10 +3,12 @@
 // down as it is played (either way), --replay plays a recorded one again without a window.
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <iostream>
 
 #include "cli_checks.hpp"
 #include "core/register_types.hpp"
+#include "exit_codes.hpp"
 #include "game_runtime.hpp"
 #include "headless.hpp"
 #include "save_commands.hpp"
@@ -15,23 +17,30 @@
 #include "platform/services/game_services.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/store.hpp"
+#include "platform/store/folder_lock.hpp"
 #include "platform/store/store_error.hpp"
 #include "recording.hpp"
 #include "replay.hpp"
 
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
 #include "desktop_front.hpp"
+#include "platform/desktop/desktop.hpp"
 #endif
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails like a write to a full disk, and the stores report
+  // it as one; the signal would otherwise kill the game without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Every class a content file may name is known before the first file is read, whichever way
   // the program runs (content check, headless or desktop).
   game::register_game_types();
   CLI::App cli{"Idle Channel: run a video channel, one like at a time."};
   cli.set_version_flag("--version", std::string("idle-channel ") + IDLE_CHANNEL_VERSION);
+  cli.footer(app::exit_code::kHelpText);
 
   bool headless = false;
   double seconds = 10;
+  std::vector<std::string> until_log;
   std::string script;
   std::string trace;
   double trace_every = 5;
@@ -57,13 +66,19 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window, at a fixed frame step");
   cli.add_option("--seconds", seconds, "Headless: seconds of the run's clock to play (default 10)")
       ->check(app::FiniteRange(0));
+  cli.add_option("--until-log", until_log,
+                 "Headless: play until a log line containing this text is written, instead of --seconds (for a "
+                 "run that waits on a real web reply); may be given more than once")
+      ->excludes("--seconds");
   cli.add_option("--script", script, "Headless: a file of timed input commands")->check(CLI::ExistingFile);
   cli.add_option("--trace", trace, "Headless: write the balances and prices to this CSV file as the run goes");
   cli.add_option("--trace-every", trace_every, "Headless: seconds between two lines of the trace (default 5)")
       ->check(app::FiniteRange(0.001));
   cli.add_option("--step", step, "Headless: the fixed frame step in seconds (default 1/60)")
       ->check(app::FiniteRange(0.001, 1));
-  cli.add_option("--save-dir", save_dir, "Where the save, the settings and the log live")->capture_default_str();
+  cli.add_option("--save-dir", save_dir, "Where the save, the settings and the log live")
+      ->capture_default_str()
+      ->check(app::NonEmptyPath());
   cli.add_option("--content", content_dir, "The content folder")->capture_default_str();
   auto* check = cli.add_option("--check-content", check_dir, "Validate a content folder (default: --content) and exit")
                     ->expected(0, 1);
@@ -106,8 +121,8 @@ int main(int argc, char** argv) {
         return engine::parse_local_store_options(text, {}, &error) ? std::string{} : error;
       });
   auto* record = cli.add_option("--record", record_file,
-                                 "Write the session down to this file as it is played (input, frame steps, clock "
-                                 "and web answers, the random seed), for --replay");
+                                "Write the session down to this file as it is played (input, frame steps, clock "
+                                "and web answers, the random seed), for --replay");
   auto* replay = cli.add_option("--replay", replay_file,
                                 "Play a recorded session again without a window and print the hash of the final save "
                                 "and settings (run it on a copy of the save the session started from)")
@@ -125,7 +140,8 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // --help and --version end here too, with success; anything else is a usage error.
+    return cli.exit(e) == 0 ? app::exit_code::kSuccess : app::exit_code::kUsage;
   }
 
   if (check->count() > 0) {
@@ -136,6 +152,23 @@ int main(int argc, char** argv) {
     return errors.empty() ? 0 : 1;
   }
 
+  // Before any store of the folder opens, and held until the process ends: a second game on the
+  // same folder is turned away having touched nothing.
+  std::shared_ptr<engine::SaveFolderLock> folder_lock;
+  try {
+    folder_lock = engine::SaveFolderLock::acquire(save_dir);
+  } catch (const engine::SaveFolderInUse& e) {
+    std::cerr << "error: " << e.what() << '\n';
+#ifdef IDLE_CHANNEL_HAS_DESKTOP
+    const bool window = !headless && replay_file.empty() && export_file.empty() && import_file.empty() && !restore;
+    if (window) engine::desktop::show_error_box("Idle Channel", e.what());
+#endif
+    return app::exit_code::kSaveFolderInUse;
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << '\n';
+    return app::exit_code::kError;
+  }
+
   if (!export_file.empty()) return app::export_save(save_dir, export_file, std::cout);
   if (!import_file.empty()) return app::import_save(save_dir, import_file, std::cout);
   if (restore) return app::restore_backup(save_dir, std::cout);
@@ -143,6 +176,7 @@ int main(int argc, char** argv) {
   try {
     app::RuntimeOptions options;
     options.save_dir = save_dir;
+    options.folder_lock = folder_lock;
     options.content_dir = content_dir;
     options.deterministic = headless;
     options.log_to_stderr = !quiet;
@@ -204,22 +238,23 @@ int main(int argc, char** argv) {
     if (headless) {
       app::HeadlessOptions run;
       run.seconds = seconds;
+      run.until_log = until_log;
       run.step = step;
       if (!script.empty()) run.script = script;
       run.recorder = recorder.get();
       if (!trace.empty()) run.trace = trace;
       run.trace_every = trace_every;
-      return app::run_headless(runtime, run, std::cout);
+      return app::finish_recording(recorder.get(), app::run_headless(runtime, run, std::cout));
     }
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
     desktop.recorder = recorder.get();
-    return app::run_desktop(runtime, desktop);
+    return app::finish_recording(recorder.get(), app::run_desktop(runtime, desktop));
 #else
     std::cerr << "this build has no window; run with --headless\n";
-    return 2;
+    return app::exit_code::kUsage;
 #endif
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << '\n';
-    return 1;
+    return app::exit_code::kError;
   }
 }

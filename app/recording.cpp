@@ -1,10 +1,15 @@
 #include "recording.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "exit_codes.hpp"
 
 namespace app {
 
@@ -156,7 +161,7 @@ Recording load_recording(const std::filesystem::path& file) {
 
 // --- writing -----------------------------------------------------------------------------------
 
-Recorder::Recorder(const std::filesystem::path& file, const RecordedSettings& settings) : out_(file) {
+Recorder::Recorder(const std::filesystem::path& file, const RecordedSettings& settings) : file_(file), out_(file) {
   if (!out_) throw std::runtime_error("cannot write the recording " + file.string());
   out_ << "# Idle Channel recording: replay it with --replay on the save it started from\n";
   out_ << "seed " << settings.seed << '\n';
@@ -166,6 +171,7 @@ Recorder::Recorder(const std::filesystem::path& file, const RecordedSettings& se
   if (!settings.game_services.empty()) out_ << "game-services " << quote_text(settings.game_services) << '\n';
   if (!settings.store.empty()) out_ << "store " << quote_text(settings.store) << '\n';
   out_.flush();
+  check_written();
 }
 
 Recorder::~Recorder() { end(); }
@@ -173,6 +179,25 @@ Recorder::~Recorder() { end(); }
 void Recorder::next_frame() {
   ++frame_;
   out_.flush();
+  check_written();
+}
+
+void Recorder::check_written() {
+  if (!out_ && write_errno_ == 0) write_errno_ = errno != 0 ? errno : EIO;
+}
+
+bool Recorder::finish(std::string& why) {
+  end();
+  if (write_errno_ == 0) return true;
+  why = "cannot write the recording " + file_.string() + ": " + std::strerror(write_errno_);
+  return false;
+}
+
+int finish_recording(Recorder* recorder, int exit_code) {
+  std::string why;
+  if (!recorder || recorder->finish(why)) return exit_code;
+  std::cerr << "error: " << why << '\n';
+  return exit_code::kError;
 }
 
 void Recorder::line(const std::string& text) {
@@ -184,6 +209,7 @@ void Recorder::end() {
   line("quit");
   ended_ = true;
   out_.flush();
+  check_written();
 }
 
 namespace {

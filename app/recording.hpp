@@ -98,12 +98,22 @@ class Recorder {
   void next_frame();
   void line(const std::string& text);  // "@<frame> " + text
   void end();                          // the run is over: its last line
+  // Ends the recording and says whether every line of it reached the file; when one did not,
+  // `why` says so (a full disk, a file that refuses writes).
+  bool finish(std::string& why);
 
  private:
+  void check_written();
+  std::filesystem::path file_;
   std::ofstream out_;
+  int write_errno_ = 0;  // what the first failed write met
   long long frame_ = 0;
   bool ended_ = false;
 };
+
+// The run's exit code, or an error (exit 1, said on standard error) when the recording of the
+// run could not be written whole. No recorder: the code as it is.
+int finish_recording(Recorder* recorder, int exit_code);
 
 // A front end whose every event, input, step and wait is written down before it reaches the loop.
 std::unique_ptr<engine::Platform> record_platform(std::unique_ptr<engine::Platform> inner, Recorder& recorder);

@@ -35,6 +35,7 @@ bool flush(Stores& stores) {
 
 int export_save(const fs::path& save_dir, const fs::path& file, std::ostream& out) {
   try {
+    engine::refuse_export_into(save_dir, file);  // before a store opens: a refusal changes nothing
     Stores stores = open_stores(save_dir);
     engine::export_save_file(*stores.save, *stores.settings, file);
     out << "exported the game in " << save_dir.string() << " to " << file.string() << '\n';
@@ -48,7 +49,7 @@ int export_save(const fs::path& save_dir, const fs::path& file, std::ostream& ou
 int import_save(const fs::path& save_dir, const fs::path& file, std::ostream& out) {
   try {
     // Checked before a store is even opened: a bad file leaves the save folder exactly as it is.
-    engine::SaveFile::read(file);
+    game::ReadSaveFile(file);
     Stores stores = open_stores(save_dir);
     const game::ImportOutcome outcome = game::ImportSave(*stores.save, *stores.settings, file);
     if (!flush(stores)) return 1;

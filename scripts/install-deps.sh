@@ -5,7 +5,7 @@
 # the browser tests. A player's `make run` asks for none of these.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-tidy libclang-rt-14-dev python3
+  build-essential cmake ninja-build pkg-config clang clang-tidy clang-format libclang-rt-14-dev python3
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

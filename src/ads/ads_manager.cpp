@@ -21,7 +21,9 @@ void AdsManager::start() {
 }
 
 void AdsManager::update() {
-  if (bypassForceAds) return;
+  if (bypassForceAds || isWaitingForPrivacy) return;
+  // The rewarded advert the player asked for comes first; the forced one waits until it is gone.
+  if (const auto* wrapper = mediationAdSystem.get(); wrapper && wrapper->IsRewardedInProgress()) return;
   if (!isShowingAd && interstitialShowTimeHolder >= interstitialShowTimer) {
     ShowInterstitial([self = engine::Ref<AdsManager>(this)] {
       if (auto* manager = self.get()) manager->OnComplete();
@@ -61,6 +63,13 @@ void AdsManager::InitializeAds() {
   engine::log::info(std::string("consent: ") + (restricted ? "True" : "False"));
   engine::log::info("InitializeAds");
   if (auto* wrapper = mediationAdSystem.get()) wrapper->Initialize(false);
+}
+
+void AdsManager::OnPrivacyAnswered(bool consent) {
+  isWaitingForPrivacy = false;
+  SetHasUserConsent = consent;
+  interstitialShowTimeHolder = 0;
+  InitializeAds();
 }
 
 void AdsManager::OnComplete() {

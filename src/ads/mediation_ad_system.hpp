@@ -4,10 +4,16 @@
 // retried after 2, 4, 8, 16, 32, then 64 seconds, each unit counting its own failures), and
 // hands a result to whoever asked on the frame after the SDK reported it.
 //
-// A requester's callback is owned here from the request until it is delivered; a new request
-// replaces it without calling it. Results are flags that the per-frame step delivers, so a
-// requester is never called from inside an SDK event. A request clears any result still waiting
-// from before it: an old failure must not answer an advert the player is about to watch.
+// Every request keeps its own callback until it is answered, and is answered only by the events
+// of the show it started: while an advert is on screen the next one is already loading, and that
+// load's failure is nobody's answer. So a rewarded request is answered once, with success when
+// its advert paid its reward, and with failure when its advert failed to show or was closed
+// before the reward; an interstitial request completes when its advert is closed or failed to
+// show. Requesters are never called from inside an SDK event.
+//
+// Nothing reaches the SDK before Initialize (which waits for the player's privacy answer): a
+// rewarded request is then refused at once and an interstitial request completes on the next
+// frame with nothing shown, as it does while the SDK is still starting up.
 
 #include <functional>
 #include <string>
@@ -25,14 +31,9 @@ class MediationAdSystem : public engine::Component {
   using RewardedCallback = std::function<void(bool success, std::string message)>;
   using InterstitialCallback = std::function<void()>;
 
-  RewardedCallback onRewardedCompleted;
-  InterstitialCallback onInterstitialCompleted;
   std::string sdkKey;
   std::string InterstitialAdUnitId;
   std::string RewardedAdUnitId;
-  bool callInterstitialCallback = false;
-  bool callRewardedCallback = false;
-  bool rewardedSucess = false;
   int interstitialRetryAttempt = 0;
   int rewardedRetryAttempt = 0;
 
@@ -41,6 +42,7 @@ class MediationAdSystem : public engine::Component {
 
   // Starts the SDK (the flag changes nothing) and, on a later frame, loads both units.
   void Initialize(bool testMode);
+  bool IsInitializeRequested() const { return initializeRequested_; }
   void LoadAds();
   void LoadInterstitial();
   void LoadRewardedAd();
@@ -50,22 +52,25 @@ class MediationAdSystem : public engine::Component {
   void ShowRewarded(RewardedCallback callback, const std::string& rewardedName);
   bool IsRewardedAdReady() const;
   bool IsInterstitialReady() const;
+  // A rewarded advert the player asked for is on its way or on screen (until it is closed or
+  // has failed to show, even once its reward is paid).
+  bool IsRewardedInProgress() const { return !rewardedRequests_.empty(); }
 
   // The SDK's events.
-  void OnInterstitialLoadedEvent(const std::string& unit);
-  void OnInterstitialFailedEvent(const std::string& unit, engine::AdErrorCode error);
-  void InterstitialFailedToDisplayEvent(const std::string& unit, engine::AdErrorCode error);
-  void OnAdDisplayedEvent(const std::string& unit);
-  void OnInterstitialDismissedEvent(const std::string& unit);
-  void OnInterstitialRevenuePaidEvent(const std::string& unit);
-  void OnRewardedAdLoadedEvent(const std::string& unit);
-  void OnRewardedAdFailedEvent(const std::string& unit, engine::AdErrorCode error);
-  void OnRewardedAdFailedToDisplayEvent(const std::string& unit, engine::AdErrorCode error);
-  void OnRewardedAdDisplayedEvent(const std::string& unit);
-  void OnRewardedAdClickedEvent(const std::string& unit);
-  void OnRewardedAdDismissedEvent(const std::string& unit);
-  void OnRewardedAdReceivedRewardEvent(const std::string& unit);
-  void OnRewardedAdRevenuePaidEvent(const std::string& unit);
+  void OnInterstitialLoadedEvent(const std::string& unit, engine::AdRequest load);
+  void OnInterstitialFailedEvent(const std::string& unit, engine::AdRequest load, engine::AdErrorCode error);
+  void InterstitialFailedToDisplayEvent(const std::string& unit, engine::AdRequest show, engine::AdErrorCode error);
+  void OnAdDisplayedEvent(const std::string& unit, engine::AdRequest show);
+  void OnInterstitialDismissedEvent(const std::string& unit, engine::AdRequest show);
+  void OnInterstitialRevenuePaidEvent(const std::string& unit, engine::AdRequest show);
+  void OnRewardedAdLoadedEvent(const std::string& unit, engine::AdRequest load);
+  void OnRewardedAdFailedEvent(const std::string& unit, engine::AdRequest load, engine::AdErrorCode error);
+  void OnRewardedAdFailedToDisplayEvent(const std::string& unit, engine::AdRequest show, engine::AdErrorCode error);
+  void OnRewardedAdDisplayedEvent(const std::string& unit, engine::AdRequest show);
+  void OnRewardedAdClickedEvent(const std::string& unit, engine::AdRequest show);
+  void OnRewardedAdDismissedEvent(const std::string& unit, engine::AdRequest show);
+  void OnRewardedAdReceivedRewardEvent(const std::string& unit, engine::AdRequest show);
+  void OnRewardedAdRevenuePaidEvent(const std::string& unit, engine::AdRequest show);
 
   static void reflect(engine::Fields<MediationAdSystem>& f) {
     f.add("sdkKey", &MediationAdSystem::sdkKey)
@@ -77,7 +82,32 @@ class MediationAdSystem : public engine::Component {
   void update() override;
 
  private:
+  // A rewarded advert shown for a requester: answered at most once, tracked until it is gone.
+  struct RewardedRequest {
+    engine::AdRequest show = 0;
+    RewardedCallback callback;  // empty once answered
+  };
+  struct InterstitialRequest {
+    engine::AdRequest show = 0;
+    InterstitialCallback callback;
+  };
+  // A result waiting for the frame after the one its event came in.
+  struct PendingAnswer {
+    unsigned long long frame = 0;
+    std::function<void()> deliver;
+  };
+
   engine::AdMediationService* sdk() const;
+  // The SDK may be asked to load and show.
+  engine::AdMediationService* startedSdk() const;
+  void AnswerNextFrame(std::function<void()> deliver);
+  void AnswerRewarded(engine::AdRequest show, bool success);
+  void CompleteInterstitial(engine::AdRequest show);
+
+  bool initializeRequested_ = false;
+  std::vector<RewardedRequest> rewardedRequests_;
+  std::vector<InterstitialRequest> interstitialRequests_;
+  std::vector<PendingAnswer> answers_;
   std::vector<engine::Connection> interstitialHandlers_;
   std::vector<engine::Connection> rewardedHandlers_;
 };

@@ -56,8 +56,8 @@ void PrivacyManager::SetPrivacy(bool isTrue) {
   if (sdk) sdk->set_age_restricted_user(!isTrue);
   const bool restricted = sdk ? sdk->is_age_restricted_user() : !isTrue;
   engine::log::info(std::string("is16Down ") + (restricted ? "True" : "False"));
-  AdsManager::Instance().InitializeAds();
   save_keys::SetHasUserConsent.set(save, isTrue);
+  AdsManager::Instance().OnPrivacyAnswered(isTrue);
 }
 
 }  // namespace game

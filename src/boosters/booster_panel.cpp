@@ -22,6 +22,8 @@ void BoosterUIItem::start() {
 }
 
 void BoosterUIItem::SetUp(const BoostersData& boostersData, int i) {
+  // The booster panel takes the place of an open shop (its rows are set up as it opens).
+  if (auto* hud = Hud()) hud->HideShop();
   currentBooster = &boostersData;
   index = i;
   engine::World& w = world();

@@ -60,8 +60,7 @@ void Battery::SetUpBatteryValue(float maxValue, float currentValue) {
 // --- TouchUtility ---------------------------------------------------------------------------------
 
 bool TouchUtility::IsPointerOverUIObject() {
-  auto& world = engine::World::current();
-  return world.pointer_events().is_over_interface(world, world.input().pointer_position);
+  return engine::World::current().pointer_events().pointer_over_interface();
 }
 
 // --- IncomeManager: rates -------------------------------------------------------------------------
@@ -129,9 +128,9 @@ void IncomeManager::start() {
 
 engine::Routine IncomeManager::EarningRoutine() {
   co_await engine::wait_seconds(1);
-  const float interval = EarningInterval();
   while (isEarning) {
-    co_await engine::wait_real_seconds(interval);
+    // Read at every wait: a level of the earning-speed upgrade bought now shortens the next one.
+    co_await engine::wait_real_seconds(EarningInterval());
     EarnStep();
   }
 }
@@ -382,7 +381,9 @@ void IncomeManager::EarningLoop() {
   const bool down = input.pointer_down;
   const bool up = input.pointer_up;
   const bool held = input.pointer_held;
-  const bool heldOverInterface = held && TouchUtility::IsPointerOverUIObject();
+  // Also on a frame that pressed and released at once: such a press on a button is no tap.
+  const bool onInterface = TouchUtility::IsPointerOverUIObject();
+  const bool heldOverInterface = held && onInterface;
 
   if (isAutoTapOn) {
     // The boost pays the tap rate; the tank neither drains nor refills.
@@ -418,7 +419,7 @@ void IncomeManager::EarningLoop() {
     isUsingCharge = false;
   }
   // 4. A finger on the interface is not a finger on the room.
-  if (heldOverInterface) {
+  if (onInterface) {
     StopEffect();
     isHolding = false;
     isTapping = false;

@@ -74,7 +74,9 @@ class Battery : public engine::Component {
 };
 
 struct TouchUtility {
-  // A press at the pointer's position would hit an interface element.
+  // The pointer is on an interface element: for a press and its release, where the press began
+  // (a button that hid its panel on this very press still counts); for a held finger, where it
+  // was as the frame began.
   static bool IsPointerOverUIObject();
 };
 

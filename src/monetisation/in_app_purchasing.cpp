@@ -5,15 +5,12 @@
 #include "monetisation/shop_panel.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
-#include "saves/save_tools.hpp"
+#include "ui/notifier.hpp"
+#include "ui/texts.hpp"
 
 namespace game {
 
 engine::PurchaseService* InAppPurchasing::store() const { return world().services().find<engine::PurchaseService>(); }
-
-void InAppPurchasing::awake() {
-  saveReplacedListener_ = SaveTools::OnSaveReplaced.subscribe([this] { RestoreOwnedProducts(); });
-}
 
 void InAppPurchasing::RestoreOwnedProducts() {
   auto* service = store();
@@ -23,9 +20,21 @@ void InAppPurchasing::RestoreOwnedProducts() {
     const int index = IndexOf(transaction.product_id);
     if (index < 0 || inAppProducts[static_cast<std::size_t>(index)].productType != engine::ProductType::non_consumable)
       continue;
-    engine::log::info("store: " + transaction.product_id + " is owned; applied again to the replaced save");
-    shop->RestoreOwned(transaction.product_id);
+    if (shop->RestoreOwned(transaction.product_id))
+      engine::log::info("store: " + transaction.product_id + " is owned; applied again to a save that lacked it");
   }
+}
+
+bool InAppPurchasing::Owned(const std::string& productId) const {
+  auto* service = store();
+  const engine::StoreProduct* product = service ? service->find_product(productId) : nullptr;
+  return product && product->owned;
+}
+
+void InAppPurchasing::OnLedgerMovedAside(const std::filesystem::path& aside) {
+  engine::log::warning("store: the purchase records were damaged and kept as '" + aside.string() +
+                       "'; what the save credited stays credited");
+  if (auto* notifier = GameManager::Instance().notifier.get()) notifier->Notif(Tr(world(), "store.ledger_moved_aside"));
 }
 
 void InAppPurchasing::start() {
@@ -38,7 +47,12 @@ void InAppPurchasing::start() {
         events.purchase_delivered.subscribe([this](const engine::StoreTransaction& t) { ProcessPurchase(t); });
     failedListener_ = events.purchase_failed.subscribe(
         [this](const std::string& product, engine::PurchaseFailureReason r) { OnPurchaseFailed(product, r); });
+    ledgerMovedListener_ =
+        events.ledger_moved_aside.subscribe([this](const std::filesystem::path& aside) { OnLedgerMovedAside(aside); });
   }
+  // Every start, not only after an import: an import killed before it could mark the save as
+  // replaced still gets its owned products back, and applying them again changes nothing.
+  RestoreOwnedProducts();
   InitializePurchasing();
 }
 
@@ -64,10 +78,18 @@ void InAppPurchasing::PurchaseProduct(const std::string& productId) {
       if (t.product_id == productId) Settle(t);
   }
   const engine::StoreProduct* product = service->find_product(productId);
+  if (product && product->owned) {
+    engine::log::info("store: " + productId + " is owned already; it is not bought again");
+    return;
+  }
   if (product && product->available_to_purchase) service->initiate_purchase(productId);
 }
 
-void InAppPurchasing::OnInitialized() { initialized_ = true; }
+void InAppPurchasing::OnInitialized() {
+  initialized_ = true;
+  // The store now says what is owned; the shop's buttons follow.
+  if (auto* shop = GameManager::Instance().shopPanel.get()) shop->ShowOwnership();
+}
 
 void InAppPurchasing::OnInitializeFailed(engine::InitializationFailureReason reason) {
   engine::log::info(std::string("OnInitializeFailed InitializationFailureReason:") + engine::to_string(reason));

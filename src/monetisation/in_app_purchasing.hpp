@@ -6,7 +6,12 @@
 // to the save does the store hear that the transaction is done. A transaction paid for in an
 // earlier run and never confirmed is delivered again at start and credited then; one killed
 // after its commit is confirmed without being credited again.
+//
+// The store's ledger, not the save, knows what the player owns: every start applies each
+// non-consumable the ledger holds confirmed (VIP, no ads, the piggy bank) to the save again, so
+// a save replaced by an import or a restore, however its replacement ended, gets them back.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,9 +75,14 @@ class InAppPurchasing : public engine::Component {
   void ProcessPurchase(const engine::StoreTransaction& transaction);
   void OnPurchaseFailed(const std::string& productId, engine::PurchaseFailureReason reason);
 
-  // After an import or a restore replaced the save: every non-consumable the store says was
-  // bought (VIP, no ads, the piggy bank) is applied again, as the save no longer holds it.
+  // At every start: every non-consumable the store says was bought (VIP, no ads, the piggy
+  // bank) and the save does not hold (an import or a restore replaced it) is applied again.
+  // Nothing is paid again, and a save that holds them all is left as it is.
   void RestoreOwnedProducts();
+  // Whether the store says the player owns the product (a non-consumable it has sold).
+  bool Owned(const std::string& productId) const;
+  // The store's records were found damaged at this start: the player is told.
+  void OnLedgerMovedAside(const std::filesystem::path& aside);
 
   // Whether the save records the transaction as credited.
   bool Credited(const std::string& transactionId) const;
@@ -82,7 +92,6 @@ class InAppPurchasing : public engine::Component {
   static void reflect(engine::Fields<InAppPurchasing>& f) { f.add("inAppProducts", &InAppPurchasing::inAppProducts); }
 
  protected:
-  void awake() override;
   void start() override;
 
  private:
@@ -90,8 +99,8 @@ class InAppPurchasing : public engine::Component {
   void Settle(const engine::StoreTransaction& transaction);
 
   bool initialized_ = false;
-  engine::Connection saveReplacedListener_;
-  engine::Connection initializedListener_, initializeFailedListener_, deliveredListener_, failedListener_;
+  engine::Connection initializedListener_, initializeFailedListener_, deliveredListener_, failedListener_,
+      ledgerMovedListener_;
 };
 
 }  // namespace game

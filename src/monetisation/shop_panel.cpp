@@ -1,13 +1,16 @@
 #include "monetisation/shop_panel.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "ads/save_keys.hpp"
 #include "core/game_manager.hpp"
 #include "income/save_keys.hpp"
 #include "monetisation/in_app_purchasing.hpp"
 #include "monetisation/save_keys.hpp"
+#include "offline/idle_income.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "side_income/piggy_bank.hpp"
+#include "side_income/save_keys.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notifier.hpp"
 #include "ui/texts.hpp"
@@ -22,6 +25,7 @@ void Connect(const engine::Ref<engine::Button>& button, std::function<void()> ha
   if (button) button->onClick.add(std::move(handler));
 }
 AudioManager* Audio() { return GameManager::Instance().audioManager.get(); }
+constexpr const char* kOwnedTerm = "shop.owned";
 }  // namespace
 
 void ShopPanel::reflect(engine::Fields<ShopPanel>& f) {
@@ -72,6 +76,46 @@ void ShopPanel::SetVIPDisplayCounter(int value) {
 bool ShopPanel::HasVip() const { return save_keys::HasVip.get(world().save_store()); }
 void ShopPanel::SetHasVip(bool value) { save_keys::HasVip.set(world().save_store(), value); }
 
+bool ShopPanel::Owns(ShopProduct product) const {
+  auto* purchasing = inAppPurchasing();
+  const auto index = static_cast<std::size_t>(product);
+  const bool storeSays = purchasing && index < purchasing->inAppProducts.size() &&
+                         purchasing->Owned(purchasing->inAppProducts[index].productID);
+  switch (product) {
+    case ShopProduct::vip:
+      return storeSays || HasVip();
+    case ShopProduct::noAds:
+      // VIP takes the forced adverts away too: no-ads would sell nothing more.
+      return storeSays || save_keys::noAds.get(world().settings_store()) != 0;
+    case ShopProduct::piggyBank:
+      return storeSays || save_keys::PiggyBankUnlocked.get(world().save_store());
+    default:
+      return false;
+  }
+}
+
+void ShopPanel::ShowOwnership() {
+  const bool vipOwned = Owns(ShopProduct::vip), noAdsOwned = Owns(ShopProduct::noAds);
+  ShowOwned(vipOpenButton, vipOwned);
+  ShowOwned(vipPurchaseButton, vipOwned);
+  ShowOwned(noAds, noAdsOwned);
+  ShowOwned(noAdsPanelButton, noAdsOwned);
+  ShowOwned(piggyButton, Owns(ShopProduct::piggyBank));
+}
+
+void ShopPanel::ShowOwned(const engine::Ref<engine::Button>& button, bool owned) {
+  auto* pressed = button.get();
+  if (!pressed) return;
+  pressed->interactable = !owned;
+  auto* label = pressed->game_object().get_component_in_children<engine::LocalizedText>(true);
+  if (!label) return;
+  const auto [forSale, first] = forSaleTerms_.try_emplace(label, label->term);
+  const std::string& term = owned ? std::string(kOwnedTerm) : forSale->second;
+  if (label->term == term) return;
+  label->term = term;
+  label->refresh();
+}
+
 bool ShopPanel::TutorialComplete() const {
   // A new player's first minutes are the tutorial's; a scene without one has nothing to wait for.
   auto* tutorial = GameManager::Instance().tutorialManager.get();
@@ -81,18 +125,12 @@ bool ShopPanel::TutorialComplete() const {
 void ShopPanel::start() {
   Show(noAdsPanel, false);
   if (TutorialComplete()) {
-    SetVIPDisplayCounter(VIPDisplayCounter() + 1);
-    if (!HasVip() && vip % 2 == 0)
-      invoke("OpenVIPPanel", offerDelay, [this] {
-        engine::log::info("shop: the start-up offer of VIP");
-        OpenVIPPanel();
-      });
+    // Counted up to the key's top and no further: a counter at its end must not wrap round.
+    const int counted = VIPDisplayCounter();
+    SetVIPDisplayCounter(counted >= save_keys::Vip.range().max ? counted : counted + 1);
+    if (!HasVip() && vip % 2 == 0) OfferAtStart("OpenVIPPanel", "VIP", &ShopPanel::OpenVIPPanel, offerDelay);
     // The no-ads offer comes also to a player who owns no-ads already.
-    if (vip % 2 == 1)
-      invoke("OpenNoAds", offerDelay, [this] {
-        engine::log::info("shop: the start-up offer of no-ads");
-        OpenNoAds();
-      });
+    if (vip % 2 == 1) OfferAtStart("OpenNoAds", "no-ads", &ShopPanel::OpenNoAds, offerDelay);
   }
   Connect(closeNoAds, [this] { CloseNoAds(); });
   Connect(OpenButton, [this] { OpenPanel(); });
@@ -112,6 +150,20 @@ void ShopPanel::start() {
   Connect(vipCloseButton, [this] { CloseVIPPanel(); });
   Connect(vipPurchaseButton, [this] { GetVIP(); });
   Connect(piggyButton, [this] { GetPiggyBank(); });
+  ShowOwnership();
+}
+
+void ShopPanel::OfferAtStart(const std::string& name, const std::string& what, void (ShopPanel::*open)(), float delay) {
+  invoke(name, delay, [this, name, what, open] {
+    // The welcome-back panel is answered first: an offer opened beside it would sit under it,
+    // and the back key meant for the offer would claim the offline income instead.
+    if (auto* welcome = world().find_first<IdleIncomePanel>(); welcome && welcome->HasPendingIncome()) {
+      OfferAtStart(name, what, open, kOfferRecheckSeconds);
+      return;
+    }
+    engine::log::info("shop: the start-up offer of " + what);
+    (this->*open)();
+  });
 }
 
 // --- the window and the offers ----------------------------------------------------------------
@@ -120,6 +172,7 @@ void ShopPanel::OpenPanel() {
   if (auto* audio = Audio()) audio->ButtonSoundPlay();
   Show(shopPanel, true);
   if (auto* bank = PiggyBank::Existing()) bank->SetUp();
+  ShowOwnership();
 }
 
 void ShopPanel::ClosePanel() {
@@ -131,6 +184,7 @@ void ShopPanel::OpenVIPPanel() {
   if (auto* audio = Audio()) audio->ButtonSoundPlay();
   Show(shopPanel, false);
   Show(vipPanel, true);
+  ShowOwnership();
 }
 
 void ShopPanel::CloseVIPPanel() {
@@ -139,7 +193,10 @@ void ShopPanel::CloseVIPPanel() {
   Show(vipPanel, false);
 }
 
-void ShopPanel::OpenNoAds() { Show(noAdsPanel, true); }
+void ShopPanel::OpenNoAds() {
+  Show(noAdsPanel, true);
+  ShowOwnership();
+}
 void ShopPanel::CloseNoAds() { Show(noAdsPanel, false); }
 
 // --- purchases --------------------------------------------------------------------------------
@@ -161,6 +218,12 @@ void ShopPanel::TryPurchase(int index) {
   auto* purchasing = inAppPurchasing();
   if (!purchasing || index < 0 || index >= static_cast<int>(purchasing->inAppProducts.size())) return;
   const std::string& productId = purchasing->inAppProducts[index].productID;
+  if (index < kShopProductCount && Owns(static_cast<ShopProduct>(index))) {
+    // Sold once: an owned product's buttons cannot be pressed, and nothing else buys it again.
+    engine::log::info("shop: " + productId + " is owned already; not bought again");
+    ShowOwnership();
+    return;
+  }
   pendingProduct_ = productId;
   purchasing->PurchaseProduct(productId);
 }
@@ -173,6 +236,7 @@ void ShopPanel::OnPurchaseSuccess(const std::string& productId) {
     Credit(static_cast<ShopProduct>(index));
   else
     engine::log::warning("shop: a purchase of " + productId + ", which the shop does not sell");
+  ShowOwnership();
   Notify("shop.purchase_successful");
 }
 
@@ -191,6 +255,7 @@ void ShopPanel::Credit(ShopProduct product) {
       return;
     case ShopProduct::noAds:
       AdsManager::Instance().BypassForceAds();
+      Show(noAdsPanel, false);  // bought from its offer: the offer has done its work
       return;
     case ShopProduct::piggyBank:
       // A scene without its bank still keeps the purchase: the bank made on demand stores it.
@@ -207,23 +272,33 @@ void ShopPanel::RestoreLasting(const std::string& productId) {
   const int index = purchasing ? purchasing->IndexOf(productId) : -1;
   if (index == static_cast<int>(ShopProduct::vip) || index == static_cast<int>(ShopProduct::noAds))
     AdsManager::Instance().BypassForceAds();
+  ShowOwnership();
 }
 
-void ShopPanel::RestoreOwned(const std::string& productId) {
+bool ShopPanel::RestoreOwned(const std::string& productId) {
   auto* purchasing = inAppPurchasing();
   const int index = purchasing ? purchasing->IndexOf(productId) : -1;
+  const bool adsOff = save_keys::noAds.get(world().settings_store()) != 0;
+  bool lacked = false;
   if (index == static_cast<int>(ShopProduct::vip)) {
-    AdsManager::Instance().BypassForceAds();
-    if (auto* income = GameManager::Instance().incomeManager.get())
-      income->SetHasVip(true);
-    else
-      SetHasVip(true);
+    lacked = !adsOff || !HasVip();
+    if (lacked) {
+      AdsManager::Instance().BypassForceAds();
+      if (auto* income = GameManager::Instance().incomeManager.get())
+        income->SetHasVip(true);
+      else
+        SetHasVip(true);
+    }
   } else if (index == static_cast<int>(ShopProduct::noAds)) {
-    AdsManager::Instance().BypassForceAds();
+    lacked = !adsOff;
+    if (lacked) AdsManager::Instance().BypassForceAds();
   } else if (index == static_cast<int>(ShopProduct::piggyBank)) {
     auto& bank = PiggyBank::Instance();
-    if (!bank.Unlocked()) bank.Unlock();
+    lacked = !bank.Unlocked();
+    if (lacked) bank.Unlock();
   }
+  ShowOwnership();
+  return lacked;
 }
 
 void ShopPanel::GiveVIP() {

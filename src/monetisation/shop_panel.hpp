@@ -6,13 +6,19 @@
 // offers VIP or no-ads by itself 4 seconds into every start, in turn: the first start no-ads,
 // the next VIP (unless owned), and so on. Purchase results reach the player through the
 // notifier.
+//
+// VIP, no-ads and the piggy bank are sold once: once owned, by the store's word or the save's,
+// their buttons (the shop's tiles, the offers' buy buttons, the bank's Unlock) read "Owned" and
+// cannot be pressed, and buying one from its offer closes the offer.
 
+#include <map>
 #include <optional>
 #include <string>
 
 #include "platform/engine/component.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
+#include "platform/widgets/localized_text.hpp"
 
 namespace game {
 
@@ -76,6 +82,11 @@ class ShopPanel : public engine::Component {
   void SetVIPDisplayCounter(int value);
   bool HasVip() const;
   void SetHasVip(bool value);
+  // Whether the player owns the product: for VIP, no-ads and the piggy bank, bought already
+  // (the store's ledger or the save says so); never for a pack.
+  bool Owns(ShopProduct product) const;
+  // Shows each of VIP, no-ads and the piggy bank as owned or for sale, as it stands now.
+  void ShowOwnership();
 
   void OpenPanel();
   void ClosePanel();
@@ -116,7 +127,8 @@ class ShopPanel : public engine::Component {
   void RestoreLasting(const std::string& productId);
   // An owned non-consumable applied again to a save that lost it (an import or a restore):
   // VIP status and no forced adverts, or the unlocked piggy bank. Nothing is paid again.
-  void RestoreOwned(const std::string& productId);
+  // Returns whether the save lacked any of it.
+  bool RestoreOwned(const std::string& productId);
 
   static void reflect(engine::Fields<ShopPanel>& f);
 
@@ -126,10 +138,18 @@ class ShopPanel : public engine::Component {
  private:
   void Credit(ShopProduct product);
   void Notify(const char* term);
+  // An owned product's button reads "Owned" and cannot be pressed; for sale, it reads as laid out.
+  void ShowOwned(const engine::Ref<engine::Button>& button, bool owned);
   // Whether the first-run tutorial has been completed.
   bool TutorialComplete() const;
+  // Schedules a start-up offer under `name` (the name its schedule is known by); it waits
+  // while the welcome-back panel has income to claim.
+  void OfferAtStart(const std::string& name, const std::string& what, void (ShopPanel::*open)(), float delay);
+  static constexpr float kOfferRecheckSeconds = 0.25f;
 
   std::optional<std::string> pendingProduct_;
+  // The term each owned-or-for-sale button's label reads while the product is for sale.
+  std::map<const engine::LocalizedText*, std::string> forSaleTerms_;
 };
 
 }  // namespace game

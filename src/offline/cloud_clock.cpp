@@ -91,9 +91,11 @@ engine::Routine CloudClockBuilder::Fetch(engine::Component* owner, std::vector<C
       currentState = State::FailedToInitialize;
       continue;
     }
-    // The services answer to the minute at best; the device's seconds make the time tick on
-    // between two starts within the same minute.
-    cloudClockDate = *time + std::chrono::seconds(CivilIn(deviceNow, LocalOffsetMinutes(deviceNow)).second);
+    // A service that answers to the minute only gets the device's seconds, so that the time
+    // ticks on between two starts within the same minute; one that gives seconds is taken as it is.
+    cloudClockDate = *time;
+    if (!PatternHasSeconds(clock.timeFormat))
+      cloudClockDate += std::chrono::seconds(CivilIn(deviceNow, LocalOffsetMinutes(deviceNow)).second);
     const CivilTime shown = CivilIn(cloudClockDate, 0);
     char line[64];
     std::snprintf(line, sizeof line, "%04d/%02d/%02d %02d:%02d:%02d", shown.year, shown.month, shown.day, shown.hour,

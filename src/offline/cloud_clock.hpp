@@ -72,7 +72,7 @@ class CloudClockBuilder {
 
   // Starts the fetch as a routine on `owner` (it ends with it) and returns what the caller waits
   // for; then read currentState, cloudClockDate and errorMessage. `deviceNow` is the device's
-  // clock, whose seconds are added to the service's time. Without a web request service every
+  // clock, whose seconds are added to the time of a service whose pattern has none. Without a web request service every
   // attempt fails.
   static std::shared_ptr<CloudClockFetch> InitializeCloudClock(engine::Component& owner, std::vector<CloudClock> clocks,
                                                                int maxRetries, Instant deviceNow);

@@ -187,3 +187,20 @@ std::optional<Instant> ParseWithPattern(std::string_view text, std::string_view 
 }
 
 }  // namespace game
+
+namespace game {
+
+bool PatternHasSeconds(std::string_view pattern) {
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    if (pattern[p] == '\'') {
+      const std::size_t close = pattern.find('\'', p + 1);
+      if (close == std::string_view::npos) return false;
+      p = close;
+    } else if (pattern[p] == 's') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace game

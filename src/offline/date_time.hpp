@@ -51,6 +51,10 @@ std::optional<int> ParseZoneOffset(std::string_view zone);
 // `offset_minutes`. Nothing when the text does not match or names an impossible date.
 std::optional<Instant> ParseWithPattern(std::string_view text, std::string_view pattern, int offset_minutes);
 
+// Whether `pattern` (as ParseWithPattern reads it) has a seconds field; 'quoted' letters are
+// literals, not fields.
+bool PatternHasSeconds(std::string_view pattern);
+
 // The calendar fields of an instant seen in a zone.
 struct CivilTime {
   int year, month, day, hour, minute, second;

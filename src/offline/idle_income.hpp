@@ -3,7 +3,8 @@
 // every 15 seconds. When a map starts again it asks the web clock (or, with the web clock off,
 // the device) what time it is now, and after at least an hour away the offline panel offers
 // the likes of the passive rate for a fiftieth of the seconds away: claimed as they are, or
-// twice over for watching a rewarded advertisement.
+// twice over for watching a rewarded advertisement. The panel has no close: the back key claims
+// the single amount.
 //
 // Times are compared as instants, zones converted. An absence that comes out negative (the
 // clock was set back) pays nothing. A failed fetch pays nothing either, and the next periodic

@@ -79,6 +79,7 @@ void SubscriberManager::SaveUpgrade() { save_keys::SubscriberProgress.set(world(
 void SubscriberManager::CantGetReward() {
   auto* button = openRewardPanelButton.get();
   if (button && button->interactable) button->interactable = false;
+  ShowGoalCue();
 }
 
 void SubscriberManager::CanGetReward() {
@@ -86,8 +87,17 @@ void SubscriberManager::CanGetReward() {
   if (AllGoalsClaimed()) return;
   auto* button = openRewardPanelButton.get();
   if (!button || button->interactable) return;
-  if (auto* icon = subscriberIconAnimator.get()) icon->set_bool("ReachedGoal", true);
   button->interactable = true;
+  ShowGoalCue();
+}
+
+void SubscriberManager::ShowGoalCue() {
+  auto* hud = GameManager::Instance().uiManager.get();
+  auto* rewards = hud ? hud->rewardPanel.get() : nullptr;
+  auto* rewardWindow = rewards ? rewards->panel.get() : nullptr;
+  const bool waiting = !AllGoalsClaimed() && GoalReached() && !(rewardWindow && rewardWindow->active_in_hierarchy());
+  for (engine::Animator* animator : {subscriberIconAnimator.get(), rewardButtonAnimator.get()})
+    if (animator && animator->get_bool("ReachedGoal") != waiting) animator->set_bool("ReachedGoal", waiting);
 }
 
 void SubscriberManager::OpenRewardPanel() {
@@ -96,7 +106,7 @@ void SubscriberManager::OpenRewardPanel() {
   if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
   auto* hud = GameManager::Instance().uiManager.get();
   if (auto* panel = hud ? hud->rewardPanel.get() : nullptr) panel->ActivatePanel(current->goalReward);
-  if (auto* icon = subscriberIconAnimator.get()) icon->set_bool("ReachedGoal", false);
+  ShowGoalCue();
 }
 
 // --- RewardPanel ----------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
 // Subscriber goals. Subscribers grow only up to the current goal's threshold; there they stop
-// exactly, the goal button lights up and the subscriber icon celebrates. The button opens the
-// reward panel; granting pays the goal's dollars (plus the gameplay bonus) and moves on to the
-// next goal, whose bar starts where the last one ended. Only the goal index is stored.
+// exactly, the goal button lights up and, with the subscriber icon, celebrates until the goal is
+// claimed. The button opens the reward panel; granting pays the goal's dollars (plus the
+// gameplay bonus) and moves on to the next goal, whose bar starts where the last one ended.
+// Only the goal index is stored.
 //
 // Once the last goal of the table has been claimed it stays the final goal: subscribers hold at
 // its threshold, the bar stays full, and no goal can be claimed again.
@@ -46,6 +47,8 @@ class SubscriberManager : public engine::Component {
   engine::Ref<engine::Slider> subscribeSlider;
   engine::Ref<engine::Button> openRewardPanelButton;
   engine::Ref<engine::Animator> subscriberIconAnimator;
+  // The goal button's own cue: its "ReachedGoal" animation runs while a reached goal waits.
+  engine::Ref<engine::Animator> rewardButtonAnimator;
   int currentGoal = 0;
   float min = 0;
   float max = 0;
@@ -73,13 +76,19 @@ class SubscriberManager : public engine::Component {
     f.add("subscriberGoals", &SubscriberManager::subscriberGoals)
         .add("subscribeSlider", &SubscriberManager::subscribeSlider)
         .add("openRewardPanelButton", &SubscriberManager::openRewardPanelButton)
-        .add("subscriberIconAnimator", &SubscriberManager::subscriberIconAnimator);
+        .add("subscriberIconAnimator", &SubscriberManager::subscriberIconAnimator)
+        .add("rewardButtonAnimator", &SubscriberManager::rewardButtonAnimator)
+        .optional();
   }
 
  protected:
   void awake() override;
+  void late_update() override { ShowGoalCue(); }
 
  private:
+  // The icon and the button celebrate while a reached goal waits to be claimed and its reward
+  // panel is not open: also after the panel was put away with the back key.
+  void ShowGoalCue();
   engine::Connection sliderListener_;
 };
 

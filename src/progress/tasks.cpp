@@ -146,7 +146,11 @@ void TaskUiItem::OnClaimReward() {
     if (Currency* currency = currencies->GetCurrency(task->currencyType))
       currency->EarnCurrency(RewardWithBonus(*task));
   if (task->piggyBankReward > 0) PiggyBank::Instance().Earn(task->piggyBankReward);
-  if (auto* manager = Manager()) manager->MarkChanged();
+  if (auto* manager = Manager()) {
+    // The rows close up at once: the next unclaimed tasks move up into the claimed one's place.
+    manager->UpdateStats();
+    manager->MarkChanged();
+  }
 }
 
 // --- TaskPanel ------------------------------------------------------------------------------------
@@ -164,16 +168,19 @@ bool TaskPanel::IsOpen() const {
 void TaskPanel::OpenTaskPanel() {
   PlayButtonSound();
   if (auto* panel = taskPanel.get()) panel->set_active(true);
+  ListAvailableTasks();
+}
+
+void TaskPanel::ListAvailableTasks() {
   auto* manager = Manager();
   if (!manager) return;
   const auto available = manager->Tasks().GetAvailableTaskItems(RowCount());
-  for (auto& row : taskUiItems)
-    if (row) row->game_object().set_active(false);
-  for (std::size_t i = 0; i < available.size(); ++i) {
-    if (auto* row = taskUiItems[i].get()) {
-      row->game_object().set_active(true);
-      row->SetUp(*available[i]);
-    }
+  // A row that stays shown is not hidden in between: a press on its button goes on.
+  for (std::size_t i = 0; i < taskUiItems.size(); ++i) {
+    auto* row = taskUiItems[i].get();
+    if (!row) continue;
+    row->game_object().set_active(i < available.size());
+    if (i < available.size()) row->SetUp(*available[i]);
   }
 }
 
@@ -183,9 +190,8 @@ void TaskPanel::ClosePanel() {
 }
 
 void TaskPanel::UpdatePanelStats() {
-  // A claimed row stays hidden until the panel opens again and lists the next tasks.
-  for (auto& row : taskUiItems)
-    if (auto* item = row.get(); item && item->taskItems && item->game_object().active_self()) item->UpdateItems();
+  // Listed afresh: a task claimed meanwhile gives its row to the next one, with no gap.
+  ListAvailableTasks();
 }
 
 // --- TaskManager ----------------------------------------------------------------------------------

@@ -164,7 +164,10 @@ class TaskPanel : public engine::Component {
 
   void OpenTaskPanel();
   void ClosePanel();
-  // Sets every shown row up again from the catalogue.
+  // Sets the rows up again: the first unclaimed tasks in catalogue order, one per row from the
+  // top, the rows past them hidden.
+  void ListAvailableTasks();
+  // Sets every row up again from the catalogue (a statistic or a claim changed).
   void UpdatePanelStats();
   bool IsOpen() const;
   int RowCount() const { return static_cast<int>(taskUiItems.size()); }

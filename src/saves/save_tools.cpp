@@ -1,9 +1,11 @@
 #include "saves/save_tools.hpp"
 
+#include <limits>
 #include <vector>
 
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
+#include "core/save_format.hpp"
 #include "core/scene_controller.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
@@ -15,11 +17,18 @@ namespace game {
 
 namespace fs = std::filesystem;
 
+engine::SaveFile ReadSaveFile(const fs::path& file) {
+  engine::SaveFile checked = engine::SaveFile::read(file);
+  checked.check_against(SaveFormat());
+  return checked;
+}
+
 ImportOutcome ImportSave(engine::SaveStore& save, engine::SettingsStore& settings, const fs::path& file) {
-  const engine::SaveFile checked = engine::SaveFile::read(file);
+  const engine::SaveFile checked = ReadSaveFile(file);
   ImportOutcome outcome;
   outcome.replaced = engine::save_backups::keep_replaced(save);
   checked.apply_to(save, settings);
+  save.forget_moved_aside();  // a damaged save waiting for an answer has one now
   save_keys::SaveReplaced.set(settings, 1);
   outcome.saveKeys = checked.save_key_count();
   outcome.settingsKeys = checked.settings_key_count();
@@ -32,6 +41,7 @@ fs::path RestoreNewestBackup(engine::SaveStore& save, engine::SettingsStore& set
   if (!backup) throw engine::SaveFileError("there is no good backup beside '" + save.file().string() + "' to restore");
   const auto kept = engine::save_backups::keep_replaced(save);
   engine::save_backups::restore(save, *backup);
+  save.forget_moved_aside();
   save_keys::SaveReplaced.set(settings, 1);
   engine::log::info("restored the save from the backup '" + backup->string() + "'" +
                     (kept ? "; the replaced save is kept as '" + kept->string() + "'" : std::string()));
@@ -39,8 +49,11 @@ fs::path RestoreNewestBackup(engine::SaveStore& save, engine::SettingsStore& set
 }
 
 fs::path SaveTools::DefaultExportPath(const fs::path& save_file) {
-  const fs::path folder = save_file.has_parent_path() ? save_file.parent_path() : fs::current_path();
-  return folder / "idle-channel-export.icsave";
+  // Beside the save folder, not in it: an export may not go among the game's own files.
+  const fs::path folder =
+      fs::absolute(save_file.has_parent_path() ? save_file.parent_path() : fs::current_path()).lexically_normal();
+  const fs::path beside = folder.has_filename() ? folder.parent_path() : folder.parent_path().parent_path();
+  return beside / "idle-channel-export.icsave";
 }
 
 void SaveTools::awake() {
@@ -69,7 +82,20 @@ void SaveTools::start() {
   }
   if (restoreText)
     restoreText->text = Tr(world(), "saves.restore_offer", {{"date", engine::save_backups::date_of(*offeredBackup_)}});
-  if (restorePanel) restorePanel->set_active(true);
+  if (restorePanel) {
+    // The offer comes before anything a fresh save asks (who runs the channel, the language,
+    // the story): on top of them, under the notices only, which stay the canvas's last child.
+    ShowOnTop(*restorePanel);
+    restorePanel->set_active(true);
+  }
+}
+
+void SaveTools::ShowOnTop(engine::GameObject& panel) {
+  const auto last = std::numeric_limits<std::size_t>::max();
+  panel.set_sibling_index(last);
+  if (auto* notifier = GameManager::Instance().notifier.get();
+      notifier && notifier->game_object().parent() == panel.parent())
+    notifier->game_object().set_sibling_index(last);
 }
 
 void SaveTools::OpenSavePanel() {
@@ -106,7 +132,8 @@ void SaveTools::ExportToPath() {
     engine::log::info("exported the game to '" + path + "'");
   } catch (const engine::SaveFileError& e) {
     engine::log::error(e.what());
-    ShowStatus(Tr(world(), "saves.export_failed"));
+    const bool inside = e.reason() == engine::SaveFileError::Reason::inside_save_folder;
+    ShowStatus(Tr(world(), inside ? "saves.export_inside" : "saves.export_failed"));
   }
 }
 
@@ -122,7 +149,8 @@ void SaveTools::ImportFromPath() {
     ImportSave(world().save_store(), world().settings_store(), path);
   } catch (const engine::SaveFileError& e) {
     engine::log::error(e.what());
-    ShowStatus(Tr(world(), "saves.import_failed"));
+    const bool missing = e.reason() == engine::SaveFileError::Reason::missing;
+    ShowStatus(Tr(world(), missing ? "saves.import_missing" : "saves.import_failed"));
     return;
   }
   RestartOnReplacedSave();
@@ -131,12 +159,14 @@ void SaveTools::ImportFromPath() {
 void SaveTools::RestoreBackup() {
   PlayButtonSound();
   auto& save = world().save_store();
-  save.forget_moved_aside();
   if (restorePanel) restorePanel->set_active(false);
   try {
+    // The damage is answered by the restore itself: until then, the backups made before it are
+    // the ones to choose from.
     RestoreNewestBackup(save, world().settings_store());
   } catch (const engine::SaveFileError& e) {
     engine::log::error(e.what());
+    save.forget_moved_aside();
     return;  // the fresh save goes on, as Start over would
   }
   RestartOnReplacedSave();

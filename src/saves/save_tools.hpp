@@ -29,13 +29,18 @@ struct ImportOutcome {
   std::optional<std::filesystem::path> replaced;  // the save as it was before, if it held anything
 };
 
-// Reads and checks `file` in full, keeps the current save as save.db.replaced-…, then replaces
+// Reads and checks `file` in full, against the game's declared keys too (a key of another type,
+// or a number out of its range, is refused by name). Throws engine::SaveFileError.
+engine::SaveFile ReadSaveFile(const std::filesystem::path& file);
+
+// Reads and checks `file` in full (ReadSaveFile), keeps the current save as save.db.replaced-…, then replaces
 // both stores by the file's and marks the save replaced. The writes land at the stores' next
 // commit. Throws engine::SaveFileError, having changed nothing, when the file is not good.
 ImportOutcome ImportSave(engine::SaveStore& save, engine::SettingsStore& settings, const std::filesystem::path& file);
 
 // Replaces the save by the newest good backup beside it (keeping the current one as
-// save.db.replaced-…) and marks it replaced. Returns the backup. Throws engine::SaveFileError,
+// save.db.replaced-…; while a damaged save waits for an answer, the newest made before the
+// damage) and marks it replaced; the damage counts as answered. Returns the backup. Throws engine::SaveFileError,
 // having changed nothing, when there is no good backup.
 std::filesystem::path RestoreNewestBackup(engine::SaveStore& save, engine::SettingsStore& settings);
 
@@ -69,7 +74,7 @@ class SaveTools : public engine::Component {
   void RestoreBackup();
   void StartOver();
 
-  // Where the path field starts: a file beside the save folder.
+  // Where the path field starts: a file beside the save folder (in the folder that holds it).
   static std::filesystem::path DefaultExportPath(const std::filesystem::path& save_file);
 
   static void reflect(engine::Fields<SaveTools>& f) {
@@ -96,6 +101,8 @@ class SaveTools : public engine::Component {
   // Ends the map as it runs (nothing of it may write the old game over the new one), commits
   // the replaced stores and starts again from the boot scene.
   void RestartOnReplacedSave();
+  // Puts the panel above its siblings, below the notices.
+  static void ShowOnTop(engine::GameObject& panel);
   std::optional<std::filesystem::path> offeredBackup_;
 };
 

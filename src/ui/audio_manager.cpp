@@ -109,16 +109,24 @@ void AudioManager::ToggleAudio() {
   save_keys::Sfx.set(world().save_store(), isSFXOn);
 }
 
+// Music switched off holds the track where it is, and switched on again goes on from there. A
+// story stops and disables the source while it shows and starts it at its end; music switched
+// on after a story (or at a start with music off) has nothing to go on with and starts it.
 void AudioManager::ToggleBGMusic() {
   isMusicOn = !isMusicOn;
   Show(musicToggleImage, isMusicOn);
-  if (auto* music = bgAudioSource.get()) {
-    if (isMusicOn)
-      music->play();
-    else
-      music->stop();
-  }
   save_keys::Music.set(world().save_store(), isMusicOn);
+  auto* music = bgAudioSource.get();
+  if (!music) return;
+  if (!isMusicOn) {
+    music->pause();
+  } else if (!CutscenePlaying()) {
+    music->set_enabled(true);
+    if (music->is_paused())
+      music->unpause();
+    else if (!music->is_playing())
+      music->play();
+  }
 }
 
 void AudioManager::ToggleVibrate() {

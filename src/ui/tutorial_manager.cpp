@@ -6,6 +6,7 @@
 #include "core/game_manager.hpp"
 #include "income/income_manager.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
 #include "ui/save_keys.hpp"
 #include "ui/texts.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -107,6 +108,7 @@ void TutorialManager::start() {
 
 void TutorialManager::OnTapTutorialDone() {
   if (currentMap() != 1 || showedTutorialOverlay) return;
+  engine::log::info("tutorial: the overlay opens");
   SetShown(tutorialOverlay, true);
   OnOverlayTutorialStarted();
 }
@@ -159,6 +161,7 @@ void TutorialManager::PointAt(engine::GameObject* target) {
 void TutorialManager::ShowSentence(std::string term) {
   sentenceTerm_ = std::move(term);
   if (auto* text = tutorialText.get()) text->text = sentenceTerm_.empty() ? std::string{} : Tr(world(), sentenceTerm_);
+  if (auto* bubble = sentenceBubble.get()) bubble->set_active(!sentenceTerm_.empty());
 }
 
 void TutorialManager::update() {

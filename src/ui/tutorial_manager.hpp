@@ -34,6 +34,8 @@ class TutorialManager : public engine::Component {
   engine::Ref<engine::GameObject> closeUpgradePanelTransform;
   engine::Vec3 offset{0, 0, 0};
   engine::Ref<engine::Text> tutorialText;
+  // The bubble behind the sentence, hidden while there is no sentence to show.
+  engine::Ref<engine::GameObject> sentenceBubble;
   float deactiveMaxTime = 180;
   float holeMargin = 20;
 
@@ -86,6 +88,8 @@ class TutorialManager : public engine::Component {
         .add("offset", &TutorialManager::offset)
         .optional()
         .add("tutorialText", &TutorialManager::tutorialText)
+        .optional()
+        .add("sentenceBubble", &TutorialManager::sentenceBubble)
         .optional()
         .add("deactiveMaxTime", &TutorialManager::deactiveMaxTime)
         .non_negative()

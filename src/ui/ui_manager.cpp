@@ -105,6 +105,11 @@ bool UiManager::OpenShopForGold() {
   return true;
 }
 
+void UiManager::HideShop() {
+  auto* shop = GameManager::Instance().shopPanel.get();
+  if (auto* window = shop ? shop->shopPanel.get() : nullptr) window->set_active(false);
+}
+
 void UiManager::StartCutscenes() {
   if (auto* cutscenes = GameManager::Instance().cutsceneManager.get()) cutscenes->Init();
 }

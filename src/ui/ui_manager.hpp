@@ -83,6 +83,8 @@ class UiManager : public engine::Component {
   // True when the shop opened. The shop wires itself in here; until it does, nothing opens
   // and the panel that asked stays as it is.
   bool OpenShopForGold();
+  // Hides the shop if it is open, for a panel that takes its place.
+  void HideShop();
 
   static void reflect(engine::Fields<UiManager>& f) {
     f.add("rewardPanel", &UiManager::rewardPanel)

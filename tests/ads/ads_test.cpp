@@ -1,6 +1,7 @@
 // Adverts on the real first map, through our local ad network: the events each way an advert
-// can go raises and what the requester gets from them, the load retries, the privacy panel that
-// gates the SDK, and the forced interstitials.
+// can go raises and what the requester gets from them, which request an answer belongs to, the
+// load retries, the privacy panel that gates the SDK, the forced interstitials and how they make
+// way for a rewarded advert, and the back key on an advert.
 
 #include <gtest/gtest.h>
 
@@ -74,13 +75,35 @@ struct AdMap {
         "IdleIncome");
   }
 
+  // Asks for a rewarded advert on behalf of `who`; its answers are written down as "who paid",
+  // "who refused" or, when refused before the request returned, "who refused at once".
+  void Ask(const std::string& who) {
+    auto returned = std::make_shared<bool>(false);
+    wrapper().ShowRewarded(
+        [this, who, returned](bool success, std::string) {
+          told.push_back(who + (success ? " paid" : *returned ? " refused" : " refused at once"));
+        },
+        who);
+    *returned = true;
+  }
+
+  // Asks for an interstitial; its completion is written down, with whether the advert was still
+  // on screen then.
+  void AskInterstitial() {
+    wrapper().ShowInterstitial([this] {
+      told.push_back(engine::ModalOverlay::is_showing(h.world()) ? "interstitial completed while on screen"
+                                                                 : "interstitial completed");
+    });
+  }
+
   void Record(engine::AdUnitEvents& e, std::vector<std::string>& log) {
-    auto plain = [&](engine::Signal<engine::AdMediationService, const std::string&>& s, const char* name) {
-      connections.push_back(s.subscribe([&log, name](const std::string&) { log.push_back(name); }));
+    using engine::AdRequest;
+    auto plain = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest>& s, const char* name) {
+      connections.push_back(s.subscribe([&log, name](const std::string&, AdRequest) { log.push_back(name); }));
     };
-    auto failure = [&](engine::Signal<engine::AdMediationService, const std::string&, AdErrorCode>& s,
+    auto failure = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest, AdErrorCode>& s,
                        const char* name) {
-      connections.push_back(s.subscribe([&log, name](const std::string&, AdErrorCode code) {
+      connections.push_back(s.subscribe([&log, name](const std::string&, AdRequest, AdErrorCode code) {
         log.push_back(std::string(name) + " " + engine::to_string(code));
       }));
     };
@@ -98,6 +121,7 @@ struct AdMap {
   std::shared_ptr<LocalAdNetwork> network;
   std::vector<std::string> rewarded, interstitial;
   std::vector<Answer> answers;
+  std::vector<std::string> told;
   int interstitialsCompleted = 0;
   std::vector<engine::Connection> connections;  // last: they end before what they write to
 };
@@ -142,7 +166,7 @@ TEST(AdEvents, EachWayAnAdvertGoesRaisesItsEventsAndAnswersTheRequester) {
        },
        {"loaded", "displayed", "revenue paid", "clicked", "loaded", "hidden"},
        {"loaded"},
-       {},
+       {{false, kCantConnect, 0}},
        0},
       {"a rewarded advert that fails to show",
        [](LocalAdOptions& o) { o.display_fails = true; },
@@ -228,15 +252,15 @@ TEST(AdLoads, AFailedLoadIsRetriedAfterADoublingWaitThatStopsAt64Seconds) {
     if (!m.h.run_until([&] { return m.network->load_requests(unit) > before; }, 100)) return -1.0;
     return time() - failed_at;
   };
-  auto rewarded_fails = [&] { wrapper.OnRewardedAdFailedEvent(kRewarded, AdErrorCode::no_fill); };
-  auto interstitial_fails = [&] { wrapper.OnInterstitialFailedEvent(kInterstitial, AdErrorCode::no_fill); };
+  auto rewarded_fails = [&] { wrapper.OnRewardedAdFailedEvent(kRewarded, 0, AdErrorCode::no_fill); };
+  auto interstitial_fails = [&] { wrapper.OnInterstitialFailedEvent(kInterstitial, 0, AdErrorCode::no_fill); };
 
   for (int i = 0; i < 5; ++i) interstitial_fails();  // the other unit is well into its own count
   const double expected[] = {2, 4, 8, 16, 32, 64, 64, 64};
   for (double seconds : expected) EXPECT_NEAR(wait_after(kRewarded, rewarded_fails), seconds, 0.26);
   EXPECT_NEAR(wait_after(kInterstitial, interstitial_fails), 64, 0.26) << "its sixth failure in a row";
 
-  wrapper.OnRewardedAdLoadedEvent(kRewarded);
+  wrapper.OnRewardedAdLoadedEvent(kRewarded, 0);
   EXPECT_NEAR(wait_after(kRewarded, rewarded_fails), 2, 0.26) << "a success starts the count again";
   EXPECT_NEAR(wait_after(kInterstitial, interstitial_fails), 64, 0.26) << "the other unit's success is not its own";
 }
@@ -264,24 +288,23 @@ TEST(AdRequests, WithNothingLoadedTheRewardedAnswerIsFalseBeforeTheRequestReturn
   EXPECT_EQ(m.network->load_requests(kRewarded), loads + 1) << "a reload 4 seconds later";
 }
 
-// A load failure while nobody waits leaves a failure result behind. The player's next request
-// must not be answered by it: the advert they then watch pays, on the frame after its reward.
+// A load failure while nobody waits answers nobody, neither then nor at the player's next
+// request: the advert they then watch pays, on the frame after its reward.
 TEST(AdRequests, AnOldFailureDoesNotAnswerTheNextRequestAndTheRewardArrivesOneFrameAfterItsEvent) {
   LocalAdOptions failing = Quick();
   failing.load_fails = true;
   AdMap m(failing);
-  auto& wrapper = m.wrapper();
-  ASSERT_TRUE(m.h.run_until([&] { return wrapper.callRewardedCallback; }, 5));
+  ASSERT_TRUE(m.h.run_until([&] { return !m.rewarded.empty(); }, 5));
+  ASSERT_EQ(m.rewarded.front(), "load failed NoFill");
   m.network->set_options(Quick());
   ASSERT_TRUE(m.WaitReady());
-  ASSERT_TRUE(wrapper.callRewardedCallback) << "the old failure still waits";
 
   std::optional<unsigned long long> reward_frame;
   auto connection = m.network->rewarded_events().reward_received.subscribe(
-      [&](const std::string&) { reward_frame = m.h.world().frame(); });
+      [&](const std::string&, engine::AdRequest) { reward_frame = m.h.world().frame(); });
   m.ShowRewarded();
   m.h.step(3);
-  EXPECT_TRUE(m.answers.empty()) << "the request cleared the old failure";
+  EXPECT_TRUE(m.answers.empty()) << "the old failure is nobody's answer";
   ASSERT_TRUE(m.h.run_until([&] { return !m.answers.empty(); }, 5));
   ASSERT_TRUE(reward_frame.has_value());
   EXPECT_EQ(m.answers[0], (Answer{true, kCantConnect, 0}));
@@ -289,6 +312,77 @@ TEST(AdRequests, AnOldFailureDoesNotAnswerTheNextRequestAndTheRewardArrivesOneFr
   m.h.click("ModalOverlay/Panel/Close");
   m.h.run_for(1);
   EXPECT_EQ(m.answers.size(), 1u) << "delivered once";
+}
+
+// While an advert is on screen the next one is loading, and the player may ask again: each
+// answer goes to the request whose advert it is about, once.
+TEST(AdRequests, EachAnswerGoesToTheRequestWhoseAdvertItIsAbout) {
+  struct Case {
+    const char* name;
+    std::function<void(AdMap&)> play;
+    std::vector<std::string> told;
+  };
+  auto close = [](AdMap& m) {
+    m.h.click("ModalOverlay/Panel/Close");
+    m.h.step(2);
+  };
+  auto loads_fail_from_now = [](AdMap& m) {
+    LocalAdOptions failing = Quick();
+    failing.load_fails = true;
+    m.network->set_options(failing);
+  };
+  const Case cases[] = {
+      {"the next rewarded advert fails to load during the countdown",
+       [&](AdMap& m) {
+         ASSERT_TRUE(m.WaitReady());
+         loads_fail_from_now(m);
+         m.Ask("watched");
+         m.h.run_for(1.5f);  // the next one's load has failed by now
+         EXPECT_TRUE(m.told.empty()) << "no answer before the countdown runs out";
+         m.h.run_for(1);
+         close(m);
+         m.Ask("next");
+         m.h.run_for(5);
+       },
+       {"watched paid", "next refused at once"}},
+      {"a second request while the first advert is on screen",
+       [&](AdMap& m) {
+         ASSERT_TRUE(m.WaitReady());
+         m.Ask("first");
+         m.h.run_for(1);  // the next advert is in
+         m.Ask("second");
+         m.h.run_for(1.5f);
+         close(m);
+       },
+       {"second refused", "first paid"}},
+      {"an advert closed before its reward, then another watched",
+       [&](AdMap& m) {
+         ASSERT_TRUE(m.WaitReady());
+         m.Ask("closed early");
+         m.h.run_for(1);
+         close(m);
+         ASSERT_TRUE(m.WaitReady());
+         m.Ask("watched");
+         m.h.run_for(2.5f);
+         close(m);
+       },
+       {"closed early refused", "watched paid"}},
+      {"the next interstitial fails to load during the countdown",
+       [&](AdMap& m) {
+         ASSERT_TRUE(m.WaitReady());
+         loads_fail_from_now(m);
+         m.AskInterstitial();
+         m.h.run_for(1.5f);
+         close(m);
+       },
+       {"interstitial completed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdMap m;
+    c.play(m);
+    EXPECT_EQ(m.told, c.told);
+  }
 }
 
 // Runs of the game on one save folder for a player who has chosen the host and the language but
@@ -402,22 +496,150 @@ TEST(ForcedInterstitials, OneComesAfterEveryTwoMinutesOfPlayCountedFromTheLastOn
   EXPECT_EQ(m.network->shows(), 2);
 }
 
-TEST(ForcedInterstitials, BeforeThePrivacyAnswerTheFirstRequestStaysPendingForTheRun) {
+// Play before the privacy answer is not counted: the first forced interstitial comes two minutes
+// after the answer, however long the first-run screens took, and nothing reaches the ad network
+// before it, not even a rewarded advert asked for meanwhile.
+TEST(ForcedInterstitials, TheFirstComesTwoMinutesAfterThePrivacyAnswerHoweverLongTheFirstRunScreensTook) {
+  struct Case {
+    const char* name;
+    float lingered;  // seconds on the privacy panel; below 0: answered in an earlier run
+  };
+  const Case cases[] = {
+      {"answered after 5 seconds", 5}, {"answered after 300 seconds", 300}, {"answered in an earlier run", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrivacyRuns runs;
+    AnsweredFirstRunQuestions(runs.folder);
+    if (c.lingered < 0) runs.next().h.click(kPanel + "/Card/Accept");
+    AdMap& m = runs.next();
+    if (c.lingered >= 0) {
+      m.h.run_for(c.lingered / 2);
+      m.Ask("asked before the answer");
+      m.h.run_for(c.lingered / 2);
+      EXPECT_EQ(m.told, std::vector<std::string>{"asked before the answer refused at once"});
+      EXPECT_EQ(m.network->calls(), 0) << "the ad network was asked before the privacy answer";
+      m.h.click(kPanel + "/Card/Accept");
+    }
+    auto time = [&] { return m.h.world().time().time; };
+    const double answered = time();
+    ASSERT_TRUE(m.h.run_until([&] { return m.network->shows() > 0; }, 200)) << "no forced interstitial came";
+    EXPECT_NEAR(time() - answered, 120, 0.15);
+    EXPECT_TRUE(AdsManager::Instance().isShowingAd) << "the advert on screen is the forced one";
+  }
+}
+
+// A player whose stored age answer was lost does not start the ad network in this run; the forced
+// interstitials asked for meanwhile complete with nothing shown instead of waiting for good.
+TEST(ForcedInterstitials, AskedForBeforeTheNetworkHasStartedTheyCompleteAndTheCycleGoesOn) {
   PrivacyRuns runs;
   AnsweredFirstRunQuestions(runs.folder);
+  {
+    AdMap& answered = runs.next();
+    answered.h.click(kPanel + "/Card/Accept");
+    answered.h.settings().delete_key("is16Down");
+  }
   AdMap& m = runs.next();
   auto& ads = AdsManager::Instance();
-  m.h.run_for(119.5f);
-  EXPECT_EQ(m.network->calls(), 0);
-  EXPECT_FALSE(ads.isShowingAd);
-  m.h.run_for(1);
-  EXPECT_TRUE(ads.isShowingAd) << "asked for on time";
-  const int asked = m.network->calls();
-  m.h.run_for(300);
-  EXPECT_TRUE(ads.isShowingAd);
-  EXPECT_EQ(m.network->calls(), asked) << "no event came, so no further request";
-  EXPECT_EQ(m.network->shows(), 0);
-  EXPECT_FALSE(engine::ModalOverlay::is_showing(m.h.world()));
+  ASSERT_FALSE(m.network->initialize_requested());
+  const int at_start = m.network->calls();  // the stored consent, passed on at start
+  for (int cycle = 1; cycle <= 2; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ASSERT_TRUE(m.h.run_until([&] { return ads.isShowingAd; }, 125));
+    EXPECT_TRUE(m.h.run_until([&] { return !ads.isShowingAd; }, 1)) << "the request stays pending";
+    EXPECT_LT(ads.interstitialShowTimeHolder, 1);
+  }
+  EXPECT_EQ(m.network->calls(), at_start) << "a request reached the ad network before it was started";
+}
+
+// The forced timer waits while a rewarded advert the player asked for is on screen; a rewarded
+// request made while a forced advert is on screen gets its own failure, and the forced one goes on.
+TEST(ForcedInterstitials, NeitherKindOfAdvertTakesTheOthersPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(AdMap&)> play;
+    std::vector<std::string> told;
+    std::vector<std::string> interstitial;
+  };
+  auto close = [](AdMap& m) {
+    m.h.click("ModalOverlay/Panel/Close");
+    m.h.step(2);
+  };
+  const Case cases[] = {
+      {"a rewarded advert on screen when the forced one is due",
+       [&](AdMap& m) {
+         m.h.run_for(119);
+         m.Ask("rewarded");
+         m.h.run_for(5);
+         EXPECT_EQ(m.network->shows(), 1);
+         close(m);
+         EXPECT_TRUE(m.h.run_until([&] { return m.network->shows() == 2; }, 2))
+             << "the forced advert comes once the rewarded one is gone";
+         m.h.run_for(1.5f);
+         close(m);
+       },
+       {"rewarded paid"},
+       {"loaded", "displayed", "revenue paid", "loaded", "hidden"}},
+      {"a forced advert on screen when a rewarded one is asked for",
+       [&](AdMap& m) {
+         ASSERT_TRUE(m.h.run_until([&] { return m.network->shows() == 1; }, 125));
+         m.Ask("rewarded");
+         m.h.run_for(1.5f);
+         close(m);
+         EXPECT_FALSE(AdsManager::Instance().isShowingAd);
+       },
+       {"rewarded refused"},
+       {"loaded", "displayed", "revenue paid", "loaded", "hidden"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HarnessOptions harness;
+    harness.forced_ads = true;
+    harness.step = 0.1f;
+    AdMap m(Quick(), harness);
+    c.play(m);
+    EXPECT_EQ(m.told, c.told);
+    EXPECT_EQ(m.interstitial, c.interstitial);
+  }
+}
+
+// Escape and the back key never take an advert away before its countdown allows: a forced one
+// stays until it may be closed, and a rewarded one pays only if it stays until its reward.
+TEST(AdvertOverlay, TheBackKeyNeverEndsAnAdvertBeforeItsCountdownAllows) {
+  struct Case {
+    const char* name;
+    bool rewarded;
+    engine::Key key;
+  };
+  const Case cases[] = {{"a forced advert, Escape", false, engine::Key::escape},
+                        {"a forced advert, back", false, engine::Key::back},
+                        {"a rewarded advert, Escape", true, engine::Key::escape},
+                        {"a rewarded advert, back", true, engine::Key::back}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdMap m;
+    ASSERT_TRUE(m.WaitReady());
+    if (c.rewarded)
+      m.Ask("rewarded");
+    else
+      m.AskInterstitial();
+    m.h.run_for(0.3f);
+    m.h.key(c.key);
+    m.h.step(2);
+    const bool stayed = engine::ModalOverlay::is_showing(m.h.world());
+    if (!c.rewarded) {
+      EXPECT_TRUE(stayed) << "a forced advert was closed before its countdown ran out";
+      EXPECT_TRUE(m.told.empty());
+      m.h.run_for(1);
+    }
+    m.h.run_for(2);
+    if (stayed) {
+      m.h.click("ModalOverlay/Panel/Close");
+      m.h.step(2);
+    }
+    // A rewarded advert closed by the key is refused, as one closed by its button.
+    const std::string outcome = !c.rewarded ? "interstitial completed" : stayed ? "rewarded paid" : "rewarded refused";
+    EXPECT_EQ(m.told, std::vector<std::string>{outcome});
+  }
 }
 
 TEST(ForcedInterstitials, NoAdsStopsThemForGoodWhileRewardedAdvertsStillPay) {

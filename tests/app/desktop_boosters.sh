@@ -10,14 +10,8 @@ set -euo pipefail
 BIN=$(realpath "$1")
 
 source "$(dirname "$0")/lib/virtual_display.sh"
-need_window_tools Xvfb xdotool import identify compare convert sqlite3
+need_window_tools Xvfb xdotool identify compare convert sqlite3
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fail() {
-  echo "FAIL: $*"
-  echo "--- log"
-  tail -n 40 "$WORK/save/idle-channel.log" 2>/dev/null || true
-  exit 1
-}
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/' || true; }
 value() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
@@ -33,42 +27,24 @@ sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('
 
 "$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!
-deadline=$((SECONDS + 45))
-until grep -qF 'scene "map1" is on screen' "$WORK/save/idle-channel.log" 2>/dev/null; do
-  kill -0 "$PID" 2>/dev/null || fail "the game exited before the room showed"
-  ((SECONDS < deadline)) || fail "the room did not show within 45 s"
-  sleep 0.1
-done
-WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
-[[ -n "$WID" ]] || fail "no window called Idle Channel"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-click_logical() {
-  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
-  sleep 0.5
-}
+find_window
 # Four seconds in, the shop offers no-ads over the room: the player closes the offer.
-deadline=$((SECONDS + 15))
-until grep -qF 'shop: the start-up offer of no-ads' "$WORK/save/idle-channel.log"; do
-  ((SECONDS < deadline)) || fail "the start-up offer never came"
-  sleep 0.1
-done
-sleep 0.3
-click_logical 910 610
-sleep 1
-import -window "$WID" "$WORK/room.png"
+wait_for_log 'shop: the start-up offer of no-ads'
+click_on 910 610 NoAdsPanel/Card/Close
+shot room
 
 # The gold pill, the energy drink's buy and use buttons (the first row), the upgrades tab.
-click_logical 685 55
-import -window "$WID" "$WORK/boosters.png"
-click_logical 885 376
-click_logical 885 470
-import -window "$WID" "$WORK/used.png"
-click_logical 685 262
-import -window "$WID" "$WORK/upgrades.png"
-click_logical 980 256
-import -window "$WID" "$WORK/closed.png"
+click_on 685 55 Hud/Gold
+shot boosters
+click_on 885 376 BoosterPanel/Card/Row1/Buy
+click_on 885 470 BoosterPanel/Card/Row1/Use
+shot used
+click_on 685 262 BoosterPanel/Card/UpgradesTab
+shot upgrades
+click_on 980 256 GamePlayUpgradePanel/Card/Close
+shot closed
 xdotool key --window "$WID" ctrl+q
-wait_for_exit 15
+wait_for_exit
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 
 at_least "$(rmse "$WORK/room.png" "$WORK/boosters.png")" 0.05 || fail "the booster panel did not open"
@@ -85,7 +61,7 @@ for area in "240 270 600 28" "20 390 150 60"; do
   region closed "$x" "$y" "$w" "$h"
   at_least "$(rmse "$WORK/room-cut.png" "$WORK/closed-cut.png")" 0.05 || fail "no boost on the HUD at $area after using the drink"
 done
-if grep -E 'sprite "(boosters|gameplay_upgrades)/[^"]*" .*placeholder' "$WORK/save/idle-channel.log"; then
+if grep -E 'sprite "(boosters|gameplay_upgrades)/[^"]*" .*placeholder' "$LOG"; then
   fail "booster or upgrade pictures are missing"
 fi
 

@@ -7,9 +7,9 @@
 set -euo pipefail
 BIN=$(realpath "$1")
 
+LOG=  # the library's default: $WORK/save/idle-channel.log
 source "$(dirname "$0")/lib/virtual_display.sh"
 need_window_tools Xvfb xdotool sqlite3
-LOG="$WORK/save/idle-channel.log"
 # The software renderer is what the game picks on a virtual display anyway; naming it skips
 # the OpenGL probe (desktop_session.sh covers that), whose driver keeps memory to the end.
 export SDL_RENDER_DRIVER=software
@@ -17,23 +17,6 @@ export SDL_RENDER_DRIVER=software
 # leak is theirs.
 printf 'leak:libdbus-1.so\n' >"$WORK/lsan.supp"
 export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-fail() {
-  echo "FAIL: $*"
-  echo "--- log"
-  tail -n 40 "$LOG" 2>/dev/null || true
-  exit 1
-}
-# wait_for_log TEXT SECONDS [OCCURRENCES]: the text is in the log at least that many times.
-wait_for_log() {
-  local deadline=$((SECONDS + $2)) want=${3:-1} count
-  while :; do
-    count=$(grep -cF -- "$1" "$LOG" 2>/dev/null) || count=0
-    ((count >= want)) && break
-    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"
-    ((SECONDS < deadline)) || fail "no \"$1\" in the log after $2 s"
-    sleep 0.1
-  done
-}
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 start_game() {
   # A script's background jobs ignore SIGINT unless job control is on; a player's terminal
@@ -46,12 +29,11 @@ start_game() {
 
 # --- hidden and shown again, then SIGTERM --------------------------------------------------------
 start_game
-wait_for_log 'scene "map1" is on screen' 45
+wait_for_log 'scene "map1" is on screen'
 WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
 
 xdotool windowunmap "$WID"
-wait_for_log 'the game is paused' 10
-sleep 0.5
+wait_for_log 'the game is paused'
 # Hidden, the game waits for events: well under a tenth of one core (it measures about 0.5%).
 hz=$(getconf CLK_TCK)
 before=$(cpu_ticks "$PID")
@@ -61,23 +43,22 @@ used=$(($(cpu_ticks "$PID") - before))
 echo "  hidden: $used of $((3 * hz)) ticks"
 
 xdotool windowmap "$WID"
-wait_for_log 'the game goes on' 10
-sleep 0.5
-kill -0 "$PID" || fail "the game died after coming back"
+wait_for_log 'the game goes on'
+still_running "a frame after coming back"
 
 kill -TERM "$PID"
-wait_for_exit 15
+wait_for_exit
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after SIGTERM"; }
 grep -q 'desktop: .* frames' "$LOG" || fail "SIGTERM did not close through the normal path"
 
 # --- the second run opens that save; SIGINT while hidden ------------------------------------------------
 start_game
-wait_for_log 'scene "map1" is on screen' 45 2
+wait_for_log 'scene "map1" is on screen'
 WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
 xdotool windowunmap "$WID"
-wait_for_log 'the game is paused' 10 2
+wait_for_log 'the game is paused'
 kill -INT "$PID"
-wait_for_exit 10
+wait_for_exit
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after SIGINT while hidden"; }
 
 gold=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'GoldKey'")

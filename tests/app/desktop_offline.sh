@@ -13,22 +13,6 @@ BIN=$(realpath "$1")
 source "$(dirname "$0")/lib/virtual_display.sh"
 need_window_tools Xvfb xdotool sqlite3
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-LOG="$WORK/save/idle-channel.log"
-fail() {
-  echo "FAIL: $*"
-  echo "--- log"
-  tail -n 40 "$LOG" 2>/dev/null || true
-  exit 1
-}
-# wait_for_log TEXT SECONDS: the deadlines are generous, for a busy two-core machine.
-wait_for_log() {
-  local deadline=$((SECONDS + $2))
-  until grep -qF -- "$1" "$LOG" 2>/dev/null; do
-    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"
-    ((SECONDS < deadline)) || fail "no \"$1\" in the log after $2 s"
-    sleep 0.1
-  done
-}
 # The game writes its balances to save.db at the end of every frame that changed them, so the
 # file can be read while it runs.
 likes() { sqlite3 -cmd '.timeout 5000' "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'LikeKey'"; }
@@ -39,16 +23,13 @@ multiple_of() { awk -v a="$1" -v b="$2" 'BEGIN { n = a / b; exit !(n >= 0 && n =
 start_window() {  # start_window [ARGS…]: the window, once its room is on screen
   "$BIN" --save-dir "$WORK/save" --quiet --web-clock off "$@" >>"$WORK/out.txt" 2>&1 &
   PID=$!
-  wait_for_log 'scene "map1" is on screen' 90
-  WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
-  [[ -n "$WID" ]] || fail "no window called Idle Channel"
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  find_window
 }
 # click_logical X Y: a click at a point of the 1080×1920 logical screen (the window is 9:16).
 click_logical() { xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1; }
 quit_window() {
   xdotool key --window "$WID" ctrl+q
-  wait_for_exit 30
+  wait_for_exit
   ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 }
 
@@ -64,10 +45,8 @@ sqlite3 "$WORK/save/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('
 # 16 or older: the answer that lets the ad service start.
 sqlite3 "$WORK/save/settings.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('is16Down',4,'false')"
 start_window
-deadline=$((SECONDS + 90))
 stored_time() { sqlite3 -cmd '.timeout 5000' "$WORK/save/settings.db" "SELECT value FROM kv WHERE key = 'lastRewardTime'"; }
 until [[ -n "$(stored_time)" ]]; do
-  ((SECONDS < deadline)) || fail "the last presence was not stored within 90 s"
   sleep 0.2
 done
 quit_window
@@ -86,9 +65,9 @@ sqlite3 "$WORK/save/settings.db" "UPDATE kv SET value = '$away' WHERE key = 'las
 #    fiftieth of the time away, rounded half to even; the ×2 claim pays twice that.
 back_at=$SECONDS
 start_window --ads rewarded=1,load=0.2
-wait_for_log 'InitializeAds' 60
-wait_for_log 'offline income: using the device clock' 60
-wait_for_log 'offline income: opening the panel for' 60
+wait_for_log 'InitializeAds'
+wait_for_log 'offline income: using the device clock'
+wait_for_log 'offline income: opening the panel for'
 span=$(grep -oE 'opening the panel for [0-9]{2}:[0-9]{2}:[0-9]{2}' "$LOG" | tail -n 1 | awk '{ print $NF }')
 IFS=: read -r hours minutes secs <<<"$span"
 away_seconds=$((10#$hours * 3600 + 10#$minutes * 60 + 10#$secs))
@@ -98,9 +77,7 @@ away_seconds=$((10#$hours * 3600 + 10#$minutes * 60 + 10#$secs))
 # steps in the save.
 previous=$(likes)
 steps=()
-deadline=$((SECONDS + 60))
 while ((${#steps[@]} < 2)); do
-  ((SECONDS < deadline)) || fail "the likes did not grow by themselves within 60 s"
   sleep 0.1
   now=$(likes)
   if [[ "$now" != "$previous" ]]; then
@@ -119,10 +96,8 @@ is_true "$doubled > 0" || fail "nothing to claim at $rate likes a second"
 # The rewarded advert may still be loading when the panel opens: a press then fails quietly and
 # the panel stays, so the press is repeated until the advert shows.
 before_claim=$(likes)
-deadline=$((SECONDS + 60))
 until grep -qF 'Rewarded ad displayed' "$LOG"; do
-  ((SECONDS < deadline)) || fail "the ×2 claim showed no advert within 60 s"
-  kill -0 "$PID" 2>/dev/null || fail "the game exited before the advert"
+  still_running "the advert"
   click_logical 730 1260
   for _ in $(seq 30); do
     grep -qF 'Rewarded ad displayed' "$LOG" && break
@@ -131,11 +106,9 @@ until grep -qF 'Rewarded ad displayed' "$LOG"; do
 done
 
 # Once its one-second countdown has run out the advert pays; the claim arrives in one frame.
-deadline=$((SECONDS + 60))
 previous=$(likes)
 previous_at=$SECONDS
 while true; do
-  ((SECONDS < deadline)) || fail "the doubled claim ($doubled) did not arrive within 60 s (likes $(likes), $before_claim before)"
   sleep 0.1
   now=$(likes)
   jump=$(calc "$now - $previous")
@@ -149,7 +122,7 @@ multiple_of "$extra" "$rate" && is_true "$extra <= $rate * ($SECONDS - $previous
   fail "the likes jumped by $jump, expected the doubled claim $doubled (and whole steps of $rate)"
 
 click_logical 930 580
-wait_for_log 'Rewarded ad dismissed' 30
+wait_for_log 'Rewarded ad dismissed'
 quit_window
 
 # 4. The save: the likes at the first quit, the doubled claim, and whole steps of the room's own

@@ -11,47 +11,46 @@ BIN=$(realpath "$1")
 source "$(dirname "$0")/lib/virtual_display.sh"
 need_window_tools Xvfb xdotool sqlite3
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fail() {
-  echo "FAIL: $*"
-  echo "--- log"
-  tail -n 40 "$WORK/save/idle-channel.log" 2>/dev/null || true
-  exit 1
-}
-wait_for_log() {
-  local deadline=$((SECONDS + $2))
-  until grep -qF -- "$1" "$WORK/save/idle-channel.log" 2>/dev/null; do
-    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"
-    ((SECONDS < deadline)) || fail "no \"$1\" in the log after $2 s"
-    sleep 0.1
-  done
-}
-
 # A save that has been played once, so that the session also reads the device clock (the
 # offline income compares it with the last time the game was seen).
 "$BIN" --headless --seconds 20 --save-dir "$WORK/save" --quiet >/dev/null
 cp -r "$WORK/save" "$WORK/start"
 
-"$BIN" --save-dir "$WORK/save" --quiet --web-clock off --record "$WORK/session.rec" >"$WORK/out.txt" 2>&1 &
+rec="$WORK/session.rec"
+"$BIN" --save-dir "$WORK/save" --quiet --web-clock off --record "$rec" >"$WORK/out.txt" 2>&1 &
 PID=$!
-wait_for_log 'scene "map1" is on screen' 45
-WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
-[[ -n "$WID" ]] || fail "no window called Idle Channel"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-# Taps and a hold on the room, away from the buttons, then the like exchange.
-for _ in 1 2 3; do
-  xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 2 / 3)) click 1
-  sleep 0.2
-done
+find_window
+# The recording is flushed at every frame: each step waits for what it did to be written down.
+count() { grep -cE "^@[0-9]+ $1" "$rec" || true; }
+wait_for_recorded() {  # wait_for_recorded WHAT COUNT
+  until (($(count "$1") >= $2)); do
+    still_running "$2 \"$1\" lines in the recording"
+    sleep 0.05
+  done
+}
+# tap X Y: a press and release at a window point, once both are written down.
+tap() {
+  local presses
+  presses=$(count 'down ')
+  xdotool mousemove --window "$WID" "$1" "$2" click 1
+  wait_for_recorded 'down ' $((presses + 1))
+  wait_for_recorded 'up' $((presses + 1))
+}
+# Taps and a hold where the room is (a new player's first-run panel takes them), then a tap
+# where the like exchange is.
+for _ in 1 2 3; do tap $((WIDTH / 2)) $((HEIGHT * 2 / 3)); done
+presses=$(count 'down ')
 xdotool mousemove --window "$WID" $((WIDTH / 3)) $((HEIGHT * 2 / 3)) mousedown 1
-sleep 1.5
+wait_for_recorded 'down ' $((presses + 1))
+# Held for thirty frames.
+wait_for_recorded 'step ' $(($(count 'step ') + 30))
 xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 3 / 5)) mouseup 1
-xdotool mousemove --window "$WID" $((540 * WIDTH / 1080)) $((1615 * HEIGHT / 1920)) click 1
-sleep 0.5
+wait_for_recorded 'up' $((presses + 1))
+tap $((540 * WIDTH / 1080)) $((1615 * HEIGHT / 1920))
 xdotool key --window "$WID" ctrl+q
-wait_for_exit 15
+wait_for_exit
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 
-rec="$WORK/session.rec"
 grep -qE '^seed [0-9]+$' "$rec" || fail "the recording has no seed"
 presses=$(grep -cE '^@[0-9]+ down ' "$rec" || true)
 ((presses >= 5)) || fail "the recording holds $presses presses, expected the session's 5"

@@ -10,74 +10,50 @@ set -euo pipefail
 BIN=$(realpath "$1")
 
 source "$(dirname "$0")/lib/virtual_display.sh"
-need_window_tools Xvfb xdotool import identify compare sqlite3
+need_window_tools Xvfb xdotool identify compare sqlite3
 # Under AddressSanitizer the leak check stays with the unit tests: SDL's D-Bus connection and
 # Mesa's driver keep a few hundred bytes to the end, and telling those apart needs slow stack
 # unwinding on every allocation, which makes the whole window crawl.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fail() {
-  echo "FAIL: $*"
-  echo "--- log"
-  tail -n 40 "$WORK/save/idle-channel.log" 2>/dev/null || true
-  exit 1
-}
-# wait_for_log TEXT SECONDS
-wait_for_log() {
-  local deadline=$((SECONDS + $2))
-  until grep -qF -- "$1" "$WORK/save/idle-channel.log" 2>/dev/null; do
-    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"
-    ((SECONDS < deadline)) || fail "no \"$1\" in the log after $2 s"
-    sleep 0.1
-  done
-}
 stddev() { identify -format '%[fx:standard_deviation]' "$1"; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 
 "$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!
-wait_for_log 'scene "boot" is on screen' 45
+wait_for_log 'scene "boot" is on screen'
 WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
 [[ -n "$WID" ]] || fail "no window called Idle Channel"
-import -window "$WID" "$WORK/boot.png"
+shot boot
 
-wait_for_log 'scene "map1" is on screen' 45
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-# click_logical X Y: a click at a point of the 1080×1920 logical screen (the window is 9:16).
-click_logical() {
-  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
-  sleep 0.4
-}
+find_window
 # A new player is asked who runs the channel (the male host here), then for the language (OK),
 # skips the story of Paris, then answers for their age and consent on the privacy panel (16 or
 # older).
-sleep 0.5
-import -window "$WID" "$WORK/gender.png"
-click_logical 760 960
-click_logical 540 1220
-click_logical 940 100
-click_logical 540 1130
-import -window "$WID" "$WORK/room.png"
+shot gender
+click_on 760 960 GenderPanel/Male
+click_on 540 1220 LanguagePanel/Card/Close
+click_on 940 100 CutscenePanel/Window/Skip
+click_on 540 1130 PrivacyPanel/Card/Accept
+shot room
 
-# Hold on the room (away from any button) while the tank lasts, then tap it.
+# Hold on the room (away from any button) until the likes pay for the house's first level
+# (45), then tap it.
 xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 2 / 3)) mousedown 1
-sleep 7
+wait_for_saved_at_least LikeKey 45
 xdotool mouseup 1
 xdotool click --window "$WID" 1
-sleep 0.3
-import -window "$WID" "$WORK/after.png"
+shot after
 
 # Exchange the likes, open the property tile, buy the house's first level, close the panel.
-click_logical 540 1615
-click_logical 756 1780
-click_logical 650 765
-sleep 0.5
-import -window "$WID" "$WORK/panel.png"
-click_logical 960 390
-sleep 0.3
-import -window "$WID" "$WORK/bought.png"
+click_on 540 1615 Exchange/ExchangeButton
+click_on 756 1780 Hud/Property
+click_on 650 765 Row1/Buy
+shot panel
+click_on 960 390 UpgradePanel/Card/Close
+shot bought
 xdotool key --window "$WID" ctrl+q
 
-wait_for_exit 15
+wait_for_exit
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 
 # The screen showed art: not blank, and the room is not the boot screen.
@@ -90,7 +66,7 @@ at_least "$diff" 0.1 || fail "the room looks like the boot screen (RMSE $diff)"
 # The boot screen, the rooms and the hosts have their art: none fell back to the placeholder.
 # (The interface grows sprites of its own as it is built; those are for the content check.)
 if grep -E 'sprite "(ui/(loading_background|logo|bar_background|bar_fill|panel_dim)|room/|characters/)[^"]*" .*placeholder' \
-  "$WORK/save/idle-channel.log"; then
+  "$LOG"; then
   fail "sprites are missing"
 fi
 
@@ -110,6 +86,6 @@ gold=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'GoldKey'"
 at_least "$gold" 10 && at_least 10 "$gold" || fail "GoldKey is \"$gold\" in save.db, expected 10"
 gender=$(sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = 'Gender'")
 [[ "$gender" == "1" ]] || fail "the host choice is \"$gender\" in save.db, expected 1 (male)"
-grep -q 'desktop: .* frames' "$WORK/save/idle-channel.log" || fail "the window did not close through its normal path"
-grep -h 'first frame drawn' "$WORK/save/idle-channel.log" | sed 's/^/  /'
+grep -q 'desktop: .* frames' "$LOG" || fail "the window did not close through its normal path"
+grep -h 'first frame drawn' "$LOG" | sed 's/^/  /'
 echo "desktop session: OK"

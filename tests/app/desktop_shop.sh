@@ -11,12 +11,6 @@ BIN=$(realpath "$1")
 source "$(dirname "$0")/lib/virtual_display.sh"
 need_window_tools Xvfb xdotool import compare sqlite3
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fail() {
-  echo "FAIL: $*"
-  echo "--- log"
-  tail -n 40 "$WORK/save/idle-channel.log" 2>/dev/null || true
-  exit 1
-}
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/' || true; }
 value() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
@@ -33,58 +27,40 @@ done
 
 "$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!
-deadline=$((SECONDS + 45))
-until grep -qF 'scene "map1" is on screen' "$WORK/save/idle-channel.log" 2>/dev/null; do
-  kill -0 "$PID" 2>/dev/null || fail "the game exited before the room showed"
-  ((SECONDS < deadline)) || fail "the room did not show within 45 s"
-  sleep 0.1
-done
-WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
-[[ -n "$WID" ]] || fail "no window called Idle Channel"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-click_logical() {
-  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
-  sleep 0.5
-}
-wait_log() {  # wait_log TEXT WHAT: until the log says TEXT
-  local deadline=$((SECONDS + 15))
-  until grep -qF "$1" "$WORK/save/idle-channel.log"; do
-    ((SECONDS < deadline)) || fail "$2"
-    sleep 0.1
-  done
-}
-wait_log "the local store is ready" "the store never started"
-sleep 1
-import -window "$WID" "$WORK/room.png"
+find_window
+wait_for_log "the local store is ready"
+shot room
 
 # The shop button under the map button, the 1000 gold pack (the first row's right tile), and
 # Buy, the dialog's first button.
-click_logical 995 490
-import -window "$WID" "$WORK/shop.png"
-click_logical 840 610
-import -window "$WID" "$WORK/dialog.png"
-grep -qF 'bought' "$WORK/save/idle-channel.log" && fail "the pack was bought before the dialog was answered"
-click_logical 328 1260
-wait_log "bought com.idlechannel.gold1000" "Buy on the store's dialog bought nothing"
-wait_log "confirmed" "the purchase was never confirmed to the store"
-sleep 0.3
-import -window "$WID" "$WORK/bought.png"
+click_on 995 490 Hud/ShopButton
+shot shop
+click_on 840 610 ShopPanel/Card/Gold1000
+shot dialog
+grep -qF 'bought' "$LOG" && fail "the pack was bought before the dialog was answered"
+click_on 328 1260 ModalOverlay/Panel/Buttons/Button1
+wait_for_log "bought com.idlechannel.gold1000"
+wait_for_log "confirmed"
+shot bought
 xdotool key --window "$WID" ctrl+q
-wait_for_exit 15
+wait_for_exit
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 
 at_least "$(rmse "$WORK/room.png" "$WORK/shop.png")" 0.05 || fail "the shop did not open"
 at_least "$(rmse "$WORK/shop.png" "$WORK/dialog.png")" 0.03 || fail "the store's dialog did not show"
 at_least "$(rmse "$WORK/dialog.png" "$WORK/bought.png")" 0.03 || fail "the dialog did not close"
-grep -qF "Purchase Successful" "$WORK/save/idle-channel.log" || fail "no notice of the purchase"
-if grep -E 'sprite "(shop/|ui/icon_shop)[^"]*" .*placeholder' "$WORK/save/idle-channel.log"; then
+grep -qF "Purchase Successful" "$LOG" || fail "no notice of the purchase"
+if grep -E 'sprite "(shop/|ui/icon_shop)[^"]*" .*placeholder' "$LOG"; then
   fail "shop pictures are missing"
 fi
 
 # The 10 gold every player starts with, and the pack's 1000.
 gold=$(value GoldKey)
 at_least "$gold" 1010 && at_least 1010 "$gold" || fail "GoldKey is \"$gold\", expected 1010"
-[[ "$(value 'CreditedPurchase local-1')" == "1" ]] || fail "the save does not mark local-1 as credited"
 ledger=$(sqlite3 "$WORK/save/store.db" "SELECT id, product, state FROM transactions")
-[[ "$ledger" == "local-1|com.idlechannel.gold1000|confirmed" ]] || fail "the store's ledger holds \"$ledger\""
+id=${ledger%%|*}
+[[ "$id" =~ ^local-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ ]] ||
+  fail "the transaction id \"$id\" is not a random one"
+[[ "$ledger" == "$id|com.idlechannel.gold1000|confirmed" ]] || fail "the store's ledger holds \"$ledger\""
+[[ "$(value "CreditedPurchase $id")" == "1" ]] || fail "the save does not mark $id as credited"
 echo "desktop shop: OK"

@@ -10,76 +10,55 @@ set -euo pipefail
 BIN=$(realpath "$1")
 
 source "$(dirname "$0")/lib/virtual_display.sh"
-need_window_tools Xvfb xdotool import identify compare sqlite3
+need_window_tools Xvfb xdotool identify compare sqlite3
 # The leak check stays with the unit tests (see desktop_session.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fail() {
-  echo "FAIL: $*"
-  echo "--- log"
-  tail -n 40 "$WORK/save/idle-channel.log" 2>/dev/null || true
-  exit 1
-}
-wait_for_log() {
-  local deadline=$((SECONDS + $2))
-  until grep -qF -- "$1" "$WORK/save/idle-channel.log" 2>/dev/null; do
-    kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"
-    ((SECONDS < deadline)) || fail "no \"$1\" in the log after $2 s"
-    sleep 0.1
-  done
-}
 stddev() { identify -format '%[fx:standard_deviation]' "$1"; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/' || true; }
-saved() { sqlite3 "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
 
 "$BIN" --save-dir "$WORK/save" --quiet --web-clock off >"$WORK/out.txt" 2>&1 &
 PID=$!
-wait_for_log 'scene "map1" is on screen' 45
-WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
-[[ -n "$WID" ]] || fail "no window called Idle Channel"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-click_logical() {
-  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
-  sleep 0.4
-}
-sleep 0.5
+find_window
 # The host (him), then the language (OK): the story of Paris begins.
-click_logical 760 960
-click_logical 540 1220
-import -window "$WID" "$WORK/story1.png"
-click_logical 540 1720
-import -window "$WID" "$WORK/story2.png"
-click_logical 540 1720
-click_logical 540 1720
-# The privacy panel was under the story: 16 or older.
-click_logical 540 1130
-import -window "$WID" "$WORK/hint.png"
+click_on 760 960 GenderPanel/Male
+click_on 540 1220 LanguagePanel/Card/Close
+shot story1
+click_on 540 1720 CutscenePanel/Window/Next
+shot story2
+click_on 540 1720 CutscenePanel/Window/Next
+click_on 540 1720 CutscenePanel/Window/Next
+# The privacy panel was under the story: 16 or older. A quick click on its answer hides the
+# panel, and must not count as the first press on the room.
+click_on 540 1130 PrivacyPanel/Card/Accept
+shot hint
+[[ -z "$(saved Tutorial)" ]] || fail "the privacy answer counted as the first press on the room"
 
-# The first press on the room ends the tap phase; its release opens the overlay.
+# The first press on the room ends the tap phase; it is held until the likes pay for the
+# house's first level (45), and its release opens the overlay.
+overlay_before=$(log_lines)
 xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT * 2 / 3)) mousedown 1
-sleep 7
+wait_for_saved_at_least LikeKey 45
 xdotool mouseup 1
-sleep 0.5
-import -window "$WID" "$WORK/step1.png"
-click_logical 540 1615
-import -window "$WID" "$WORK/step2.png"
-click_logical 756 1780
-sleep 0.4
-import -window "$WID" "$WORK/step3.png"
-click_logical 650 765
-import -window "$WID" "$WORK/step4.png"
-click_logical 960 390
-sleep 0.4
-import -window "$WID" "$WORK/done.png"
+wait_for_log_after "$overlay_before" "tutorial: the overlay opens"
+shot step1
+click_on 540 1615 Exchange/ExchangeButton
+shot step2
+click_on 756 1780 Hud/Property
+shot step3
+click_on 650 765 Row1/Buy
+shot step4
+click_on 960 390 UpgradePanel/Card/Close
+shot done
 xdotool key --window "$WID" ctrl+q
-wait_for_exit 15
+wait_for_exit
 ((STATUS == 0)) || { cat "$WORK/out.txt"; fail "exit status $STATUS after Ctrl+Q"; }
 
 for shot in story1 story2 hint step1 step2 step3 step4 done; do
   sd=$(stddev "$WORK/$shot.png")
   at_least "$sd" 0.05 || fail "$shot.png looks blank (standard deviation $sd)"
 done
-if grep -E 'sprite "(ui/tutorial_[a-z]+|story/[a-z0-9_]+)" .*placeholder' "$WORK/save/idle-channel.log"; then
+if grep -E 'sprite "(ui/tutorial_[a-z]+|story/[a-z0-9_]+)" .*placeholder' "$LOG"; then
   fail "the guide's or the story's pictures are missing"
 fi
 at_least "$(rmse "$WORK/story1.png" "$WORK/story2.png")" 0.03 || fail "Next did not turn the story's picture"

@@ -31,5 +31,5 @@ status=0
 "$game" --headless --seconds 1 --save-dir "$work/save" --game-services sign-in-fails,bogus >"$work/err.txt" 2>&1 || status=$?
 [ "$status" -ne 0 ] || fail "an unknown switch was accepted"
 grep -q "bogus" "$work/err.txt" || fail "the refusal does not name the switch: $(cat "$work/err.txt")"
-"$game" --help | grep -q -- "--game-services" || fail "--help does not list --game-services"
+"$game" --help | grep -- "--game-services" >/dev/null || fail "--help does not list --game-services"
 echo "game services: OK"

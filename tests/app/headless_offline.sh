@@ -33,7 +33,10 @@ mkfifo "$work/server-input"
 python3 "$source_dir/tests/support/https_time_server.py" "$work/certs" <"$work/server-input" >"$work/ports.json" &
 server=$!
 exec 3>"$work/server-input"  # the server runs until this closes
-for _ in $(seq 100); do [ -s "$work/ports.json" ] && break; sleep 0.2; done
+until [ -s "$work/ports.json" ]; do
+  kill -0 "$server" 2>/dev/null || fail "the local time server did not start"
+  sleep 0.1
+done
 port=$(python3 -c "import json, sys; print(json.load(open(sys.argv[1]))['trusted'])" "$work/ports.json")
 
 cp -r "$source_dir/content" "$work/content"
@@ -57,9 +60,11 @@ sqlite3 "$work/web/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('T
 two_hours_ago=$(date -u -d '-2 hours' +%Y-%m-%dT%H:%M:%S.0000000+00:00)
 sqlite3 "$work/web/settings.db" "UPDATE kv SET value = '$two_hours_ago' WHERE key = 'lastRewardTime'"
 # A headless run's clock is simulated and runs far ahead of real time, while the web clock's
-# answer takes real time (a busy test machine may take seconds): give the run enough frames.
-"$game" --headless --seconds 1200 --save-dir "$work/web" --content "$work/content" --web-clock on \
-  --web-clock-ca "$work/certs/ca.pem" --quiet >/dev/null
+# answer takes real time (a busy test machine may take seconds): the run goes on until the
+# web clock answers or gives up (the panel opens in the same frame), however many frames that takes.
+"$game" --headless --until-log "offline income: the web clock answered" --until-log "offline income: no web clock answered" \
+  --save-dir "$work/web" --content "$work/content" --web-clock on --web-clock-ca "$work/certs/ca.pem" \
+  --quiet >/dev/null
 log="$work/web/idle-channel.log"
 grep -q "Time Cloud Clock: " "$log" || fail "the web clock did not answer: $(grep -i 'clock' "$log")"
 grep -q "offline income: opening the panel for 0[12]:" "$log" || fail "no offline panel after two hours: $(cat "$log")"
@@ -68,7 +73,8 @@ grep -q "offline income: opening the panel for 0[12]:" "$log" || fail "no offlin
 #    file goes on across runs; only this run's part is read.)
 sqlite3 "$work/web/settings.db" "UPDATE kv SET value = '$two_hours_ago' WHERE key = 'lastRewardTime'"
 mv "$log" "$work/earlier.log"
-"$game" --headless --seconds 1200 --save-dir "$work/web" --content "$work/content" --web-clock on --quiet >/dev/null
+"$game" --headless --until-log "offline income: the web clock answered" --until-log "offline income: no web clock answered" \
+  --save-dir "$work/web" --content "$work/content" --web-clock on --quiet >/dev/null
 grep -q "Error Loading Cloud Clock: .*certificate" "$log" || fail "the untrusted certificate was not refused: $(cat "$log")"
 ! grep -q "offline income: opening the panel" "$log" || fail "a refused web clock opened the panel"
 echo "ok"

@@ -65,7 +65,7 @@ done
 # Not-a-number passes every comparison, so each numeric option refuses it by name.
 bad_values=("--seconds -3" "--seconds nan" "--seconds inf" "--step 0" "--step 5" "--step nan" "--step -nan"
             "--step inf" "--script $work/missing.txt")
-if "$game" --help | grep -q -- '--after'; then
+if "$game" --help | grep -- '--after' >/dev/null; then
   bad_values+=("--after nan" "--after inf" "--after -1" "--window-size nanxnan")
 fi
 for args in "${bad_values[@]}"; do
@@ -93,7 +93,10 @@ for sig in INT TERM; do
   set +m
   # A sanitizer build on a busy machine can take many seconds to load the first map: wait for it
   # (a signal before the loop runs is not what this checks).
-  for _ in $(seq 1 600); do grep -q 'Load10GoldKey' "$work/sig/idle-channel.log" 2>/dev/null && break; sleep 0.1; done
+  until grep -q 'Load10GoldKey' "$work/sig/idle-channel.log" 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || fail "the long run ended before its map loaded"
+    sleep 0.1
+  done
   kill -s "$sig" "$pid"
   set +e
   wait "$pid"; code=$?
@@ -105,5 +108,5 @@ for sig in INT TERM; do
 done
 
 "$game" --version | grep -q '^idle-channel ' || fail "--version"
-"$game" --help | grep -q -- '--headless' || fail "--help"
+"$game" --help | grep -- '--headless' >/dev/null || fail "--help"
 echo "1 passed, 0 failed"

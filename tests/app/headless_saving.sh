@@ -26,16 +26,16 @@ run() {
 }
 no_copies_aside() { ! ls "$work/$1" | grep -q 'corrupt' || fail "$1: a save was moved aside: $(ls "$work/$1")"; }
 
-# 1. The disk stops taking writes part-way: a file size limit makes the kernel refuse them (and
-#    the ignored signal lets the game see the error instead of being killed). The shared-memory
-#    index needs 32 KiB, so the limit leaves room for that and a few frames of the -wal.
+# 1. The disk stops taking writes part-way: a file size limit makes the kernel refuse them. The
+#    game ignores the signal that would kill it and reports the refused write as a full disk.
+#    The shared-memory index needs 32 KiB, so the limit leaves room for that and a few frames.
 fresh_copy full
 set +e
-err=$( (trap '' XFSZ; ulimit -f 40; exec "$game" --headless --seconds 30 --save-dir "$work/full" --quiet) 2>&1 >/dev/null ); code=$?
+err=$( (ulimit -f 40; exec "$game" --headless --seconds 30 --save-dir "$work/full" --quiet) 2>&1 >/dev/null ); code=$?
 set -e
-[ $code -ne 0 ] || fail "a run whose save stopped taking writes exited 0"
+[ $code -eq 1 ] || fail "a run whose save stopped taking writes exited $code (killed by a signal above 128)"
 echo "$err" | grep -q "progress is not being saved: .*$work/full/save.db" || fail "no reason given: $err"
-echo "$err" | grep -q "the disk reported an error" || fail "the reason is not plain: $err"
+echo "$err" | grep -q "the disk is full" || fail "the reason is not plain: $err"
 run full 2
 [ $code -eq 0 ] || fail "the save did not open again once the disk took writes: $err"
 echo "$out" | grep -q "^Dollar 1234.5$" || fail "what was saved before was lost: $out"
@@ -49,8 +49,9 @@ sqlite3 "$work/locked/save.db" <"$work/fifo" >/dev/null 2>&1 &
 holder=$!
 exec 3>"$work/fifo"
 echo "BEGIN EXCLUSIVE;" >&3
-for _ in $(seq 100); do
-  sqlite3 "$work/locked/save.db" "BEGIN IMMEDIATE; COMMIT;" 2>/dev/null || break
+# Until the holder has its lock.
+while sqlite3 "$work/locked/save.db" "BEGIN IMMEDIATE; COMMIT;" 2>/dev/null; do
+  kill -0 "$holder" 2>/dev/null || fail "the program meant to hold the lock has gone"
   sleep 0.1
 done
 run locked 30
@@ -86,4 +87,33 @@ rmdir "$work/blocked/save.db-wal"
 run blocked 2
 [ $code -eq 0 ] || fail "the save did not open once the way was clear: $err"
 echo "$out" | grep -q "^Dollar 1234.5$" || fail "the save lost its progress: $out"
+# 5. A disk that is full at the start: the refusal says so and names the folder, for a new game
+#    and for one already saved there. (A small file system of its own, where one may be made.)
+if unshare -rm true 2>/dev/null; then
+  for case in new saved; do
+    rm -rf "$work/small"; mkdir "$work/small"
+    [ $case = saved ] && cp -r "$work/base" "$work/small/game"
+    set +e
+    err=$(unshare -rm bash -c '
+      mount -t tmpfs -o size=1m tmpfs "$1" && mkdir -p "$1/game" && cp -r "$2"/. "$1/game"/ 2>/dev/null
+      head -c 2m /dev/zero >"$1/filler" 2>/dev/null
+      exec "$3" --headless --seconds 2 --save-dir "$1/game" --quiet' _ "$work/small" "$work/small/game" "$game" \
+      2>&1 >/dev/null); code=$?
+    set -e
+    [ $code -eq 1 ] || fail "full disk, $case game: exit status $code: $err"
+    echo "$err" | grep -qF "the disk holding '$work/small/game' is full" || fail "full disk, $case game: not said: $err"
+  done
+else
+  echo "note: no private mount namespace here; the full-disk start is left untried"
+fi
+
+# 6. A recording or a trace that cannot be written fails the run, with the file named.
+for option in --record --trace; do
+  fresh_copy out
+  set +e
+  err=$("$game" --headless --seconds 1 --save-dir "$work/out" --quiet $option /dev/full 2>&1 >/dev/null); code=$?
+  set -e
+  [ $code -eq 1 ] || fail "$option /dev/full: exit status $code"
+  echo "$err" | grep -q "cannot write the .* /dev/full" || fail "$option /dev/full: not said: $err"
+done
 echo "1 passed, 0 failed"

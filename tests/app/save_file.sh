@@ -45,6 +45,54 @@ for case in "flipped:checksum does not match" "cut:is cut off" "newer:newer vers
   [ "$(snapshot)" = "$was" ] || fail "$file: the save folder changed"
 done
 
+# A file whose checksum matches but whose body the game must not take: each is refused with a
+# reason naming the key, exit status 1, and the folder untouched.
+save_file_of() {
+  python3 - "$1" "$2" <<'PY'
+import sys, zlib
+body = sys.argv[2].encode()
+header = b"idle-channel save file\nversion 1\nbytes %d\ncrc32 %08x\n\n" % (len(body), zlib.crc32(body))
+open(sys.argv[1], "wb").write(header + body + b"\n")
+PY
+}
+refusals=(
+  'save twice|{"save": [["LikeKey", "float", "5"]], "save": [], "settings": []}|"save" twice'
+  'a name twice in one object|{"save": [], "settings": [], "settings": []}|"settings" twice'
+  'gold as text|{"save": [["GoldKey", "string", "lots"]], "settings": []}|'"'GoldKey'"'.*a text.*a number'
+  'gold far below nothing|{"save": [["GoldKey", "float", "-1e30"]], "settings": []}|'"'GoldKey'"'.*outside'
+  'the offer counter at its end|{"save": [["VIP", "int", 2147483647]], "settings": []}|'"'VIP'"'.*outside'
+  'a settings key of the wrong type|{"save": [], "settings": [["SaveReplaced", "string", "yes"]]}|'"'SaveReplaced'"
+)
+for case in "${refusals[@]}"; do
+  IFS='|' read -r name body says <<<"$case"
+  save_file_of "$work/refused.icsave" "$body"
+  set +e
+  err=$("$game" --import-save "$work/refused.icsave" --save-dir "$work/b" 2>&1 >/dev/null); code=$?
+  set -e
+  [ $code -eq 1 ] || fail "$name: exit status $code"
+  echo "$err" | grep -q -- "$says" || fail "$name: the message does not say \"$says\": $err"
+  [ "$(snapshot)" = "$was" ] || fail "$name: the save folder changed"
+done
+# The same checks let a good hand-written file through.
+save_file_of "$work/fine.icsave" '{"save": [["GoldKey", "float", "12"], ["VIP", "int", 3]], "settings": []}'
+"$game" --import-save "$work/fine.icsave" --save-dir "$work/c" >/dev/null || fail "a good file was refused"
+
+# An export onto the game's own files, by any path to them, is refused and writes nothing.
+mkdir -p "$work/b/sub"
+ln -s "$work/b" "$work/link"
+for target in "$work/b/save.db" "$work/b/store.db" "$work/b/settings.db" "$work/b/sub/game.icsave" \
+  "$work/b/../b/new.icsave" "$work/link/save.db" "$work/b"; do
+  was=$(snapshot)
+  set +e
+  err=$("$game" --export-save "$target" --save-dir "$work/b" 2>&1 >/dev/null); code=$?
+  set -e
+  [ $code -eq 1 ] || fail "export to $target: exit status $code"
+  echo "$err" | grep -q "inside the save folder" || fail "export to $target: not said: $err"
+  [ "$(snapshot)" = "$was" ] || fail "export to $target: the save folder changed"
+done
+[ ! -e "$work/b/new.icsave" ] && [ ! -e "$work/b/sub/game.icsave" ] || fail "a refused export wrote a file"
+rmdir "$work/b/sub"
+
 # A clean start keeps a backup; a damaged save is moved aside at the next start, and
 # --restore-backup brings the game of that backup back.
 "$game" --headless --seconds 0.1 --save-dir "$work/b" --quiet >/dev/null
@@ -56,6 +104,17 @@ ls "$work/b" | grep -q '^save.db.corrupt-' || fail "the damaged save was not mov
 "$game" --restore-backup --save-dir "$work/b" | grep -q "restored the save from $work/b/save.db.backup-" ||
   fail "nothing restored"
 [ "$(balances "$work/b")" = "$before" ] || fail "restored balances differ: $(balances "$work/b") vs $before"
+
+# A save of 0 bytes is a damaged one too: moved aside, and its backup brings the game back.
+rm -f "$work/b"/save.db*.corrupt-* "$work/b/save.db-wal" "$work/b/save.db-shm"
+"$game" --headless --seconds 0.1 --save-dir "$work/b" --quiet >/dev/null
+: >"$work/b/save.db"
+rm -f "$work/b/save.db-wal" "$work/b/save.db-shm"
+"$game" --headless --seconds 0.1 --save-dir "$work/b" --quiet >/dev/null 2>&1
+ls "$work/b" | grep -q '^save.db.corrupt-.*Z$' || fail "the empty save was not moved aside: $(ls "$work/b")"
+"$game" --restore-backup --save-dir "$work/b" >/dev/null || fail "nothing restored after an empty save"
+[ "$(balances "$work/b")" = "$before" ] || fail "restored balances differ after an empty save: $(balances "$work/b")"
+
 set +e
 err=$("$game" --restore-backup --save-dir "$work/empty" 2>&1 >/dev/null); code=$?
 set -e

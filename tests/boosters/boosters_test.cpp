@@ -175,6 +175,21 @@ TEST(BoosterPanel, TheTwoPanelsAreTabsEachGreyingTheOther) {
   EXPECT_FALSE(upgrades.active_self());
 }
 
+// The shop is drawn over the booster panel: left open, it would cover the rows it gave way to.
+TEST(BoosterPanel, SettingItsRowsUpPutsAnOpenShopAway) {
+  test::SceneHarness h;
+  LoadMap(h);
+  h.click("Canvas/Hud/ShopButton");
+  ASSERT_TRUE(h.object("Canvas/ShopPanel").active_self());
+  h.world().find_first<game::BoosterPanel>()->OpenPanel();
+  h.step();
+  EXPECT_FALSE(h.object("Canvas/ShopPanel").active_self());
+  EXPECT_TRUE(h.object("Canvas/BoosterPanel").active_self());
+  Gold().SetCurrencyAmount(4);
+  h.click(RowPath(1) + "/Buy");  // fails the test if anything covers the row
+  EXPECT_EQ(h.text(RowPath(1) + "/Owned"), "Owned : 1");
+}
+
 TEST(BoosterPanel, OpeningAndClosingRefreshTheMapProgress) {
   test::SceneHarness h;
   LoadMap(h);

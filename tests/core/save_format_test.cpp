@@ -57,6 +57,8 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"Music", KeyStore::save, false},
       {"SFX", KeyStore::save, false},
       {"Vibration", KeyStore::save, false},
+      {"QuickMuteSFX", KeyStore::settings, false},
+      {"QuickMuteMusic", KeyStore::settings, false},
       {"Language", KeyStore::settings, false},
       {"<item>", KeyStore::save, true},
       {"<item>Look<map>", KeyStore::save, true},

@@ -299,7 +299,8 @@ TEST(TextLayout, TheSaveToolsAndTheNotationRowFitTheirBoxesInEveryLanguage) {
       h.object(panel).set_active(true);
     auto& tools = *maptest::Registry().get_component<game::SaveTools>();
     tools.restoreText->text = game::Tr(h.world(), "saves.restore_offer", {{"date", "2026-12-24 01:02"}});
-    for (const char* status : {"saves.no_path", "saves.exported", "saves.export_failed", "saves.import_failed"}) {
+    for (const char* status : {"saves.no_path", "saves.exported", "saves.export_failed", "saves.export_inside",
+                               "saves.import_failed", "saves.import_missing"}) {
       SCOPED_TRACE(status);
       tools.statusText->text = game::Tr(h.world(), status);
       for (int notation = 0; notation < 3; ++notation) {

@@ -207,6 +207,24 @@ TEST(IncomeLoop, GameplayUpgradesAddTheirBonusAtTheirOwnPoint) {
   EXPECT_EQ(static_cast<int>(likes.values.size()), static_cast<int>(std::floor(9 / interval + 1e-3f)));
 }
 
+// A level bought in play shortens the interval from the next wait on, not from the next start.
+TEST(IncomeLoop, ABoughtEarningSpeedLevelShortensTheNextWait) {
+  test::SceneHarness h;
+  LoadMap(h);
+  h.run_for(3);
+  ASSERT_FLOAT_EQ(Income().EarningInterval(), 1);
+  const auto& speed = game::GamepPlayUpgradesManager::Instance().Data().moneyEarnSpeed;
+  speed.UpgradeDone();
+  speed.UpgradeDone();
+  const float interval = Income().EarningInterval();
+  ASSERT_LT(interval, 0.9f);
+  Announcements likes(CurrencyManager::OnLikeTransaction);
+  ASSERT_TRUE(h.run_until([&] { return !likes.values.empty(); }, 1.1f)) << "the wait under way ends as it began";
+  likes.values.clear();
+  h.run_for(9);
+  EXPECT_EQ(static_cast<int>(likes.values.size()), static_cast<int>(std::floor(9 / interval + 1e-3f)));
+}
+
 TEST(IncomeLoop, TheEarningIntervalNeverFallsBelowATenthOfASecond) {
   test::SceneHarness h;
   h.load_scene(1);

@@ -1,12 +1,17 @@
 // The shop on the real first map, buying through the local store: what each product pays, the
-// start-up offers, what a failed purchase leaves, and the store's ledger over restarts and
-// kills: a transaction is credited exactly once, and confirmed only once the credit is saved.
+// start-up offers, what a failed purchase leaves, VIP, no-ads and the piggy bank sold once, and
+// the store's ledger over restarts, kills, imports and damage: a transaction is credited exactly
+// once, and confirmed only once the credit is saved.
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +26,8 @@
 #include "platform/services/store.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "platform/widgets/modal_overlay.hpp"
+#include "platform/services/localizer.hpp"
+#include "saves/save_keys.hpp"
 #include "saves/save_tools.hpp"
 #include "side_income/piggy_bank.hpp"
 #include "support/temp_dir.hpp"
@@ -229,6 +236,19 @@ TEST(Shop, ANewPlayerInTheTutorialIsOfferedNothingAndTheCounterWaits) {
   EXPECT_EQ(h.save().get_int("VIP", 0), 3);
   for (const char* panel : {"Canvas/VipPanel", "Canvas/NoAdsPanel"})
     EXPECT_FALSE(h.object(panel).active_in_hierarchy());
+}
+
+// The offer counter stops at the top of its range: a save that brought it there (or past it,
+// from before the range was kept) never wraps it round.
+TEST(Shop, TheOfferCounterStopsAtTheTopOfItsRange) {
+  const int top = static_cast<int>(game::save_keys::Vip.range().max);
+  for (int stored : {top - 1, top, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(stored);
+    test::SceneHarness h(test::HarnessOptions{.startup_offers = true});
+    h.save().set_int("VIP", stored);
+    maptest::LoadMap(h);
+    EXPECT_EQ(h.save().get_int("VIP", 0), stored == top - 1 ? top : stored);
+  }
 }
 
 // A purchase the store refuses pays nothing, in this run or the next. Refused or cancelled,
@@ -480,6 +500,220 @@ TEST(ShopLedger, AKillBeforeTheCommitCreditsAtTheNextStartAndAKillAfterItNeverCr
     // Only a first credit tells the player.
     EXPECT_EQ(next.Notice(), after ? "" : kSuccess);
   }
+}
+
+// VIP, no-ads and the piggy bank are sold once. Bought (here on the store's dialog, as in the
+// window), the offer it came from closes, and every button that sells it reads "Owned", cannot
+// be pressed, and opens no dialog again, in this run and the next, in either language; nothing
+// is paid twice, and the store itself refuses to sell it again.
+TEST(Shop, VipNoAdsAndThePiggyBankAreSoldOnceAndThenShownAsOwned) {
+  struct Case {
+    const char* name;
+    std::function<void(ShopMap&)> open;  // shows the button that buys it
+    std::string buy;
+    std::string offer;  // the panel the purchase closes, or ""
+    std::vector<std::string> ownedButtons;
+    void (ShopPanel::*buyAgain)();
+    game::ShopProduct product;
+  };
+  const Case cases[] = {
+      {"VIP from its offer",
+       [](ShopMap& m) { m.shop().OpenVIPPanel(); },
+       "Canvas/VipPanel/Card/Purchase",
+       "Canvas/VipPanel",
+       {kCard + "Vip", "Canvas/VipPanel/Card/Purchase"},
+       &ShopPanel::GetVIP,
+       game::ShopProduct::vip},
+      {"no-ads from its offer",
+       [](ShopMap& m) { m.shop().OpenNoAds(); },
+       "Canvas/NoAdsPanel/Card/Purchase",
+       "Canvas/NoAdsPanel",
+       {kCard + "NoAds", "Canvas/NoAdsPanel/Card/Purchase"},
+       &ShopPanel::BuyNoAds,
+       game::ShopProduct::noAds},
+      {"the piggy bank in the shop",
+       [](ShopMap& m) { m.shop().OpenPanel(); },
+       kCard + "Piggy/Unlock",
+       "",
+       {kCard + "Piggy/Unlock"},
+       &ShopPanel::GetPiggyBank,
+       game::ShopProduct::piggyBank},
+  };
+  engine::LocalStoreOptions dialog;
+  dialog.dialog = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    {
+      ShopMap m(dir.path(), dialog);
+      game::save_keys::noAds.set(m.h.settings(), 0);
+      c.open(m);
+      m.h.step();
+      ASSERT_TRUE(m.h.component<engine::Button>(c.buy).interactable);
+      m.h.click(c.buy);
+      ASSERT_TRUE(m.h.object("ModalOverlay").active_in_hierarchy());
+      m.h.click("ModalOverlay/Panel/Buttons/Button1");
+      m.h.step(3);
+      ASSERT_EQ(m.store().confirmed_purchases().size(), 1u);
+      EXPECT_EQ(m.Notice(), kSuccess);
+      if (!c.offer.empty()) {
+        EXPECT_FALSE(m.h.object(c.offer).active_in_hierarchy()) << "the offer stayed open";
+      }
+      m.shop().OpenPanel();
+      c.open(m);
+      m.h.step();
+      for (const std::string& button : c.ownedButtons) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(m.h.text(button + "/Label"), "Owned");
+        EXPECT_FALSE(m.h.component<engine::Button>(button).interactable);
+      }
+      const float gold = m.Gold().amount;
+      const int started = m.store().purchases_started();
+      (m.shop().*c.buyAgain)();
+      m.h.step(3);
+      EXPECT_FALSE(m.h.object("ModalOverlay").active_in_hierarchy()) << "the store's dialog opened again";
+      EXPECT_EQ(m.store().purchases_started(), started);
+      EXPECT_FALSE(m.shop().PendingProduct());
+      // Asked directly, the store refuses it with a reason.
+      const std::string id = m.ProductId(c.product);
+      EXPECT_FALSE(m.store().find_product(id)->available_to_purchase);
+      m.store().initiate_purchase(id);
+      m.h.step(3);
+      EXPECT_FALSE(m.h.object("ModalOverlay").active_in_hierarchy());
+      EXPECT_EQ(m.Notice(), kFailure);
+      EXPECT_EQ(m.Gold().amount, gold);
+      EXPECT_EQ(m.store().confirmed_purchases().size(), 1u);
+      EXPECT_TRUE(m.store().pending_purchases().empty());
+    }
+    ShopMap next(dir.path(), dialog);
+    next.h.world().services().find<engine::Localizer>()->set_language("es");
+    next.shop().OpenPanel();
+    c.open(next);
+    next.h.step();
+    for (const std::string& button : c.ownedButtons) {
+      SCOPED_TRACE(button);
+      EXPECT_EQ(next.h.text(button + "/Label"), "Comprado");
+      EXPECT_FALSE(next.h.component<engine::Button>(button).interactable);
+    }
+  }
+}
+
+// A credit mark travels with the save, the ledger stays in its folder: after the ledger is lost,
+// or with a save brought from another folder, a new purchase must never take an id the save
+// already marks as credited, or it would be confirmed and never paid.
+TEST(ShopLedger, ANewPurchaseIsPaidAfterTheLedgerIsLostOrWithASaveFromAnotherFolder) {
+  struct Case {
+    const char* name;
+    bool imported;  // false: the ledger beside the save is lost
+  };
+  for (const Case& c : {Case{"the ledger lost", false}, Case{"a save from another folder", true}}) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto game = dir / "game", other = dir / "other";
+    {
+      ShopMap first(c.imported ? other : game);
+      first.Buy("Gold100");
+      ASSERT_EQ(first.store().confirmed_purchases().size(), 1u);
+      if (c.imported) {
+        first.h.step();
+        engine::export_save_file(first.h.save(), first.h.settings(), dir / "moved.icsave");
+      }
+    }
+    if (c.imported) {
+      test::SceneHarness h(test::HarnessOptions{.save_dir = game});
+      game::ImportSave(h.save(), h.settings(), dir / "moved.icsave");
+    } else {
+      for (const char* file : {"store.db", "store.db-wal", "store.db-shm"}) std::filesystem::remove(game / file);
+    }
+    ShopMap m(game);
+    const float gold = m.Gold().amount;
+    m.Buy("Gold100");
+    EXPECT_EQ(m.Gold().amount, gold + 100);
+    EXPECT_EQ(m.Notice(), kSuccess);
+    EXPECT_TRUE(m.store().pending_purchases().empty());
+  }
+}
+
+// A store.db that is not a ledger any more does not stop the game: it is moved aside, the
+// player is told, and a fresh ledger takes new purchases. Nothing credited is paid again: not
+// by the fresh ledger, and not when the old one comes back (its unconfirmed VIP is marked
+// credited in the save).
+TEST(ShopLedger, ADamagedLedgerIsSetAsideWithANoticeAndNothingCreditedIsPaidAgain) {
+  test::TempDir dir;
+  float gold = 0;
+  {
+    ShopMap first(dir.path());
+    gold = first.Gold().amount;
+    game::save_keys::noAds.set(first.h.settings(), 0);
+  }
+  // VIP credited and saved, the store never told: it stays delivered in the ledger.
+  const int status = BuyVipAndDie(dir.path(), KillAt::afterTheCommit);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  std::filesystem::create_directory(dir / "kept");
+  for (const char* file : {"store.db", "store.db-wal"})
+    if (std::filesystem::exists(dir / file)) std::filesystem::copy_file(dir / file, dir / "kept" / file);
+  for (const char* file : {"store.db-wal", "store.db-shm"}) std::filesystem::remove(dir / file);
+  std::ofstream(dir / "store.db", std::ios::binary | std::ios::trunc) << "scribbled over by another program";
+  {
+    ShopMap m(dir.path());
+    EXPECT_EQ(m.Notice(), "Purchase records damaged; nothing bought is lost");
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      aside += entry.path().filename().string().rfind("store.db.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    m.h.run_for(1);
+    EXPECT_EQ(m.Gold().amount, gold + 5000);
+    EXPECT_TRUE(game::save_keys::HasVip.get(m.h.save()));
+    EXPECT_TRUE(m.shop().Owns(game::ShopProduct::vip)) << "the save still says so";
+    m.Buy("Gold100");
+    EXPECT_EQ(m.Gold().amount, gold + 5100);
+  }
+  for (const char* file : {"store.db", "store.db-wal", "store.db-shm"}) std::filesystem::remove(dir / file);
+  for (const char* file : {"store.db", "store.db-wal"})
+    if (std::filesystem::exists(dir / "kept" / file)) std::filesystem::copy_file(dir / "kept" / file, dir / file);
+  ShopMap back(dir.path());
+  back.h.run_for(1);
+  EXPECT_EQ(back.Gold().amount, gold + 5100);
+  EXPECT_TRUE(back.store().pending_purchases().empty()) << "the old VIP is confirmed, not paid";
+  EXPECT_EQ(back.Notice(), "");
+}
+
+// An import killed after it wrote the save and before its "re-apply" flag reached the settings:
+// the next start still applies every owned non-consumable from the ledger, and pays nothing.
+TEST(ShopLedger, AnImportKilledBeforeItsFlagStillGetsEveryOwnedProductBack) {
+  test::TempDir dir;
+  {
+    ShopMap first(dir.path());
+    game::save_keys::noAds.set(first.h.settings(), 0);
+    first.shop().BuyNoAds();
+    first.h.step(3);
+    first.shop().GetVIP();
+    first.h.step(3);
+    first.shop().GetPiggyBank();
+    first.h.step(3);
+    ASSERT_EQ(first.store().confirmed_purchases().size(), 3u);
+  }
+  {
+    auto save = engine::SaveStore::open_in_memory();
+    auto settings = engine::SettingsStore::open_in_memory();
+    save->set_int("Gender", 0);
+    settings->set_int("noAds", 0);
+    engine::export_save_file(*save, *settings, dir / "other.icsave");
+  }
+  {
+    test::SceneHarness h(test::HarnessOptions{.save_dir = dir.path()});
+    game::ImportSave(h.save(), h.settings(), dir / "other.icsave");
+    game::save_keys::SaveReplaced.set(h.settings(), 0);  // the kill: the flag never landed
+  }
+  test::SceneHarness h(test::HarnessOptions{.save_dir = dir.path()});
+  ASSERT_EQ(game::save_keys::SaveReplaced.get(h.settings()), 0);
+  ASSERT_FALSE(game::save_keys::HasVip.get(h.save()));
+  maptest::LoadMap(h);
+  h.step(3);
+  EXPECT_TRUE(game::save_keys::HasVip.get(h.save()));
+  EXPECT_EQ(game::save_keys::noAds.get(h.settings()), 1);
+  EXPECT_TRUE(game::PiggyBank::Instance().Unlocked());
+  EXPECT_EQ(maptest::Money(CurrencyType::Gold).amount, 10) << "no VIP gold again";
 }
 
 }  // namespace

@@ -51,4 +51,20 @@ TEST(DateTime, ZonesAsTheServiceListWritesThem) {
   for (const char* zone : {"Europe/Madrid", "+25:00", "2", "+02:0x"}) EXPECT_FALSE(game::ParseZoneOffset(zone)) << zone;
 }
 
+// The web clock adds the device's seconds only to a service that answers without them.
+TEST(DateTime, APatternHasSecondsOnlyWhenItReadsThemOutsideAQuotedLiteral) {
+  const std::pair<const char*, bool> cases[] = {
+      {"yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffffzzz", true},
+      {"yyyy'-'MM'-'dd'T'HH':'mm':'ss", true},
+      {"yyyy-MM-ddTHH:mm:ssK", true},
+      {"yyyy'-'MM'-'dd'T'HH':'mm'Z'", false},
+      {"yyyy'-'MM'-'dd'T'HH':'mm", false},
+      {"yyyy'-'MM'-'dd'T'HH':'mm' secs'", false},
+      {"HH':'mm'.'fff", false},
+      {"HH':'mm'ss", false},  // an unclosed quote is not a pattern that reads anything
+      {"", false},
+  };
+  for (const auto& [pattern, has] : cases) EXPECT_EQ(game::PatternHasSeconds(pattern), has) << pattern;
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "offline/date_time.hpp"
 #include "offline/idle_income.hpp"
 #include "offline/save_keys.hpp"
+#include "platform/services/localizer.hpp"
 #include "platform/services/web_requests.hpp"
 #include "support/https_time_server.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -108,10 +109,63 @@ TEST(OfflineIncome, TheTimeAwayDecidesThePanelAndItsFigures) {
   }
 }
 
-TEST(OfflineIncome, ThePanelShowsTheLikesInTheFormatOfEveryAmount) {
-  OfflineMap map("2024-05-01T11:00:00.0000000+00:00", At("2024-05-01T12:00:00.0000000Z"));
-  ASSERT_TRUE(map.panel_open());
-  EXPECT_EQ(map.h.text(std::string(kCard) + "Earned"), "You have earned\n720Likes");
+TEST(OfflineIncome, ThePanelShowsTheLikesInTheFormatOfEveryAmountInEachLanguage) {
+  const std::pair<const char*, const char*> languages[] = {{"en", "You have earned \n720Likes"},
+                                                           {"es", "Has ganado \n720 Likes"}};
+  for (const auto& [language, text] : languages) {
+    SCOPED_TRACE(language);
+    OfflineMap map("2024-05-01T11:00:00.0000000+00:00", At("2024-05-01T12:00:00.0000000Z"));
+    ASSERT_TRUE(map.h.world().services().find<engine::Localizer>()->set_language(language));
+    map.panel().OpenPanel(3600, "01:00:00");
+    EXPECT_EQ(map.h.text(std::string(kCard) + "Earned"), text);
+  }
+}
+
+// The panel has no close: the back key claims the single amount, never throws it away.
+TEST(OfflineIncome, TheBackKeyClaimsTheSingleAmount) {
+  for (engine::Key key : {engine::Key::escape, engine::Key::back}) {
+    OfflineMap map("2024-05-01T11:00:00.0000000+00:00", At("2024-05-01T12:00:00.0000000Z"));
+    ASSERT_TRUE(map.panel_open());
+    const float before = Likes().amount;
+    map.h.key(key);
+    map.h.step(2);
+    EXPECT_FALSE(map.panel_open());
+    EXPECT_FLOAT_EQ(Likes().amount - before, 720);
+    map.h.key(key);
+    map.h.step(2);
+    EXPECT_FLOAT_EQ(Likes().amount - before, 720) << "paid once";
+  }
+}
+
+// The start-up offer waits for the welcome-back panel, so the back key always answers the
+// panel the player sees on top: first the panel (its income claimed), then the offer.
+TEST(OfflineIncome, TheStartUpOfferComesAfterTheWelcomeBackPanel) {
+  test::SceneHarness h(test::HarnessOptions{.startup_offers = true});
+  h.save().set_int("VIP", 0);  // this start offers no-ads
+  game::save_keys::LastRewardTime.set(h.settings(), "2024-05-01T11:00:00.0000000+00:00");
+  h.load_scene(1);
+  auto* idle = h.world().find_first<IdleIncome>();
+  idle->deviceClock = [] { return At("2024-05-01T12:00:00.0000000Z"); };
+  idle->deviceZone = [](Instant) { return 0; };
+  h.step();
+  Income().stop_all_routines();
+  ASSERT_TRUE(h.object(kPanel).active_in_hierarchy());
+  const char* offer = "Canvas/NoAdsPanel";
+  h.run_for(6);
+  EXPECT_FALSE(h.object(offer).active_in_hierarchy()) << "the offer waits while the income is unclaimed";
+  EXPECT_TRUE(h.object(kPanel).active_in_hierarchy());
+
+  const float before = Likes().amount;
+  h.key(engine::Key::escape);
+  h.step(2);
+  EXPECT_FALSE(h.object(kPanel).active_in_hierarchy());
+  EXPECT_GT(Likes().amount, before) << "the back key claimed the income";
+  ASSERT_TRUE(h.run_until([&] { return h.object(offer).active_in_hierarchy(); }, 2)) << "then the offer comes";
+  const float paid = Likes().amount;
+  h.key(engine::Key::escape);
+  h.step(2);
+  EXPECT_FALSE(h.object(offer).active_in_hierarchy()) << "and the next back key closes it";
+  EXPECT_FLOAT_EQ(Likes().amount, paid);
 }
 
 TEST(OfflineIncome, TheLastPresenceIsStoredWithItsZoneEveryFifteenSecondsAndAfterTheCheck) {

@@ -95,11 +95,27 @@ TEST_F(WebClock, AnswersThatGiveATime) {
   }
 }
 
-TEST_F(WebClock, TheDeviceSecondsAreAddedToTheServiceTime) {
-  Fetch({Service(server.trusted_port(), "/time?currentDateTime=2024-05-01T12:34Z", kMinutesUtc)}, 3,
-        At("2024-05-01T09:00:37.0000000Z"));
-  ASSERT_EQ(CloudClockBuilder::currentState, State::Initialized);
-  EXPECT_EQ(CloudClockBuilder::cloudClockDate, At("2024-05-01T12:34:37.0000000Z"));
+TEST_F(WebClock, TheDeviceSecondsAreAddedOnlyToAServiceTimeWithoutSeconds) {
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* pattern;
+    const char* expected;  // UTC, with the device at 09:00:37
+  };
+  const Case cases[] = {
+      {"to the minute: the device's seconds", "/time?currentDateTime=2024-05-01T12:34Z", kMinutesUtc,
+       "2024-05-01T12:34:37.0000000Z"},
+      {"with seconds: as the service said", "/time?datetime=2024-05-01T02:15:28", kPlain,
+       "2024-05-01T02:15:28.0000000Z"},
+      {"with seconds and a fraction: as the service said", "/time?datetime=2024-05-01T02:15:28.250000%2B00:00",
+       kMicrosWithOffset, "2024-05-01T02:15:28.2500000Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fetch({Service(server.trusted_port(), c.path, c.pattern)}, 3, At("2024-05-01T09:00:37.0000000Z"));
+    ASSERT_EQ(CloudClockBuilder::currentState, State::Initialized) << CloudClockBuilder::errorMessage;
+    EXPECT_EQ(CloudClockBuilder::cloudClockDate, At(c.expected));
+  }
 }
 
 TEST_F(WebClock, EveryOtherOutcomeIsAFailedAttemptRetriedThenGivenUp) {

@@ -105,6 +105,41 @@ TEST(SubscriberGoals, ClaimingPaysTheRewardOnceAndMovesTheBarToTheNextGoal) {
   EXPECT_GT(Subscribers().amount, 50) << "the count grows again towards the next goal";
 }
 
+// A reached goal holds the subscribers until it is claimed, so its cue must be plain: on every
+// map the reward button runs its "ReachedGoal" animation while the goal waits, stops while the
+// reward panel is open, and starts again when the panel is put away unclaimed.
+TEST(SubscriberGoals, TheRewardButtonMovesOnEveryMapWhileAReachedGoalWaits) {
+  for (int map = 1; map <= 5; ++map) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    test::SceneHarness h;
+    h.save().set_float("SubscriberKey", 49);
+    h.load_scene(map);
+    h.step();
+    auto& cue = h.component<engine::Animator>("Canvas/Hud/SubscriberGoal/GoalButton");
+    EXPECT_EQ(cue.current_state(), "Idle") << "nothing to claim yet";
+    ASSERT_TRUE(h.run_until([&] { return GoalButton(h).interactable; }, 5));
+    h.step();
+    EXPECT_EQ(cue.current_state(), "GoalReached");
+    const engine::AnimatorState* state = cue.controller->find(cue.current_state());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->pose, "pulse") << "a motion, not a still picture";
+    const float since = cue.state_time();
+    h.run_for(1);
+    EXPECT_EQ(cue.current_state(), "GoalReached");
+    EXPECT_GT(cue.state_time(), since + 0.9f) << "it keeps moving";
+    EXPECT_TRUE(h.object("Canvas/Hud/SubscriberGoal/GoalButton").active_in_hierarchy());
+
+    h.click("Canvas/Hud/SubscriberGoal/GoalButton");  // fails the test if anything covers it
+    ASSERT_TRUE(h.object("Canvas/RewardPanel/Panel").active_self());
+    EXPECT_EQ(cue.current_state(), "Idle") << "the panel is the cue now";
+    h.key(engine::Key::escape);
+    h.step(2);
+    ASSERT_FALSE(h.object("Canvas/RewardPanel/Panel").active_self());
+    EXPECT_EQ(cue.current_state(), "GoalReached") << "put away unclaimed, the goal still waits";
+    EXPECT_TRUE(Celebrating(h));
+  }
+}
+
 TEST(SubscriberGoals, TheGoalButtonOpensTheHudsRewardPanel) {
   test::SceneHarness h;
   h.save().set_float("SubscriberKey", 49);

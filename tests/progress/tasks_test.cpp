@@ -206,7 +206,7 @@ TEST(Tasks, ATaskFollowsItsStatisticInTheOpenPanelAndItsClaimPaysAndIsKeptUnderI
   h.click(Row(0) + "/Claim");
   EXPECT_FLOAT_EQ(Gold().amount, gold + 5);
   EXPECT_FLOAT_EQ(h.save().get_float("PiggyBankAmount", 0), piggy + 1);
-  EXPECT_FALSE(Shown(h, Row(0)));
+  EXPECT_EQ(h.text(Row(0) + "/Name"), Manager().Tasks().taskItems.at(1).taskName) << "the next task moves up at once";
   EXPECT_TRUE(h.save().get_bool("Handyman", false));
   h.step();
   EXPECT_FALSE(Shown(h, "Canvas/Hud/TasksButton/Badge"));
@@ -267,24 +267,42 @@ TEST(TaskPanel, ListsTheFirstUnclaimedTasksInCatalogueOrderAndMovesOnAsTheyAreCl
   UseCatalogue(tasks);
   ASSERT_EQ(Panel().RowCount(), 5);
   h.save().set_bool("A", true);
-  auto names = [&] {
+  // Row by row from the top, a hidden row as "-": a gap would show as "-" between two names.
+  auto rows = [&] {
     std::vector<std::string> shown;
-    for (int i = 0; i < Panel().RowCount(); ++i)
-      if (Shown(h, Row(i))) shown.push_back(h.text(Row(i) + "/Name"));
+    for (int i = 0; i < Panel().RowCount(); ++i) shown.push_back(Shown(h, Row(i)) ? h.text(Row(i) + "/Name") : "-");
     return shown;
   };
+  using Rows = std::vector<std::string>;
   Panel().OpenTaskPanel();
   h.step();
-  EXPECT_EQ(names(), (std::vector<std::string>{"task.b", "task.c", "task.d", "task.e", "task.f"}));
-  Claim(h, 0).on_pointer_click();
-  EXPECT_EQ(names(), (std::vector<std::string>{"task.c", "task.d", "task.e", "task.f"})) << "until it opens again";
+  EXPECT_EQ(rows(), (Rows{"task.b", "task.c", "task.d", "task.e", "task.f"}));
+
+  // Each claim sets the rows up again at once, wherever the claimed row was.
+  struct Claimed {
+    int row;
+    Rows after;
+  };
+  const Claimed claims[] = {
+      {0, {"task.c", "task.d", "task.e", "task.f", "task.g"}},
+      {2, {"task.c", "task.d", "task.f", "task.g", "-"}},
+      {3, {"task.c", "task.d", "task.f", "-", "-"}},
+      {0, {"task.d", "task.f", "-", "-", "-"}},
+  };
+  for (const auto& claim : claims) {
+    SCOPED_TRACE(claim.row);
+    Claim(h, claim.row).on_pointer_click();
+    EXPECT_EQ(rows(), claim.after) << "in the frame of the claim";
+    h.step();
+    EXPECT_EQ(rows(), claim.after) << "and after it";
+  }
   Panel().OpenTaskPanel();
   h.step();
-  EXPECT_EQ(names(), (std::vector<std::string>{"task.c", "task.d", "task.e", "task.f", "task.g"}));
-  for (const char* name : {"C", "D", "E", "F", "G"}) h.save().set_bool(name, true);
+  EXPECT_EQ(rows(), (Rows{"task.d", "task.f", "-", "-", "-"})) << "opening again lists the same";
+  for (const char* name : {"D", "F"}) h.save().set_bool(name, true);
   Panel().OpenTaskPanel();
   h.step();
-  EXPECT_TRUE(names().empty()) << "every task claimed: the panel opens with no rows";
+  EXPECT_EQ(rows(), (Rows{"-", "-", "-", "-", "-"})) << "every task claimed: the panel opens with no rows";
   EXPECT_TRUE(Shown(h, kPanel));
 }
 

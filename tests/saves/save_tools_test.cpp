@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 
+#include "core/currency_manager.hpp"
+#include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "saves/save_keys.hpp"
@@ -19,6 +24,7 @@
 namespace {
 
 using namespace maptest;
+namespace fs = std::filesystem;
 
 // The notation is the formatter's, across worlds: each test leaves the default behind.
 struct DefaultNotationAfter {
@@ -54,38 +60,67 @@ TEST(Notation, TheSettingsRowChangesEveryShownAmountButNotTheCountsAndIsKeptAcro
   EXPECT_EQ(h.text("Canvas/Hud/Dollars/Amount"), "12.35e6");
 }
 
-TEST(QuickMute, OneTapSilencesSoundAndMusicTogetherAndTheNextBringsBothBackAcrossARestart) {
-  test::SceneHarness h;
-  LoadMap(h);
-  auto shown = [&](const char* path) { return h.component<engine::Image>(path).color.a; };
+// One tap silences sound and music together; the next gives back the two switches as the
+// player had set them, also when the game was restarted in between. Both switched off in the
+// settings panel (nothing for the quick mute to give back), the tap turns both on.
+TEST(QuickMute, OneTapSilencesBothAndTheNextGivesBackTheSwitchesAsTheyWereAcrossARestart) {
+  struct Case {
+    const char* name;
+    bool sfx, music;          // as the settings panel left them
+    bool backSfx, backMusic;  // after the second tap
+  };
+  const Case cases[] = {
+      {"music off in the settings", true, false, true, false},
+      {"sound off in the settings", false, true, false, true},
+      {"both on", true, true, true, true},
+  };
   const char* kIcon = "Canvas/Hud/QuickMute";
   const char* kSoundToggle = "Canvas/SettingsPanel/Card/Sound/Toggle";
   const char* kMusicToggle = "Canvas/SettingsPanel/Card/Music/Toggle";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SceneHarness h;
+    LoadMap(h);
+    auto shown = [&](const char* path) { return h.component<engine::Image>(path).color.a; };
+    if (!c.sfx) Audio().ToggleAudio();
+    if (!c.music) Audio().ToggleBGMusic();
+    h.click(kIcon);
+    EXPECT_FALSE(Audio().isSFXOn);
+    EXPECT_FALSE(Audio().isMusicOn);
+    EXPECT_FALSE(game::save_keys::Sfx.get(h.save()));
+    EXPECT_FALSE(game::save_keys::Music.get(h.save()));
+    EXPECT_EQ(shown(kSoundToggle), 0.5f);
+    EXPECT_EQ(shown(kMusicToggle), 0.5f);
+    EXPECT_EQ(shown(kIcon), 0.5f);
 
-  // Music already off, sound on: the tap turns the one still on off.
+    h.reopen_stores();
+    LoadMap(h);
+    EXPECT_FALSE(Audio().isSFXOn);
+    EXPECT_FALSE(Audio().isMusicOn);
+    EXPECT_EQ(shown(kIcon), 0.5f);
+    h.click(kIcon);
+    EXPECT_EQ(Audio().isSFXOn, c.backSfx);
+    EXPECT_EQ(Audio().isMusicOn, c.backMusic);
+    EXPECT_EQ(game::save_keys::Sfx.get(h.save()), c.backSfx);
+    EXPECT_EQ(game::save_keys::Music.get(h.save()), c.backMusic);
+    EXPECT_EQ(Audio().bgAudioSource->is_playing(), c.backMusic);
+    EXPECT_EQ(shown(kSoundToggle), c.backSfx ? 1.0f : 0.5f);
+    EXPECT_EQ(shown(kMusicToggle), c.backMusic ? 1.0f : 0.5f);
+    EXPECT_EQ(shown(kIcon), 1.0f);
+
+    // Given back, the quick mute holds nothing more: muting and unmuting again gives the same.
+    h.click(kIcon);
+    h.click(kIcon);
+    EXPECT_EQ(Audio().isSFXOn, c.backSfx);
+    EXPECT_EQ(Audio().isMusicOn, c.backMusic);
+  }
+  test::SceneHarness h;
+  LoadMap(h);
+  Audio().ToggleAudio();
   Audio().ToggleBGMusic();
   h.click(kIcon);
-  EXPECT_FALSE(Audio().isSFXOn);
-  EXPECT_FALSE(Audio().isMusicOn);
-  EXPECT_FALSE(game::save_keys::Sfx.get(h.save()));
-  EXPECT_FALSE(game::save_keys::Music.get(h.save()));
-  EXPECT_EQ(shown(kSoundToggle), 0.5f);
-  EXPECT_EQ(shown(kMusicToggle), 0.5f);
-  EXPECT_EQ(shown(kIcon), 0.5f);
-
-  h.reopen_stores();
-  LoadMap(h);
-  EXPECT_FALSE(Audio().isSFXOn);
-  EXPECT_FALSE(Audio().isMusicOn);
-  EXPECT_EQ(shown(kIcon), 0.5f);
-  h.click(kIcon);
-  EXPECT_TRUE(Audio().isSFXOn);
+  EXPECT_TRUE(Audio().isSFXOn) << "both off in the settings: the tap turns both on";
   EXPECT_TRUE(Audio().isMusicOn);
-  EXPECT_TRUE(game::save_keys::Sfx.get(h.save()));
-  EXPECT_TRUE(game::save_keys::Music.get(h.save()));
-  EXPECT_EQ(shown(kSoundToggle), 1.0f);
-  EXPECT_EQ(shown(kMusicToggle), 1.0f);
-  EXPECT_EQ(shown(kIcon), 1.0f);
 }
 
 TEST(SaveTools, TheMapStartAfterAnImportRunsTheReplacedSaveHookOnce) {
@@ -139,6 +174,33 @@ TEST(SaveTools, ADamagedSaveOffersTheNewestBackupAndRestoringItBringsTheGameBack
   EXPECT_FALSE(h.object("Canvas/RestorePanel").active_self()) << "asked once";
 }
 
+// A damaged save starts a fresh one, which asks a new player who runs the channel: the restore
+// offer is answered first, on top of that question (a covered button cannot be clicked).
+TEST(SaveTools, TheRestoreOfferSitsAboveTheNewPlayersQuestions) {
+  test::TempDir dir;
+  test::HarnessOptions options;
+  options.save_dir = dir.path();
+  {
+    test::SceneHarness h(options);
+    h.save().set_float("LikeKey", 4321);
+  }
+  { test::SceneHarness h(options); }
+  std::ofstream(dir / "save.db", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+
+  options.first_run = true;
+  options.tutorial_done = false;
+  options.story_seen = false;
+  test::SceneHarness h(options);
+  LoadMap(h);
+  ASSERT_TRUE(h.object("Canvas/GenderPanel").active_self()) << "the fresh save asks who runs the channel";
+  ASSERT_TRUE(h.object("Canvas/RestorePanel").active_self());
+  h.click("Canvas/RestorePanel/Card/Restore");
+  ASSERT_TRUE(h.run_until([&] { return h.world().active_scene().build_index == 1 && h.find("Systems"); }, 30));
+  h.step();
+  EXPECT_EQ(Likes().amount, 4321);
+  EXPECT_FALSE(h.object("Canvas/GenderPanel").active_self()) << "the restored save has its host";
+}
+
 // The settings' save-file panel as the player uses it: export to the typed path, a bad file
 // refused in words with the game playing on, and an import that starts the game again from the
 // file's save.
@@ -172,6 +234,82 @@ TEST(SaveTools, TheSaveFilePanelExportsAndImportsThroughItsPathPrompt) {
   h.step();
   EXPECT_EQ(Likes().amount, 777);
   EXPECT_EQ(replaced, 1);
+}
+
+// The path prompt says what is wrong in the player's words: a file that is not there, and a
+// target among the game's own files, which is refused and changes none of them.
+TEST(SaveTools, ThePathPromptSaysAFileIsMissingAndRefusesAnExportIntoTheSaveFolder) {
+  test::TempDir dir;
+  test::HarnessOptions options;
+  options.save_dir = dir / "game";
+  test::SceneHarness h(options);
+  LoadMap(h);
+  h.object("Canvas/SettingsPanel").set_active(true);
+  h.step();
+  h.click("Canvas/SettingsPanel/Card/SaveFile");
+  auto& path = h.component<engine::InputField>("Canvas/SaveFilePanel/Card/Path");
+  const fs::path offered = path.text();
+  EXPECT_EQ(offered.parent_path(), dir.path()) << "the prompt starts beside the save folder, not in it";
+
+  path.set_text((dir / "nowhere.icsave").string());
+  h.click("Canvas/SaveFilePanel/Card/Import");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "That file does not exist: nothing was changed");
+
+  h.world().flush_stores();
+  std::ifstream in(dir / "game" / "save.db", std::ios::binary);
+  const std::string save_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const fs::path& target : {dir / "game" / "save.db", dir / "game" / "store.db", dir / "game" / "x.icsave"}) {
+    SCOPED_TRACE(target.string());
+    path.set_text(target.string());
+    h.click("Canvas/SaveFilePanel/Card/Export");
+    EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "That file is inside the save folder: choose one outside it");
+  }
+  std::ifstream again(dir / "game" / "save.db", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), save_bytes);
+  EXPECT_FALSE(fs::exists(dir / "game" / "x.icsave"));
+  path.set_text(offered.string());
+  h.click("Canvas/SaveFilePanel/Card/Export");
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Your game is in the file");
+}
+
+// The game's own declarations decide what an import may bring: a game exported as it plays
+// reads back, and a balance of the wrong type or a counter beyond its range does not.
+TEST(SaveTools, AnImportIsCheckedAgainstTheKeysTheGameDeclares) {
+  test::TempDir dir;
+  {
+    test::SceneHarness h;
+    LoadMap(h);
+    Likes().SetCurrencyAmount(321);
+    h.run_for(2);
+    if (auto* currencies = game::GameManager::Instance().currencyManager.get()) currencies->SaveCurrencies();
+    engine::export_save_file(h.save(), h.settings(), dir / "played.icsave");
+  }
+  EXPECT_NO_THROW(game::ReadSaveFile(dir / "played.icsave"));
+
+  struct Case {
+    const char* name;
+    void (*spoil)(engine::SaveStore&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"gold as text", [](engine::SaveStore& s) { s.set_string("GoldKey", "lots"); }, "'GoldKey'"},
+      {"gold below nothing", [](engine::SaveStore& s) { s.set_float("GoldKey", -1e30f); }, "'GoldKey'"},
+      {"the offer counter at the top of an int",
+       [](engine::SaveStore& s) { s.set_int("VIP", std::numeric_limits<int>::max()); }, "'VIP'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto save = engine::SaveStore::open_in_memory();
+    auto settings = engine::SettingsStore::open_in_memory();
+    c.spoil(*save);
+    engine::export_save_file(*save, *settings, dir / "spoilt.icsave");
+    try {
+      game::ReadSaveFile(dir / "spoilt.icsave");
+      ADD_FAILURE() << "read a file the game cannot use";
+    } catch (const engine::SaveFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/services/log.hpp"
 #include "platform/widgets/graphic.hpp"
+#include "services/save_keys.hpp"
 
 namespace test {
 
@@ -22,6 +23,7 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step), startu
   }
   engine::EngineOptions engine{save_dir_, options.content_dir, true};
   engine.services.review.card = options.review_card;
+  engine.services.review.rated_key = game::save_keys::Rated;  // as the game's runtime wires it
   engine_ = std::make_unique<engine::EngineRuntime>(engine);
   // The host choice of the HUD's first run (the female host), unless the test wants that run.
   if (!options.first_run && !save().has_key("Gender")) save().set_int("Gender", 0);
@@ -99,6 +101,20 @@ void SceneHarness::click(const std::string& path) {
     return;
   }
   step(2);
+}
+
+void SceneHarness::quick_click(const std::string& path) {
+  engine::GameObject* target = world().find_by_path(path);
+  if (!target) {
+    ADD_FAILURE() << "quick click: no object at " << path;
+    return;
+  }
+  const std::string why = input_.quick_click(world(), *target);
+  if (!why.empty()) {
+    ADD_FAILURE() << "quick click: " << why;
+    return;
+  }
+  step();
 }
 
 engine::GameObject* SceneHarness::find(const std::string& path) { return world().find_by_path(path); }

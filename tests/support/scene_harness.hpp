@@ -68,6 +68,8 @@ class SceneHarness {
   // Clicks the object's centre (a press frame and a release frame); fails the test when the
   // object is missing, hidden or covered.
   void click(const std::string& path);
+  // The same with the press and the release in one frame, as a quick tap on a slow frame comes.
+  void quick_click(const std::string& path);
 
   engine::GameObject* find(const std::string& path);
   engine::GameObject& object(const std::string& path);  // fails the test when missing

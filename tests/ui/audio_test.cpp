@@ -113,6 +113,62 @@ TEST(Audio, MusicOffPausesItAndACutsceneEndKeepsItSilent) {
   EXPECT_TRUE(music.is_playing());
 }
 
+// Music switched on again goes on where it was held, and is heard again after a story that
+// came while it was off (the story stops and disables its source), by the settings' switch or
+// by the quick mute alike.
+TEST(Audio, MusicSwitchedOnAgainResumesItsTrackAndIsHeardAfterAStoryThatCameWhileItWasOff) {
+  struct Case {
+    const char* name;
+    bool story;
+    bool quickMute;
+  };
+  const Case cases[] = {
+      {"off and on", false, false},
+      {"off and on by the quick mute", false, true},
+      {"off, a story, on", true, false},
+      {"off, a story, on by the quick mute", true, true},
+  };
+  constexpr const char* kSkip = "Canvas/CutscenePanel/Window/Skip";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HarnessOptions options;
+    options.story_seen = false;
+    test::SceneHarness h(options);
+    LoadMap(h);
+    while (h.object("Canvas/CutscenePanel/Window").active_in_hierarchy()) h.click(kSkip);
+    h.step();
+    auto& audio = Audio();
+    auto& music = *audio.bgAudioSource;
+    ASSERT_TRUE(music.is_playing());
+    const int started = music.play_count();
+    auto toggle = [&] {
+      if (c.quickMute)
+        h.click("Canvas/Hud/QuickMute");
+      else
+        audio.ToggleBGMusic();
+      h.step();
+    };
+
+    toggle();
+    EXPECT_FALSE(music.is_playing());
+    if (c.story) {
+      Subscribers().SetCurrencyAmount(1000);  // the map's second story
+      h.step();
+      ASSERT_TRUE(h.object("Canvas/CutscenePanel/Window").active_in_hierarchy());
+      while (h.object("Canvas/CutscenePanel/Window").active_in_hierarchy()) h.click(kSkip);
+      h.step();
+      EXPECT_FALSE(music.is_playing()) << "still off after the story";
+    }
+    toggle();
+    EXPECT_TRUE(audio.isMusicOn);
+    EXPECT_TRUE(music.is_active_and_enabled()) << "the music source is live again";
+    EXPECT_TRUE(music.is_playing());
+    if (!c.story) {
+      EXPECT_EQ(music.play_count(), started) << "the track goes on where it was, not from its start";
+    }
+  }
+}
+
 TEST(Audio, VibrationOffStopsEveryPulseLeavesTheSoundAloneAndOutlivesARestart) {
   test::SceneHarness h;
   {

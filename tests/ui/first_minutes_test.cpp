@@ -7,15 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
 #include "platform/services/localizer.hpp"
+#include "platform/services/store.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/widgets/modal_overlay.hpp"
+#include "services/iar_manager.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/texts.hpp"
 #include "ui/ui_manager.hpp"
+#include "monetisation/shop_panel.hpp"
+#include "services/leaderboard.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
 
@@ -254,6 +259,63 @@ TEST(BackKey, EscapeClosesTheTopmostOpenPanelAndOnlyIt) {
   h.step();
   escape();
   EXPECT_TRUE(Shown(h, "Canvas/MapPanel"));
+}
+
+// The dialogs over everything close on Escape as by their close button, and the key goes no
+// further: the panel under the dialog stays open until the next Escape. The store's dialog
+// closed so is a cancelled purchase, as when another dialog pushes it off.
+TEST(BackKey, EscapeClosesTheLeaderboardTheRatingCardAndTheStoresDialogAndOnlyThem) {
+  struct Case {
+    const char* name;
+    const char* panel;  // open under the dialog
+    std::function<void(test::SceneHarness&)> open;
+  };
+  const std::vector<Case> cases = {
+      {"the leaderboard", "Canvas/MapPanel",
+       [](test::SceneHarness& h) {
+         h.click("Canvas/Hud/MapButton");
+         Registry().leaderboard->OnShowLeaderBoard();
+       }},
+      {"the rating card", "Canvas/MapPanel",
+       [](test::SceneHarness& h) {
+         h.click("Canvas/Hud/MapButton");
+         game::IARManager::Instance().AskForReview();
+       }},
+      {"the store's purchase dialog", "Canvas/ShopPanel",
+       [](test::SceneHarness& h) {
+         engine::LocalStoreOptions dialog;
+         dialog.dialog = true;
+         dynamic_cast<engine::LocalStore&>(*h.world().services().find<engine::PurchaseService>()).set_options(dialog);
+         h.click("Canvas/Hud/ShopButton");
+         h.click("Canvas/ShopPanel/Card/Gold100");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HarnessOptions options;
+    options.review_card = true;
+    test::SceneHarness h(options);
+    LoadMap(h);
+    h.step(2);  // the store answers its initialisation on a later frame
+    const float gold = Money(game::CurrencyType::Gold).amount;
+    c.open(h);
+    h.step(4);
+    ASSERT_TRUE(engine::ModalOverlay::is_showing(h.world()));
+    ASSERT_TRUE(Shown(h, c.panel));
+
+    h.key(engine::Key::escape);
+    h.step(3);
+    EXPECT_FALSE(engine::ModalOverlay::is_showing(h.world()));
+    EXPECT_TRUE(Shown(h, c.panel)) << "the key stopped at the dialog";
+    EXPECT_EQ(Money(game::CurrencyType::Gold).amount, gold) << "nothing bought";
+    if (std::string(c.panel) == "Canvas/ShopPanel") {
+      EXPECT_EQ(h.text("Canvas/Notifier/Message/Text"), "Purchase Failed try again later");
+      EXPECT_FALSE(Registry().shopPanel->PendingProduct());
+    }
+    h.key(engine::Key::escape);
+    h.step();
+    EXPECT_FALSE(Shown(h, c.panel)) << "the next Escape closes the panel";
+  }
 }
 
 TEST(TankGauge, EveryColourOfTheGaugeShipsAsAPicture) {

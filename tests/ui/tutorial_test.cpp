@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "offline/date_time.hpp"
 #include "offline/idle_income.hpp"
@@ -23,6 +25,7 @@ constexpr const char* kProperty = "Canvas/Hud/Property";
 constexpr const char* kHouseBuy = "Canvas/UpgradePanel/Card/Row1/Buy";
 constexpr const char* kClose = "Canvas/UpgradePanel/Card/Close";
 constexpr const char* kSentence = "Canvas/TutorialOverlay/Sentence/Text";
+constexpr const char* kBubble = "Canvas/TutorialOverlay/Sentence";
 
 test::HarnessOptions NewToTheTutorial() {
   test::HarnessOptions options;
@@ -88,13 +91,15 @@ TEST(Tutorial, ANewPlayerIsGuidedFromTheFirstTapToTheFirstPurchaseAndTheEndIsSto
   const Step steps[] = {
       {kExchange, "Tap on this button to upgrade your propreties", kProperty},
       {kProperty, "Tap on this button to upgrade your house with more upgrades you get more likes", kHouseBuy},
-      {kHouseBuy, "", kClose},
+      {kHouseBuy, "", kClose},  // the last step has no sentence, and shows no empty bubble
   };
+  EXPECT_TRUE(Shown(h, kBubble));
   for (const auto& step : steps) {
     SCOPED_TRACE(step.press);
     h.click(step.press);
     h.step();
     EXPECT_EQ(h.text(kSentence), step.sentence);
+    EXPECT_EQ(Shown(h, kBubble), *step.sentence != '\0');
     ExpectPointsAt(h, step.next_target);
     EXPECT_FALSE(h.save().get_bool("TutorialOverlay", false));
   }
@@ -107,6 +112,59 @@ TEST(Tutorial, ANewPlayerIsGuidedFromTheFirstTapToTheFirstPurchaseAndTheEndIsSto
   h.reopen_stores();
   EXPECT_TRUE(h.save().get_bool("TutorialOverlay", false)) << "the end reached the disk";
   EXPECT_TRUE(h.save().get_bool("Tutorial", false));
+}
+
+// A quick tap comes as a press and a release in one frame. On a button that hides its panel,
+// the room behind is bare by the time the guide and the income read the frame: the press still
+// belongs to the button, and is neither the guide's first press on the room nor a tap that pays.
+TEST(Tutorial, AOneFrameClickOnAButtonThatHidesItsPanelIsNoPressOnTheRoom) {
+  struct Case {
+    const char* name;
+    bool firstRun;  // a new installation: the host, the language and the privacy are asked first
+    std::function<void(test::SceneHarness&)> open;
+    std::string button;
+  };
+  const std::vector<Case> cases = {
+      {"the settings panel's close", false, [](test::SceneHarness& h) { h.click("Canvas/Hud/SettingsButton"); },
+       "Canvas/SettingsPanel/Card/Close"},
+      {"the language panel's close", false,
+       [](test::SceneHarness& h) {
+         h.click("Canvas/Hud/SettingsButton");
+         h.click("Canvas/SettingsPanel/Card/Language");
+       },
+       "Canvas/LanguagePanel/Card/Close"},
+      {"a new player's privacy answer", true,
+       [](test::SceneHarness& h) {
+         h.click("Canvas/GenderPanel/Male");
+         h.click("Canvas/LanguagePanel/Card/Close");
+       },
+       "Canvas/PrivacyPanel/Card/Accept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HarnessOptions options = NewToTheTutorial();
+    options.first_run = c.firstRun;
+    test::SceneHarness h(options);
+    LoadMap(h);
+    c.open(h);
+    const engine::Vec2 at = h.object(c.button).world_rect().center();
+    const int likeSounds = Audio().likeAudioSource->play_count();
+    h.quick_click(c.button);
+    ASSERT_FALSE(h.world().pointer_events().is_over_interface(h.world(), at)) << "the room is bare under the tap";
+    h.step();
+    EXPECT_FALSE(h.save().has_key("Tutorial")) << "no first press on the room";
+    EXPECT_TRUE(Shown(h, "Canvas/Hud/TutorialHand"));
+    EXPECT_FALSE(Shown(h, "Canvas/TutorialOverlay"));
+    EXPECT_EQ(Audio().likeAudioSource->play_count(), likeSounds) << "no tap on the room";
+    EXPECT_FALSE(Income().isHolding);
+
+    // The next quick tap on that spot is on the room.
+    h.press(at);
+    h.release();
+    h.step(2);
+    EXPECT_TRUE(h.save().get_bool("Tutorial", false));
+    EXPECT_TRUE(Shown(h, "Canvas/TutorialOverlay"));
+  }
 }
 
 TEST(Tutorial, ARestartResumesAtTheFirstOverlayStepAndThePlayersOrderSkipsAhead) {

@@ -150,7 +150,9 @@ void AudioPlayer::sync(World& world) {
         playing_.erase(it);
         it = playing_.end();
       }
-      const bool wants = live && source->is_playing() && !source->clip.empty();
+      // A paused source keeps its channel (or the music track) where it stopped.
+      const bool wants = live && (source->is_playing() || source->is_paused()) && !source->clip.empty() &&
+                         (source->is_playing() || it != playing_.end());
       if (!wants) {
         if (it != playing_.end()) {
           stop(it->second, source);
@@ -189,6 +191,7 @@ void AudioPlayer::sync(World& world) {
       Playing& p = it->second;
       p.seen = sync_count_;
       if (!open_) continue;
+      if (p.paused != source->is_paused()) hold(p, source, source->is_paused());
       const int volume = mixer_volume(source->volume, source->mute);
       if (p.channel == -1 && music_owner_ == source)
         Mix_VolumeMusic(volume);
@@ -213,6 +216,22 @@ void AudioPlayer::sync(World& world) {
   }
 }
 
+void AudioPlayer::hold(Playing& p, const AudioSource* key, bool paused) {
+  p.paused = paused;
+  if (!open_) return;
+  if (p.channel == -1 && music_owner_ == key) {
+    if (paused)
+      Mix_PauseMusic();
+    else
+      Mix_ResumeMusic();
+  } else if (p.channel >= 0) {
+    if (paused)
+      Mix_Pause(p.channel);
+    else
+      Mix_Resume(p.channel);
+  }
+}
+
 void AudioPlayer::pause(bool paused) {
   if (!open_) return;
   if (paused) {
@@ -221,6 +240,9 @@ void AudioPlayer::pause(bool paused) {
   } else {
     Mix_Resume(-1);
     Mix_ResumeMusic();
+    // What the game itself paused stays paused.
+    for (auto& [key, p] : playing_)
+      if (p.paused) hold(p, key, true);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the world's AudioSources. One-shots overlap on a pool of channels; a source started
 // with play() has a channel of its own while is_playing() holds (looping or not), follows its
-// mute and volume every frame, and is stopped when it stops or goes away. A looping source
+// mute and volume every frame, holds where it is while paused, and is stopped when it stops or
+// goes away. A looping source
 // whose clip is music (content/audio/music*) plays as the one music track instead.
 //
 // Clips are files under content/audio named without their extension (.wav or .ogg). Without
@@ -55,8 +56,11 @@ class AudioPlayer {
     int play_count = 0;
     std::string clip;
     bool loop = false;
+    bool paused = false;
     unsigned long long seen = 0;
   };
+  // Pauses or resumes what plays for the source.
+  void hold(Playing& p, const AudioSource* key, bool paused);
 
   std::filesystem::path dir_;
   bool open_ = false;

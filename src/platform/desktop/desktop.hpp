@@ -47,6 +47,10 @@ struct Options {
   std::optional<double> run_seconds;
   // Per-frame times, written when the window closes.
   std::optional<std::filesystem::path> frame_stats;
+  // When set, each SIGUSR1 has the next frame drawn and written to shot-N.png in this folder
+  // (N counting from 1), with a log line once it is there: a test driving the window takes its
+  // picture of what a click or key did without guessing how long drawing takes.
+  std::optional<std::filesystem::path> shots_on_signal;
 };
 
 // Opens the window as the frame loop's platform (see platform/engine/frame_driver.hpp): it feeds
@@ -56,5 +60,10 @@ struct Options {
 // window can be opened. Closing it (destroying the platform) stops the sound and writes the
 // frame statistics.
 std::unique_ptr<Platform> open_window(World& world, const Options& options);
+
+// Shows `message` in a message box of its own (no game window needed), for a start the game
+// refuses before its window opens. Returns once the player closes it; false when no box could
+// be shown (no display), and the caller's standard-error line is all there is.
+bool show_error_box(const std::string& title, const std::string& message);
 
 }  // namespace engine::desktop

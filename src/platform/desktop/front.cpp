@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -24,6 +25,10 @@ namespace {
 
 // As close to the program's start as a library can see: static initialisation.
 const auto g_program_start = std::chrono::steady_clock::now();
+
+// Set by SIGUSR1 when the window takes pictures on request (Options::shots_on_signal).
+volatile std::sig_atomic_t g_shot_requested = 0;
+extern "C" void request_shot(int) { g_shot_requested = 1; }
 
 constexpr int kMinSide = 120;
 constexpr int kMaxSide = 8192;
@@ -207,6 +212,12 @@ class WindowPlatform final : public Platform {
     // from one frame to the next; other renderers' back buffers do not.
     SDL_RendererInfo info{};
     keeps_pixels_ = SDL_GetRendererInfo(w_.renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+    if (options_.shots_on_signal) {
+      std::error_code ec;
+      std::filesystem::create_directories(*options_.shots_on_signal, ec);
+      g_shot_requested = 0;
+      std::signal(SIGUSR1, request_shot);
+    }
   }
 
   ~WindowPlatform() override {
@@ -261,16 +272,22 @@ class WindowPlatform final : public Platform {
     scene_.end_frame();
 
     const bool time_is_up = options_.run_seconds && frame.clock >= *options_.run_seconds;
+    std::optional<std::filesystem::path> shot;
+    if (time_is_up && options_.screenshot) shot = *options_.screenshot;
+    if (options_.shots_on_signal && g_shot_requested) {
+      g_shot_requested = 0;
+      shot = *options_.shots_on_signal / ("shot-" + std::to_string(++shots_taken_) + ".png");
+    }
     // A frame that looks like the last one is neither drawn nor presented; a screenshot reads
     // the frame just drawn, so its frame is always drawn.
-    const bool shown = scene_.changed() || (time_is_up && options_.screenshot);
+    const bool shown = scene_.changed() || shot;
     std::optional<PixelArea> area;
     if (shown) area = scene_.render(keeps_pixels_);
-    if (time_is_up && options_.screenshot) {
-      if (save_screenshot(w_.renderer, *options_.screenshot))
-        log::info("screenshot written to " + options_.screenshot->string());
+    if (shot) {
+      if (save_screenshot(w_.renderer, *shot))
+        log::info("screenshot written to " + shot->string());
       else
-        events.failed("cannot write the screenshot " + options_.screenshot->string() + ": " + SDL_GetError());
+        events.failed("cannot write the screenshot " + shot->string() + ": " + SDL_GetError());
     }
     const double work_ms = (clock() - frame.clock) * 1000;
     // A frame the player can feel: say where the time went.
@@ -401,6 +418,7 @@ class WindowPlatform final : public Platform {
   bool minimized_ = false, hidden_ = false, reported_visible_ = true, paused_sound_ = false;
   bool first_frame_pending_ = true;
   bool keeps_pixels_ = false;
+  int shots_taken_ = 0;  // pictures taken on request so far
   bool frame_started_ = false;
   double frame_start_ = 0, draw_ms_ = 0;
   std::string drawn_scene_, shown_scene_;
@@ -444,6 +462,10 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   // instant, and the engine hands typed text to the focused field alone.
   SDL_StartTextInput();
   return std::make_unique<WindowPlatform>(options, content, std::move(w));
+}
+
+bool show_error_box(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 }  // namespace engine::desktop

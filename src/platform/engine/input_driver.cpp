@@ -34,6 +34,12 @@ std::string InputDriver::click(World& world, const GameObject& target) {
   return {};
 }
 
+std::string InputDriver::quick_click(World& world, const GameObject& target) {
+  if (auto why = why_not_clickable(world, target); !why.empty()) return why;
+  queue_.push_back({true, true, click_point(target)});
+  return {};
+}
+
 InputState InputDriver::next_frame() {
   InputState state;
   if (!queue_.empty()) {

@@ -23,6 +23,8 @@ class InputDriver {
   void key(Key key);
   // An empty string when the click was queued; otherwise why it cannot happen.
   std::string click(World& world, const GameObject& target);
+  // The press and the release in a single frame, as a quick tap on a slow frame comes.
+  std::string quick_click(World& world, const GameObject& target);
 
   bool held() const { return held_; }
   Vec2 position() const { return position_; }

@@ -104,8 +104,9 @@ class SkinnedMeshRenderer : public Component {
   }
 };
 
-// A sound source. play() starts `clip` (looping if `loop`); play_one_shot() fires a clip
-// that overlaps whatever plays. The front end takes the one-shots each frame.
+// A sound source. play() starts `clip` (looping if `loop`); pause() holds it where it is and
+// unpause() goes on from there; play_one_shot() fires a clip that overlaps whatever plays. The
+// front end takes the one-shots each frame.
 class AudioSource : public Component {
  public:
   SoundRef clip;
@@ -114,12 +115,29 @@ class AudioSource : public Component {
   float volume = 1;
   bool playOnAwake = false;
 
+  // From the beginning of the clip, also after a pause.
   void play() {
     playing_ = true;
+    paused_ = false;
     ++play_count_;
   }
-  void stop() { playing_ = false; }
+  void stop() {
+    playing_ = false;
+    paused_ = false;
+  }
+  // Holds the clip where it is; unpause goes on from there. A paused source is not playing.
+  void pause() {
+    if (!playing_) return;
+    playing_ = false;
+    paused_ = true;
+  }
+  void unpause() {
+    if (!paused_) return;
+    paused_ = false;
+    playing_ = true;
+  }
   bool is_playing() const { return playing_; }
+  bool is_paused() const { return paused_; }
   void play_one_shot(const std::string& one_shot_clip, float scale = 1) {
     one_shots_.push_back({one_shot_clip, scale});
     ++one_shot_count_;
@@ -157,6 +175,7 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
+  bool paused_ = false;
   int play_count_ = 0;
   int one_shot_count_ = 0;
   std::vector<OneShot> one_shots_;

@@ -81,7 +81,26 @@ KeyboardHandler* PointerEvents::focused() const {
   return c && c->is_active_and_enabled() ? dynamic_cast<KeyboardHandler*>(c) : nullptr;
 }
 
-void PointerEvents::process(World& world, const InputState& input) {
+void PointerEvents::take_back_key(World& world, InputState& input) {
+  BackKeyHandler* topmost = nullptr;
+  world.visit_active([&](GameObject& object) {
+    for (auto* handler : interfaces_of<BackKeyHandler>(object)) topmost = handler;
+    return true;
+  });
+  if (topmost && topmost->on_back_key()) {
+    input.keys_down.erase(Key::escape);
+    input.keys_down.erase(Key::back);
+  }
+}
+
+void PointerEvents::process(World& world, InputState& input) {
+  // Read before any handler below can hide or show what is under the pointer.
+  if (input.pointer_down) press_over_interface_ = is_over_interface(world, input.pointer_position);
+  if (input.pointer_down || input.pointer_up)
+    over_interface_ = press_over_interface_;
+  else
+    over_interface_ = input.pointer_held && is_over_interface(world, input.pointer_position);
+  if (input.key_down(Key::escape) || input.key_down(Key::back)) take_back_key(world, input);
   if (input.pointer_down) {
     GameObject* target = handler_object(world, input.pointer_position);
     pressed_ = target;

@@ -3,6 +3,14 @@
 // from there to the nearest object (itself or an ancestor) that handles pointer events; the
 // release goes back to that same object, and a click fires only when the release is over it.
 // A click on an object that takes keyboard input gives it the keyboard focus.
+//
+// Whether the pointer is over the interface is decided before a frame's press and release reach
+// any handler, and for a press and its release at the moment of the press: a button that hides
+// its panel must not leave the press it took to fall through to the room behind, even when the
+// press and the release come in one frame.
+//
+// The back key (Escape) goes first to the topmost object that takes it (a dialog over
+// everything): that object gets the key to itself, and nothing else sees it that frame.
 
 #include <set>
 #include <string>
@@ -34,6 +42,15 @@ class PointerHandler {
   virtual void on_pointer_click() {}
 };
 
+// Components that take the back key before anything else reads it: a dialog over everything.
+// Of several, the last in walk order (drawn on top) takes it.
+class BackKeyHandler {
+ public:
+  virtual ~BackKeyHandler() = default;
+  // False lets the key go on to the rest of the game.
+  virtual bool on_back_key() = 0;
+};
+
 // Components that take typed text while focused (input fields).
 class KeyboardHandler {
  public:
@@ -52,8 +69,14 @@ class PointerEvents {
   // Whether any raycast target is under the point (raycast would not be empty).
   bool is_over_interface(World& world, Vec2 screen_point) const;
 
-  // Step 1 of the frame.
-  void process(World& world, const InputState& input);
+  // Step 1 of the frame. A back key taken by a BackKeyHandler is removed from the input.
+  void process(World& world, InputState& input);
+
+  // Whether this frame's pointer is over the interface, as the game should see it: for a frame
+  // with a press or a release, whether the press began over the interface; otherwise whether
+  // the held pointer was over it when the frame began, before any handler ran (false while
+  // nothing is held).
+  bool pointer_over_interface() const { return over_interface_; }
 
   // The object a press at the point would go to: the topmost hit or its nearest ancestor that
   // handles presses.
@@ -73,12 +96,15 @@ class PointerEvents {
   template <class Hit>
   void for_each_hit(World& world, Vec2 point, Hit&& hit) const;
   GameObject* handler_object(World& world, Vec2 point) const;
+  void take_back_key(World& world, InputState& input);
 
   mutable std::vector<Candidate> candidates_;
   mutable const World* candidates_world_ = nullptr;
   mutable unsigned long long candidates_version_ = 0;
   Ref<GameObject> pressed_;
   Ref<Component> focused_;
+  bool over_interface_ = false;
+  bool press_over_interface_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/world.hpp"
@@ -143,8 +144,8 @@ const LocalAdNetwork::Unit* LocalAdNetwork::find_unit(const std::string& id) con
   return it == units_.end() ? nullptr : &it->second;
 }
 
-void LocalAdNetwork::load_interstitial(const std::string& id) { load(Format::interstitial, id); }
-void LocalAdNetwork::load_rewarded(const std::string& id) { load(Format::rewarded, id); }
+AdRequest LocalAdNetwork::load_interstitial(const std::string& id) { return load(Format::interstitial, id); }
+AdRequest LocalAdNetwork::load_rewarded(const std::string& id) { return load(Format::rewarded, id); }
 
 bool LocalAdNetwork::is_interstitial_ready(const std::string& id) const {
   const Unit* u = find_unit(id);
@@ -156,50 +157,65 @@ bool LocalAdNetwork::is_rewarded_ready(const std::string& id) const {
   return initialized_ && u && u->format == Format::rewarded && u->ready;
 }
 
-void LocalAdNetwork::show_interstitial(const std::string& id) { show(Format::interstitial, id); }
-void LocalAdNetwork::show_rewarded(const std::string& id) { show(Format::rewarded, id); }
+AdRequest LocalAdNetwork::show_interstitial(const std::string& id) { return show(Format::interstitial, id); }
+AdRequest LocalAdNetwork::show_rewarded(const std::string& id) { return show(Format::rewarded, id); }
 
 int LocalAdNetwork::load_requests(const std::string& id) const {
   const Unit* u = find_unit(id);
   return u ? u->load_requests : 0;
 }
 
-void LocalAdNetwork::load(Format format, const std::string& id) {
+AdRequest LocalAdNetwork::load(Format format, const std::string& id) {
   ++calls_;
   Unit& u = unit(format, id);
   ++u.load_requests;
+  if (u.ready) return 0;         // one advert per unit
+  if (u.loading) return u.load;  // the load under way answers this one too
+  const AdRequest request = ++last_request_;
   // Before the SDK was started nothing answers, as with a network that was never set up.
-  if (!initialize_requested_) return;
-  if (u.ready || u.loading) return;  // one advert per unit
+  if (!initialize_requested_) {
+    log::warning("ads: a load of " + id + " was asked for before the ad network was started");
+    return request;
+  }
   u.loading = true;
   u.load_left = options_.load_seconds;
+  u.load = request;
+  return request;
 }
 
-void LocalAdNetwork::show(Format format, const std::string& id) {
+AdRequest LocalAdNetwork::show(Format format, const std::string& id) {
   ++calls_;
-  if (!initialize_requested_) return;
+  const AdRequest request = ++last_request_;
+  if (!initialize_requested_) {
+    log::warning("ads: a show of " + id + " was asked for before the ad network was started");
+    return request;
+  }
   Unit& u = unit(format, id);
   if (options_.display_fails || (u.ready && showing_)) {
     u.ready = false;
-    later([this, format, id] { raise(events(format).display_failed, id, AdErrorCode::display_failed); });
-    return;
+    later([this, format, id, request] {
+      raise(events(format).display_failed, id, request, AdErrorCode::display_failed);
+    });
+    return request;
   }
   if (!u.ready || !initialized_) {
-    later([this, format, id] { raise(events(format).display_failed, id, AdErrorCode::ad_not_ready); });
-    return;
+    later(
+        [this, format, id, request] { raise(events(format).display_failed, id, request, AdErrorCode::ad_not_ready); });
+    return request;
   }
   u.ready = false;
   ++shows_;
-  open_card(format, id);
-  later([this, format, id] {
-    raise(events(format).displayed, id);
-    raise(events(format).revenue_paid, id);
+  open_card(format, id, request);
+  later([this, format, id, request] {
+    raise(events(format).displayed, id, request);
+    raise(events(format).revenue_paid, id, request);
   });
+  return request;
 }
 
-void LocalAdNetwork::open_card(Format format, const std::string& id) {
+void LocalAdNetwork::open_card(Format format, const std::string& id, AdRequest request) {
   const bool rewarded = format == Format::rewarded;
-  auto token = std::make_shared<std::string>(id);
+  auto token = std::make_shared<Showing>(Showing{format, id, request});
   showing_ = token;
   std::weak_ptr<LocalAdNetwork> self = weak_from_this();
   // Every callback holds the token; each reaches the network only while it is still alive.
@@ -222,31 +238,32 @@ void LocalAdNetwork::open_card(Format format, const std::string& id) {
   // once its countdown has run out.
   spec.close_early = rewarded;
   spec.close_hidden_until_allowed = !rewarded;
-  spec.buttons.push_back(ModalButton{text(world_, "ads.learn_more", "Learn more"),
-                                     queue([id, format](LocalAdNetwork& n) { n.raise(n.events(format).clicked, id); }),
-                                     false, false});
+  spec.buttons.push_back(
+      ModalButton{text(world_, "ads.learn_more", "Learn more"),
+                  queue([id, format, request](LocalAdNetwork& n) { n.raise(n.events(format).clicked, id, request); }),
+                  false, false});
   if (rewarded)
     spec.on_countdown_done =
-        queue([id](LocalAdNetwork& n) { n.raise(n.events(Format::rewarded).reward_received, id); });
-  spec.on_dismiss = [self, token, format, id] {
+        queue([id, request](LocalAdNetwork& n) { n.raise(n.events(Format::rewarded).reward_received, id, request); });
+  spec.on_dismiss = [self, token] {
     auto network = self.lock();
     if (!network) return;
     if (network->showing_ == token) network->showing_.reset();
-    network->later([n = network.get(), format, id] { n->raise(n->events(format).hidden, id); });
+    network->later(
+        [n = network.get(), shown = *token] { n->raise(n->events(shown.format).hidden, shown.unit, shown.request); });
   };
   ModalOverlay::show(world_, std::move(spec));
   // A zero countdown is no countdown: the reward is earned at once.
   if (rewarded && !(options_.rewarded_seconds > 0))
-    later([this, id] { raise(events(Format::rewarded).reward_received, id); });
+    later([this, id, request] { raise(events(Format::rewarded).reward_received, id, request); });
 }
 
 void LocalAdNetwork::tick(float real_seconds) {
   // Our card was taken off the overlay by another dialog: the advert is gone without a reward.
   if (showing_ && (showing_.use_count() == 1 || !ModalOverlay::is_showing(world_))) {
-    const std::string id = *showing_;
+    const Showing shown = *showing_;
     showing_.reset();
-    const Format format = unit(Format::interstitial, id).format;
-    later([this, format, id] { raise(events(format).hidden, id); });
+    later([this, shown] { raise(events(shown.format).hidden, shown.unit, shown.request); });
   }
   if (initialized_) {
     for (auto& entry : units_) {
@@ -257,12 +274,15 @@ void LocalAdNetwork::tick(float real_seconds) {
       if (u.load_left > 0) continue;
       if (options_.never_loads) continue;  // still loading, for ever
       u.loading = false;
+      const AdRequest request = std::exchange(u.load, 0);
       if (options_.load_fails) {
         log::info("ads: no advert for " + id);
-        later([this, format = u.format, id] { raise(events(format).load_failed, id, AdErrorCode::no_fill); });
+        later([this, format = u.format, id, request] {
+          raise(events(format).load_failed, id, request, AdErrorCode::no_fill);
+        });
       } else {
         u.ready = true;
-        later([this, format = u.format, id] { raise(events(format).loaded, id); });
+        later([this, format = u.format, id, request] { raise(events(format).loaded, id, request); });
       }
     }
   }

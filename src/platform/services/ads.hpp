@@ -12,6 +12,7 @@
 // nothing. Its failures (every load fails, every show fails, loads are never answered) can be
 // switched on, from tests through set_options and from the command line through --ads.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,17 +41,22 @@ const char* to_string(AdErrorCode code);
 
 class AdMediationService;
 
-// The events of one ad unit; each carries the unit id, failures also an error code.
+// The number of one load or show. Numbers start at 1 and are never used twice in a run; 0 is
+// no request.
+using AdRequest = std::uint64_t;
+
+// The events of one ad unit; each carries the unit id and the request it answers (loaded and
+// load_failed a load, the others a show), failures also an error code.
 struct AdUnitEvents {
   using Unit = const std::string&;
-  Signal<AdMediationService, Unit> loaded;
-  Signal<AdMediationService, Unit, AdErrorCode> load_failed;
-  Signal<AdMediationService, Unit, AdErrorCode> display_failed;
-  Signal<AdMediationService, Unit> displayed;
-  Signal<AdMediationService, Unit> clicked;
-  Signal<AdMediationService, Unit> hidden;
-  Signal<AdMediationService, Unit> reward_received;  // rewarded unit only
-  Signal<AdMediationService, Unit> revenue_paid;
+  Signal<AdMediationService, Unit, AdRequest> loaded;
+  Signal<AdMediationService, Unit, AdRequest, AdErrorCode> load_failed;
+  Signal<AdMediationService, Unit, AdRequest, AdErrorCode> display_failed;
+  Signal<AdMediationService, Unit, AdRequest> displayed;
+  Signal<AdMediationService, Unit, AdRequest> clicked;
+  Signal<AdMediationService, Unit, AdRequest> hidden;
+  Signal<AdMediationService, Unit, AdRequest> reward_received;  // rewarded unit only
+  Signal<AdMediationService, Unit, AdRequest> revenue_paid;
 };
 
 class AdMediationService {
@@ -62,20 +68,24 @@ class AdMediationService {
   virtual void set_sdk_key(const std::string& key) = 0;
   // Starts the SDK; the initialised handler follows on a later frame.
   virtual void initialize() = 0;
+  // True once the SDK has started up (the initialised handler has been called, in this run).
+  virtual bool is_initialized() const = 0;
   virtual void set_has_user_consent(bool consent) = 0;
   virtual void set_age_restricted_user(bool restricted) = 0;
   // The value last set (false before any).
   virtual bool is_age_restricted_user() const = 0;
 
-  // A load is answered by a loaded or load_failed event of the unit.
-  virtual void load_interstitial(const std::string& unit) = 0;
-  virtual void load_rewarded(const std::string& unit) = 0;
+  // A load is answered by a loaded or load_failed event carrying the number returned. A unit
+  // holds one advert: asked again while loading, the load under way is the answer (its number
+  // is returned); asked while it holds an advert, nothing follows and 0 is returned.
+  virtual AdRequest load_interstitial(const std::string& unit) = 0;
+  virtual AdRequest load_rewarded(const std::string& unit) = 0;
   virtual bool is_interstitial_ready(const std::string& unit) const = 0;
   virtual bool is_rewarded_ready(const std::string& unit) const = 0;
-  // A show is answered by display_failed, or displayed and later hidden; a rewarded advert
-  // watched to its end raises reward_received before hidden.
-  virtual void show_interstitial(const std::string& unit) = 0;
-  virtual void show_rewarded(const std::string& unit) = 0;
+  // A show is answered, under the number returned, by display_failed, or displayed and later
+  // hidden; a rewarded advert watched to its end raises reward_received before hidden.
+  virtual AdRequest show_interstitial(const std::string& unit) = 0;
+  virtual AdRequest show_rewarded(const std::string& unit) = 0;
 
   AdUnitEvents& interstitial_events() { return interstitial_events_; }
   AdUnitEvents& rewarded_events() { return rewarded_events_; }
@@ -115,22 +125,22 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
   void set_initialized_handler(std::function<void(const AdSdkConfiguration&)> handler) override;
   void set_sdk_key(const std::string& key) override;
   void initialize() override;
+  bool is_initialized() const override { return initialized_; }
   void set_has_user_consent(bool consent) override;
   void set_age_restricted_user(bool restricted) override;
   bool is_age_restricted_user() const override { return age_restricted_; }
-  void load_interstitial(const std::string& unit) override;
-  void load_rewarded(const std::string& unit) override;
+  AdRequest load_interstitial(const std::string& unit) override;
+  AdRequest load_rewarded(const std::string& unit) override;
   bool is_interstitial_ready(const std::string& unit) const override;
   bool is_rewarded_ready(const std::string& unit) const override;
-  void show_interstitial(const std::string& unit) override;
-  void show_rewarded(const std::string& unit) override;
+  AdRequest show_interstitial(const std::string& unit) override;
+  AdRequest show_rewarded(const std::string& unit) override;
 
   // Takes effect from the next answer on (loads in flight are answered by the new switches).
   void set_options(LocalAdOptions options) { options_ = options; }
   const LocalAdOptions& options() const { return options_; }
 
   // What the game has told the network, for tests and the log.
-  bool initialized() const { return initialized_; }
   bool initialize_requested() const { return initialize_requested_; }
   bool has_user_consent() const { return has_user_consent_; }
   const std::string& sdk_key() const { return sdk_key_; }
@@ -152,14 +162,21 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
     bool ready = false;
     bool loading = false;
     float load_left = 0;
+    AdRequest load = 0;  // the load under way
     int load_requests = 0;
+  };
+  // The advert on our card.
+  struct Showing {
+    Format format;
+    std::string unit;
+    AdRequest request;
   };
   Unit& unit(Format format, const std::string& id);
   const Unit* find_unit(const std::string& id) const;
   AdUnitEvents& events(Format format) { return format == Format::rewarded ? rewarded_events() : interstitial_events(); }
-  void load(Format format, const std::string& id);
-  void show(Format format, const std::string& id);
-  void open_card(Format format, const std::string& id);
+  AdRequest load(Format format, const std::string& id);
+  AdRequest show(Format format, const std::string& id);
+  void open_card(Format format, const std::string& id, AdRequest request);
   void later(std::function<void()> event) { waiting_.push_back(std::move(event)); }
   void ensure_driver();
 
@@ -173,11 +190,12 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
   bool age_restricted_ = false;
   int calls_ = 0;
   int shows_ = 0;
+  AdRequest last_request_ = 0;
   std::map<std::string, Unit> units_;
   std::vector<std::function<void()>> waiting_;
   // Held while our card is on the overlay; the overlay's callbacks hold a copy, so once the
   // overlay shows something else, ours is the only one left.
-  std::shared_ptr<std::string> showing_;
+  std::shared_ptr<Showing> showing_;
   Ref<GameObject> driver_;
 };
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace engine::log {
 namespace {
@@ -13,6 +15,7 @@ struct Sink {
   std::ofstream file;
   std::filesystem::path path;
   bool to_stderr = true;
+  std::vector<LineWatch*> watches;
 };
 
 Sink& sink() {
@@ -71,6 +74,20 @@ void write(Level level, std::string_view message) {
     s.file << "[" << level_name(level) << "] " << message << '\n';
     s.file.flush();
   }
+  for (LineWatch* watch : s.watches)
+    if (message.find(watch->text_) != std::string_view::npos) watch->seen_.store(true, std::memory_order_release);
+}
+
+LineWatch::LineWatch(std::string text) : text_(std::move(text)) {
+  auto& s = sink();
+  std::lock_guard lock(s.mutex);
+  s.watches.push_back(this);
+}
+
+LineWatch::~LineWatch() {
+  auto& s = sink();
+  std::lock_guard lock(s.mutex);
+  s.watches.erase(std::remove(s.watches.begin(), s.watches.end(), this), s.watches.end());
 }
 
 }  // namespace engine::log

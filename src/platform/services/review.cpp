@@ -35,6 +35,10 @@ std::shared_ptr<ReviewOperation> LocalReview::launch_review_flow(const ReviewInf
   } else if (options_.launch_fails) {
     log::info("review: the rating prompt could not be shown");
     operation->complete(ReviewError::launch_failed);
+  } else if (prompted_before()) {
+    ++withheld_;
+    log::info("review: the player was prompted before; no rating prompt this time");
+    operation->complete(ReviewError::none);
   } else {
     ++prompts_;
     show_card();
@@ -47,6 +51,10 @@ std::shared_ptr<ReviewOperation> LocalReview::launch_review_flow(const ReviewInf
 }  // namespace engine
 
 namespace engine {
+
+bool LocalReview::prompted_before() const {
+  return world_ && options_.rated_key && options_.rated_key->get(world_->settings_store()) == 1;
+}
 
 void LocalReview::show_card() {
   *last_rating_ = 0;

@@ -6,14 +6,18 @@
 //
 // The local implementation answers at once. Given the world, its prompt is a rating card on the
 // modal overlay (five stars and a close button); the launch ends without error once the card
-// is up, as a platform's launch does, whatever the player then taps. Its failures can be
+// is up, as a platform's launch does, whatever the player then taps. A store shows its prompt
+// to a player once: the game's record that the prompt was shown (rated_key, in the settings)
+// holding 1, the launch ends without error and shows nothing. Its failures can be
 // switched on (set_options, --game-services), so that the game's handling of a refused request
 // or a failed launch can be seen.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/async_operation.hpp"
+#include "platform/store/keys.hpp"
 
 namespace engine {
 
@@ -54,6 +58,9 @@ struct LocalReviewOptions {
   // Draw the rating card. The window does; a headless run has nobody to tap it, and a card that
   // came up by itself (an item reaching level 3) would cover what its script plays.
   bool card = true;
+  // The settings key in which the game records (as 1) that its player was shown the prompt;
+  // none: the card comes at every launch.
+  std::optional<SettingsKey<int>> rated_key;
 };
 
 class LocalReview final : public ReviewService {
@@ -70,11 +77,14 @@ class LocalReview final : public ReviewService {
   int launches() const { return launches_; }
   // Rating prompts the player actually saw.
   int prompts_shown() const { return prompts_; }
+  // Launches that showed nothing because the player had been prompted already.
+  int prompts_withheld() const { return withheld_; }
   // The stars the player gave on the last card (0: none yet, or closed without rating).
   int last_rating() const { return *last_rating_; }
 
  private:
   void show_card();
+  bool prompted_before() const;
 
   World* world_ = nullptr;
   LocalReviewOptions options_;
@@ -83,6 +93,7 @@ class LocalReview final : public ReviewService {
   int requests_ = 0;
   int launches_ = 0;
   int prompts_ = 0;
+  int withheld_ = 0;
 };
 
 }  // namespace engine

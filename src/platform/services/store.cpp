@@ -2,13 +2,20 @@
 #include "platform/services/store.hpp"
 
 #include <sqlite3.h>
+#include <sys/random.h>
 
+#include <array>
+#include <cerrno>
+#include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/services/log.hpp"
+#include "platform/store/kv_table.hpp"
+#include "platform/store/store_error.hpp"
 #include "platform/widgets/modal_overlay.hpp"
 
 namespace engine {
@@ -105,23 +112,126 @@ std::optional<LocalStoreOptions> parse_local_store_options(std::string_view text
 
 // --- the ledger ---------------------------------------------------------------------------------
 
+namespace {
+
+// A failed SQLite call, with its result code: a damaged file is told from a busy or broken one.
+class LedgerError : public std::runtime_error {
+ public:
+  LedgerError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  bool damaged() const { return (code_ & 0xff) == SQLITE_CORRUPT || (code_ & 0xff) == SQLITE_NOTADB; }
+
+ private:
+  int code_;
+};
+
+// 16 bytes from the operating system's random source, never from a seeded generator: the ids
+// made from them must not repeat across ledgers, folders or machines.
+std::array<unsigned char, 16> random_bytes() {
+  std::array<unsigned char, 16> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (got == bytes.size()) return bytes;
+  // A kernel without getrandom: the same source through its device.
+  std::ifstream device("/dev/urandom", std::ios::binary);
+  if (device.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return bytes;
+  throw std::runtime_error("no random source for a transaction id (getrandom and /dev/urandom both failed)");
+}
+
+// A random (version 4) UUID after "local-": 122 random bits. Its dashes keep it apart from
+// the numbered ids of earlier builds ("local-7"), which stay valid in their ledgers and saves.
+std::string new_transaction_id() {
+  auto bytes = random_bytes();
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id = "local-";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
+    id += kHex[bytes[i] >> 4];
+    id += kHex[bytes[i] & 0x0f];
+  }
+  return id;
+}
+
+// The ledger may wait for another program's lock only while it opens, before play; after
+// that a locked ledger fails the call at once instead of stalling the frame.
+constexpr int kOpenBusyTimeoutMs = 2000;
+
+}  // namespace
+
 // One table, one row a transaction. Every change is its own transaction, synced to the disk
 // before the store tells the game anything, so what the game hears is never lost.
 struct LocalStore::Ledger {
   sqlite3* db = nullptr;
   std::string where;
+  std::filesystem::path moved_aside;
+  // The rows as last read, oldest first: what the store answers while another program holds
+  // the file locked.
+  mutable std::vector<std::pair<StoreTransaction, std::string>> rows;
 
   explicit Ledger(const std::filesystem::path& file) : where(file.empty() ? ":memory:" : file.string()) {
     if (!file.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(file.parent_path(), ec);
     }
+    try {
+      open();
+    } catch (const LedgerError& e) {
+      if (file.empty() || !e.damaged()) throw;
+      close();
+      try {
+        moved_aside = store_detail::move_aside(file, "ledger");
+      } catch (const StoreError& moving) {
+        throw std::runtime_error(moving.what());
+      }
+      log::error("store: the store's ledger " + where + " is damaged (" + e.what() + "); moved it aside to " +
+                 moved_aside.string() + " and started a fresh ledger");
+      open();
+    }
+    read_rows();
+  }
+  ~Ledger() { close(); }
+  Ledger(const Ledger&) = delete;
+  Ledger& operator=(const Ledger&) = delete;
+
+  void open() {
     if (sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
       const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
-      sqlite3_close(db);
-      throw std::runtime_error("cannot open the store's ledger " + where + ": " + why);
+      const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+      close();
+      throw LedgerError(code, "cannot open the store's ledger " + where + ": " + why);
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    // Looked at before anything is written: a file turned away is moved aside as it was found.
+    // (The statements end with their scope: none may stay open while the journal mode changes.)
+    {
+      Stmt check;
+      prepare(check, "PRAGMA quick_check");
+      const int checked = sqlite3_step(check.s);
+      if (checked != SQLITE_ROW) fail();
+      if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0))) != "ok")
+        throw LedgerError(SQLITE_CORRUPT, "the store's ledger " + where + " fails SQLite's integrity check");
+      Stmt objects;
+      prepare(objects, "SELECT count(*) FROM sqlite_schema");
+      if (sqlite3_step(objects.s) != SQLITE_ROW) fail();
+      if (sqlite3_column_int64(objects.s, 0) > 0) {
+        // A database that holds no ledger of ours is as useless as a damaged one.
+        Stmt shape;
+        if (sqlite3_prepare_v2(db, "SELECT number, id, product, state FROM transactions LIMIT 0", -1, &shape.s,
+                               nullptr) != SQLITE_OK)
+          throw LedgerError(SQLITE_NOTADB,
+                            "the store's ledger " + where + " holds no ledger (" + sqlite3_errmsg(db) + ")");
+      }
+    }
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec(
@@ -130,17 +240,24 @@ struct LocalStore::Ledger {
         " id TEXT NOT NULL UNIQUE,"
         " product TEXT NOT NULL,"
         " state TEXT NOT NULL CHECK (state IN ('delivered', 'confirmed')))");
+    sqlite3_busy_timeout(db, 0);
   }
-  ~Ledger() { sqlite3_close(db); }
-  Ledger(const Ledger&) = delete;
-  Ledger& operator=(const Ledger&) = delete;
+
+  void close() {
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  [[noreturn]] void fail() const {
+    throw LedgerError(sqlite3_extended_errcode(db), "the store's ledger " + where + ": " + sqlite3_errmsg(db));
+  }
 
   void exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string why = message ? message : sqlite3_errmsg(db);
       sqlite3_free(message);
-      throw std::runtime_error("the store's ledger " + where + ": " + why);
+      throw LedgerError(sqlite3_extended_errcode(db), "the store's ledger " + where + ": " + why);
     }
   }
 
@@ -148,28 +265,37 @@ struct LocalStore::Ledger {
     sqlite3_stmt* s = nullptr;
     ~Stmt() { sqlite3_finalize(s); }
   };
-  void prepare(Stmt& st, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr) != SQLITE_OK)
-      throw std::runtime_error("the store's ledger " + where + ": " + sqlite3_errmsg(db));
+  void prepare(Stmt& st, const char* sql) const {
+    if (sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr) != SQLITE_OK) fail();
   }
 
-  // Records a new delivered transaction of `product` and returns it.
-  StoreTransaction add(const std::string& product) {
+  // Records a new delivered transaction of `product` and returns it; nothing when the product
+  // is a non-consumable the ledger already holds (delivered or confirmed). Throws when the
+  // ledger cannot take it, at once when another program holds its lock.
+  std::optional<StoreTransaction> add(const std::string& product, bool non_consumable) {
     exec("BEGIN IMMEDIATE");
     try {
-      Stmt next;
-      prepare(next, "SELECT COALESCE(MAX(number), 0) + 1 FROM transactions");
-      sqlite3_step(next.s);
-      const long long number = sqlite3_column_int64(next.s, 0);
-      StoreTransaction t{"local-" + std::to_string(number), product};
+      if (non_consumable) {
+        Stmt owned;
+        prepare(owned, "SELECT 1 FROM transactions WHERE product = ?");
+        sqlite3_bind_text(owned.s, 1, product.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(owned.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
+        if (rc == SQLITE_ROW) {
+          exec("ROLLBACK");
+          return std::nullopt;
+        }
+      }
+      StoreTransaction t{new_transaction_id(), product};
       Stmt insert;
-      prepare(insert, "INSERT INTO transactions (number, id, product, state) VALUES (?, ?, ?, 'delivered')");
-      sqlite3_bind_int64(insert.s, 1, number);
-      sqlite3_bind_text(insert.s, 2, t.id.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(insert.s, 3, product.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(insert.s) != SQLITE_DONE)
-        throw std::runtime_error("the store's ledger " + where + ": " + sqlite3_errmsg(db));
+      prepare(insert, "INSERT INTO transactions (id, product, state) VALUES (?, ?, 'delivered')");
+      sqlite3_bind_text(insert.s, 1, t.id.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert.s, 2, product.c_str(), -1, SQLITE_TRANSIENT);
+      // The id is unique in the table too: a repeat (which 122 random bits make as good as
+      // impossible) fails the purchase rather than reusing another's id.
+      if (sqlite3_step(insert.s) != SQLITE_DONE) fail();
       exec("COMMIT");
+      rows.push_back({t, kDelivered});
       return t;
     } catch (...) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -181,23 +307,41 @@ struct LocalStore::Ledger {
     Stmt update;
     prepare(update, "UPDATE transactions SET state = 'confirmed' WHERE id = ? AND state = 'delivered'");
     sqlite3_bind_text(update.s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(update.s) != SQLITE_DONE)
-      throw std::runtime_error("the store's ledger " + where + ": " + sqlite3_errmsg(db));
-    return sqlite3_changes(db) > 0;
+    if (sqlite3_step(update.s) != SQLITE_DONE) fail();
+    const bool changed = sqlite3_changes(db) > 0;
+    for (auto& [t, state] : rows)
+      if (t.id == id) state = kConfirmed;
+    return changed;
+  }
+
+  // Reads every row again; a ledger that cannot be read now (locked) keeps the rows last read.
+  const std::vector<std::pair<StoreTransaction, std::string>>& read_rows() const {
+    std::vector<std::pair<StoreTransaction, std::string>> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT id, product, state FROM transactions ORDER BY number", -1, &s, nullptr) !=
+        SQLITE_OK)
+      return rows;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+      out.push_back({{reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                      reinterpret_cast<const char*>(sqlite3_column_text(s, 1))},
+                     reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) rows = std::move(out);
+    return rows;
   }
 
   std::vector<StoreTransaction> in_state(const char* state) const {
     std::vector<StoreTransaction> out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT id, product FROM transactions WHERE state = ? ORDER BY number", -1, &s,
-                           nullptr) != SQLITE_OK)
-      return out;
-    sqlite3_bind_text(s, 1, state, -1, SQLITE_STATIC);
-    while (sqlite3_step(s) == SQLITE_ROW)
-      out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                     reinterpret_cast<const char*>(sqlite3_column_text(s, 1))});
-    sqlite3_finalize(s);
+    for (const auto& [t, in] : read_rows())
+      if (in == state) out.push_back(t);
     return out;
+  }
+
+  bool holds(const std::string& product) const {
+    for (const auto& [t, state] : read_rows())
+      if (t.product_id == product) return true;
+    return false;
   }
 };
 
@@ -210,6 +354,10 @@ LocalStore::~LocalStore() = default;
 
 void LocalStore::initialize(std::vector<ProductDefinition> catalogue) {
   ensure_driver();
+  if (!ledger_->moved_aside.empty() && !moved_aside_told_) {
+    moved_aside_told_ = true;
+    later([this] { raise(events().ledger_moved_aside, ledger_->moved_aside); });
+  }
   if (options_.init_fails) {
     log::info("store: the local store refuses to start (init-fails)");
     later([this] {
@@ -220,7 +368,8 @@ void LocalStore::initialize(std::vector<ProductDefinition> catalogue) {
   }
   later([this, catalogue = std::move(catalogue)] {
     products_.clear();
-    for (const auto& p : catalogue) products_.push_back({p.id, p.type, !options_.unavailable, p.title, p.price});
+    for (const auto& p : catalogue) products_.push_back({p.id, p.type, true, false, p.title, p.price});
+    mark_owned();
     initialized_ = true;
     log::info("store: the local store is ready with " + std::to_string(products_.size()) +
               " products (it charges nothing)");
@@ -242,12 +391,22 @@ const StoreProduct* LocalStore::find_product(const std::string& id) const {
 
 void LocalStore::set_options(LocalStoreOptions options) {
   options_ = options;
-  for (auto& p : products_) p.available_to_purchase = !options_.unavailable;
+  mark_owned();
 }
+
+void LocalStore::mark_owned() {
+  for (auto& p : products_) {
+    p.owned = p.type == ProductType::non_consumable && ledger_->holds(p.id);
+    p.available_to_purchase = !options_.unavailable && !p.owned;
+  }
+}
+
+const std::filesystem::path& LocalStore::moved_aside() const { return ledger_->moved_aside; }
 
 void LocalStore::initiate_purchase(const std::string& product_id) {
   ensure_driver();
   ++purchases_started_;
+  mark_owned();  // another program may have sold it meanwhile
   const StoreProduct* product = find_product(product_id);
   if (!product) {
     later([this, product_id] {
@@ -256,6 +415,7 @@ void LocalStore::initiate_purchase(const std::string& product_id) {
     return;
   }
   if (!product->available_to_purchase) {
+    if (product->owned) log::info("store: " + product_id + " is owned already and is not sold again");
     later([this, product_id] {
       raise(events().purchase_failed, product_id, PurchaseFailureReason::product_unavailable);
     });
@@ -282,15 +442,25 @@ void LocalStore::answer(const std::string& product_id, bool bought, PurchaseFail
     raise(events().purchase_failed, product_id, reason);
     return;
   }
-  StoreTransaction t;
+  const StoreProduct* product = find_product(product_id);
+  std::optional<StoreTransaction> bought_now;
   try {
-    t = ledger_->add(product_id);
+    bought_now = ledger_->add(product_id, product && product->type == ProductType::non_consumable);
   } catch (const std::exception& e) {
-    // Nothing was recorded, so nothing is charged either: the purchase simply fails.
+    // Nothing was recorded, so nothing is charged either: the purchase simply fails. A ledger
+    // another program holds locked fails here at once; the player can try again.
     log::error(std::string("store: ") + e.what());
     raise(events().purchase_failed, product_id, PurchaseFailureReason::unknown);
     return;
   }
+  mark_owned();
+  if (!bought_now) {
+    // Bought between the press and the answer (a second press, another program): sold once.
+    log::info("store: " + product_id + " is owned already and is not sold again");
+    raise(events().purchase_failed, product_id, PurchaseFailureReason::product_unavailable);
+    return;
+  }
+  const StoreTransaction& t = *bought_now;
   log::info("store: " + t.id + " bought " + product_id + " (pretend: nothing was charged)");
   raise(events().purchase_delivered, t);
 }

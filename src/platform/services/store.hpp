@@ -9,11 +9,16 @@
 // initialisation delivers every pending transaction again. The game must therefore credit a
 // transaction by its id, exactly once, and confirm it only once the credit is safely saved.
 //
+// A store sells a non-consumable once: one the player owns is not available to purchase, and
+// a purchase of it fails.
+//
 // LocalStore is our own store behind that interface. It charges nothing and contacts nothing
 // outside the game. It keeps a ledger of its transactions (id, product, delivered or confirmed)
 // in a SQLite database of its own in the save folder, as a platform store keeps its own
-// records. In the window a purchase is a dialog on the modal overlay with the product, a
-// pretend price, Buy and Cancel; without the dialog it answers by itself, by its switches.
+// records. A ledger found damaged at start is moved aside under a dated name, and the store
+// starts a fresh one and says so (ledger_moved_aside). The frame never waits for the ledger:
+// while another program holds its lock, a purchase fails at once. In the window a purchase is a dialog on the modal
+// overlay with the product, a pretend price, Buy and Cancel; without the dialog it answers by itself, by its switches.
 // Its failures (initialisation fails, the purchase fails, the player cancels, the store never
 // answers, products are unavailable) can be switched on, from tests through set_options and
 // from the command line through --store.
@@ -50,13 +55,16 @@ struct ProductDefinition {
 struct StoreProduct {
   std::string id;
   ProductType type = ProductType::consumable;
-  bool available_to_purchase = true;
+  bool available_to_purchase = true;  // false for an owned non-consumable, too
+  bool owned = false;                 // a non-consumable the store has sold to this player
   std::string title;
   std::string price;
 };
 
 struct StoreTransaction {
-  std::string id;  // unique for ever in this store
+  // Unique for ever, whatever happens to the store's records or the game's save: the game keys
+  // its credit on it.
+  std::string id;
   std::string product_id;
 };
 
@@ -81,6 +89,9 @@ struct StoreEvents {
   // A completed purchase, now or from an earlier run: credit it, then confirm it.
   Signal<PurchaseService, const StoreTransaction&> purchase_delivered;
   Signal<PurchaseService, const std::string&, PurchaseFailureReason> purchase_failed;  // product id, reason
+  // The store's own records were found damaged at this start and moved to the path; it goes on
+  // with fresh ones. Raised once, with the answer to the first initialisation.
+  Signal<PurchaseService, const std::filesystem::path&> ledger_moved_aside;
 };
 
 class PurchaseService {
@@ -133,8 +144,9 @@ std::optional<LocalStoreOptions> parse_local_store_options(std::string_view text
 
 class LocalStore final : public PurchaseService, public std::enable_shared_from_this<LocalStore> {
  public:
-  // The ledger lives in `ledger_file` (made if missing); an empty path keeps it in memory.
-  // Throws std::runtime_error when the file exists and cannot be used.
+  // The ledger lives in `ledger_file` (made if missing); an empty path keeps it in memory. A
+  // file that is not a ledger, or whose bytes are damaged, is moved aside (logged) and a fresh
+  // ledger started. Throws std::runtime_error when the file cannot be used for another reason.
   LocalStore(World& world, const std::filesystem::path& ledger_file, LocalStoreOptions options = {});
   ~LocalStore() override;
 
@@ -153,6 +165,9 @@ class LocalStore final : public PurchaseService, public std::enable_shared_from_
   int purchases_started() const { return purchases_started_; }
   std::vector<StoreTransaction> confirmed_purchases() const override;
 
+  // Where a damaged ledger was moved when the store opened; empty when none was.
+  const std::filesystem::path& moved_aside() const;
+
   // Raises the answers that are waiting. The store's own hidden object calls it every frame.
   void tick();
 
@@ -162,12 +177,15 @@ class LocalStore final : public PurchaseService, public std::enable_shared_from_
   void answer(const std::string& product_id, bool bought, PurchaseFailureReason reason);
   void open_dialog(const std::string& product_id);
   void ensure_driver();
+  // Marks the catalogue's non-consumables the ledger holds as owned, and not for sale.
+  void mark_owned();
 
   World& world_;
   std::unique_ptr<Ledger> ledger_;
   LocalStoreOptions options_;
   std::vector<StoreProduct> products_;
   bool initialized_ = false;
+  bool moved_aside_told_ = false;
   int purchases_started_ = 0;
   std::vector<std::function<void()>> waiting_;
   // Held while our purchase dialog is on the overlay (its product id).

@@ -11,6 +11,7 @@
 // Each declaration also describes itself (KeyInfo), so that the save format can be listed and
 // checked in one place.
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +25,47 @@ namespace engine {
 
 enum class KeyStore { save, settings };
 
+// What a key holds: an imported save file must give each declared key a value of its type.
+enum class KeyType { boolean, integer, number, text, record };
+
+// The values a number key may hold; a save file with a value outside them is refused.
+struct KeyRange {
+  double min = std::numeric_limits<double>::lowest();
+  double max = std::numeric_limits<double>::max();
+};
+
 // One declared key or family, as the save format's listing shows it.
 struct KeyInfo {
   std::string name;  // the key, or the family's pattern such as "<item>Look<map>"
   KeyStore store = KeyStore::save;
   bool family = false;
+  KeyType type = KeyType::text;
+  KeyRange range;
 };
+
+template <class T>
+constexpr KeyType key_type_of() {
+  if constexpr (std::is_same_v<T, bool>)
+    return KeyType::boolean;
+  else if constexpr (std::is_same_v<T, int>)
+    return KeyType::integer;
+  else if constexpr (std::is_same_v<T, float>)
+    return KeyType::number;
+  else
+    return KeyType::text;
+}
+
+// The full range of a key's type: any int, any finite float.
+template <class T>
+constexpr KeyRange full_range_of() {
+  if constexpr (std::is_same_v<T, int>)
+    return {static_cast<double>(std::numeric_limits<int>::min()), static_cast<double>(std::numeric_limits<int>::max())};
+  else if constexpr (std::is_same_v<T, float>)
+    return {-static_cast<double>(std::numeric_limits<float>::max()),
+            static_cast<double>(std::numeric_limits<float>::max())};
+  else
+    return {};
+}
 
 // A key of the save. T is bool, int, float or std::string.
 template <class T>
@@ -39,11 +75,13 @@ class SaveKey {
                 "the save holds bool, int, float and text keys");
 
  public:
-  SaveKey(std::string name, T fallback) : name_(std::move(name)), fallback_(std::move(fallback)) {}
+  SaveKey(std::string name, T fallback, KeyRange range = full_range_of<T>())
+      : name_(std::move(name)), fallback_(std::move(fallback)), range_(range) {}
 
   const std::string& name() const { return name_; }
   const T& fallback() const { return fallback_; }
-  KeyInfo info() const { return {name_, KeyStore::save, false}; }
+  const KeyRange& range() const { return range_; }
+  KeyInfo info() const { return {name_, KeyStore::save, false, key_type_of<T>(), range_}; }
 
   T get(const SaveStore& store) const { return get_or(store, fallback_); }
   // For a key whose missing value is authored content rather than a fixed default.
@@ -72,6 +110,7 @@ class SaveKey {
  private:
   std::string name_;
   T fallback_;
+  KeyRange range_;
 };
 
 // A key of the save that holds a whole record as JSON; a missing key reads as nothing.
@@ -79,7 +118,7 @@ class SaveRecordKey {
  public:
   explicit SaveRecordKey(std::string name) : name_(std::move(name)) {}
   const std::string& name() const { return name_; }
-  KeyInfo info() const { return {name_, KeyStore::save, false}; }
+  KeyInfo info() const { return {name_, KeyStore::save, false, KeyType::record, {}}; }
   std::optional<std::string> get(const SaveStore& store) const { return store.get_record_json(name_); }
   void set(SaveStore& store, std::string json) const { store.set_record_json(name_, std::move(json)); }
 
@@ -97,7 +136,7 @@ class SettingsKey {
 
   const std::string& name() const { return name_; }
   const T& fallback() const { return fallback_; }
-  KeyInfo info() const { return {name_, KeyStore::settings, false}; }
+  KeyInfo info() const { return {name_, KeyStore::settings, false, key_type_of<T>(), full_range_of<T>()}; }
 
   T get(const SettingsStore& store) const {
     if constexpr (std::is_same_v<T, int>)
@@ -124,17 +163,18 @@ template <class T, class... Pieces>
 class SaveKeyFamily {
  public:
   using Build = std::string (*)(Pieces...);
-  SaveKeyFamily(std::string pattern, T fallback, Build build)
-      : pattern_(std::move(pattern)), fallback_(std::move(fallback)), build_(build) {}
+  SaveKeyFamily(std::string pattern, T fallback, Build build, KeyRange range = full_range_of<T>())
+      : pattern_(std::move(pattern)), fallback_(std::move(fallback)), build_(build), range_(range) {}
 
-  SaveKey<T> operator()(Pieces... pieces) const { return SaveKey<T>(build_(std::move(pieces)...), fallback_); }
+  SaveKey<T> operator()(Pieces... pieces) const { return SaveKey<T>(build_(std::move(pieces)...), fallback_, range_); }
   const std::string& pattern() const { return pattern_; }
-  KeyInfo info() const { return {pattern_, KeyStore::save, true}; }
+  KeyInfo info() const { return {pattern_, KeyStore::save, true, key_type_of<T>(), range_}; }
 
  private:
   std::string pattern_;
   T fallback_;
   Build build_;
+  KeyRange range_;
 };
 
 }  // namespace engine

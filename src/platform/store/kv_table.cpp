@@ -18,6 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include "platform/services/log.hpp"
 #include "platform/store/store_error.hpp"
 #include "platform/store/wal_checkpointer.hpp"
@@ -60,12 +66,16 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 // from a broken one.
 class DbError : public std::runtime_error {
  public:
-  DbError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  DbError(int code, const std::string& message, int system_errno = 0)
+      : std::runtime_error(message), code_(code), system_errno_(system_errno) {}
   int code() const { return code_; }
   int primary() const { return code_ & 0xff; }
+  // What the operating system said, when SQLite kept it (a hint only: see no_room_for).
+  int system_errno() const { return system_errno_; }
 
  private:
   int code_;
+  int system_errno_;
 };
 
 std::string describe(sqlite3* db, std::string_view what) {
@@ -74,7 +84,7 @@ std::string describe(sqlite3* db, std::string_view what) {
 }
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
-  throw DbError(sqlite3_extended_errcode(db), describe(db, what));
+  throw DbError(sqlite3_extended_errcode(db), describe(db, what), sqlite3_system_errno(db));
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -94,7 +104,7 @@ Stmt prepare(sqlite3* db, std::string_view sql) {
 void run(sqlite3* db, sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    DbError error(sqlite3_extended_errcode(db), describe(db, sqlite3_sql(stmt)));
+    DbError error(sqlite3_extended_errcode(db), describe(db, sqlite3_sql(stmt)), sqlite3_system_errno(db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     throw error;
@@ -232,15 +242,17 @@ Db open_connection(const fs::path& file, int flags) {
   Db db(raw);
   if (rc != SQLITE_OK) {
     const std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-    throw DbError(raw ? sqlite3_extended_errcode(raw) : rc, "opening: " + message);
+    throw DbError(raw ? sqlite3_extended_errcode(raw) : rc, "opening: " + message, raw ? sqlite3_system_errno(raw) : 0);
   }
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
   return db;
 }
 
-// An empty file is an empty database to SQLite, and is taken as one. A file we may not even
-// read says nothing about its contents: that is an error to report, not a reason to move it.
+// An empty file is an empty database to SQLite, but never one of ours: a store is created with
+// its table and header at once, so a file of 0 bytes is a store that lost its bytes (a disk
+// that filled, a copy cut short) and is damaged like any other. A file we may not even read
+// says nothing about its contents: that is an error to report, not a reason to move it.
 std::optional<std::string> not_an_sqlite_file(const fs::path& file, std::string_view name) {
   constexpr std::string_view kMagic("SQLite format 3\0", 16);
   std::ifstream in(file, std::ios::binary);
@@ -251,7 +263,7 @@ std::optional<std::string> not_an_sqlite_file(const fs::path& file, std::string_
   char head[16] = {};
   in.read(head, sizeof head);
   const auto got = static_cast<std::size_t>(in.gcount());
-  if (got == 0) return std::nullopt;
+  if (got == 0) return "it is empty (0 bytes)";
   if (got < kMagic.size() || std::string_view(head, got) != kMagic) {
     return "it is not an SQLite file";
   }
@@ -384,22 +396,9 @@ std::optional<std::string> check_and_load(sqlite3* db, const std::string& name, 
   return std::nullopt;
 }
 
-std::string local_stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-#ifdef _WIN32
-  localtime_s(&parts, &now);
-#else
-  localtime_r(&now, &parts);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-  return text;
-}
-
 // A name beside `file` that neither it nor its companions would overwrite.
 fs::path aside_name(const fs::path& file) {
-  const std::string base = file.filename().string() + ".corrupt-" + local_stamp();
+  const std::string base = file.filename().string() + ".corrupt-" + utc_stamp();
   for (int n = 1;; ++n) {
     fs::path candidate = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
     bool taken = path_exists(candidate);
@@ -419,9 +418,9 @@ void rename_or_throw(const fs::path& from, const fs::path& to, std::string_view 
   }
 }
 
-// Moves the file and whichever of its companions exist to one dated name. The companions go
-// first: a stale -wal left behind would be taken up by the fresh database. The moved files
-// keep SQLite's naming, so the aside copy can still be opened together with its -wal.
+}  // namespace
+
+// The companions go first: a stale -wal left behind would be taken up by the fresh database.
 fs::path move_aside(const fs::path& file, std::string_view label) {
   fs::path aside = aside_name(file);
   for (std::string_view suffix : kCompanions) {
@@ -432,9 +431,39 @@ fs::path move_aside(const fs::path& file, std::string_view label) {
   return aside;
 }
 
+namespace {
+
+// Whether a failed write of the store at `file` met a full disk or the file-size limit. SQLite
+// reports many of those as a plain I/O error (growing the -shm index, say), and the operating
+// system's error number does not survive its clean-up reliably, so the disk itself is asked.
+bool no_room_for(const fs::path& file, const DbError& e) {
+  if (e.primary() == SQLITE_FULL) return true;
+  const int why = e.system_errno();
+  if (why == ENOSPC || why == EFBIG || why == EDQUOT) return true;
+  if (file.empty()) return false;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  struct statvfs disk {};
+  constexpr std::uintmax_t kRoomForAWrite = 1u << 20;  // a commit's pages, with some to spare
+  if (::statvfs(folder.c_str(), &disk) == 0 &&
+      static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize < kRoomForAWrite)
+    return true;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    for (std::string_view suffix : {std::string_view(), std::string_view("-wal"), std::string_view("-shm")}) {
+      std::error_code ec;
+      const auto size = fs::file_size(with_suffix(file, suffix), ec);
+      if (!ec && size + kRoomForAWrite >= limit.rlim_cur) return true;
+    }
+  }
+  return false;
+}
+
 // What the operating system or SQLite said, sorted into what the player can be told.
-WriteProblem::Kind classify(const DbError& e) {
+WriteProblem::Kind classify(const DbError& e, const fs::path& file) {
   using Kind = WriteProblem::Kind;
+  if (e.primary() == SQLITE_IOERR || e.primary() == SQLITE_CANTOPEN || e.primary() == SQLITE_FULL) {
+    if (no_room_for(file, e)) return Kind::disk_full;
+  }
   switch (e.primary()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -618,7 +647,7 @@ struct KvTable::Impl {
   }
 
   void report(const DbError& e) {
-    const WriteProblem::Kind kind = classify(e);
+    const WriteProblem::Kind kind = classify(e, file);
     report(WriteProblem{kind, "cannot commit to the " + name() + " (" + plainly(kind) + "): " + e.what()});
   }
 
@@ -630,6 +659,60 @@ struct KvTable::Impl {
 
 namespace {
 
+// A companion that refuses our writes while the main file takes them: left by a run on a save
+// that was read-only then (SQLite makes the companions with the main file's permissions), or by
+// another user. SQLite would open the store for reading only at every later start. The -shm is
+// only SQLite's index of the -wal, rebuilt from it when missing, so a stale one that no process
+// has open is removed; the -wal may hold committed frames, so it is only given the main file's
+// permissions back.
+bool refuses_writes(const fs::path& path, const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Whether another process holds a lock on the file (SQLite's connections lock their -shm).
+bool locked_by_another_process(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;  // cannot tell: leave it alone
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  const bool locked = ::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+  ::close(fd);
+  return locked;
+}
+
+void repair_companions(const fs::path& file, const std::string& name) {
+  struct stat main_info {};
+  if (::stat(file.c_str(), &main_info) != 0 || refuses_writes(file, main_info)) return;
+  const fs::path shm = with_suffix(file, "-shm");
+  struct stat info {};
+  if (::lstat(shm.c_str(), &info) == 0 && S_ISREG(info.st_mode) && refuses_writes(shm, info) &&
+      !locked_by_another_process(shm)) {
+    std::error_code ec;
+    fs::remove(shm, ec);
+    if (ec)
+      log::warning(name + ": cannot remove the stale index " + quoted(shm) + " that refuses writes: " + ec.message());
+    else
+      log::info(name + ": removed the stale index " + quoted(shm) + ", which refused writes; SQLite rebuilds it");
+  }
+  const fs::path wal = with_suffix(file, "-wal");
+  if (::lstat(wal.c_str(), &info) == 0 && S_ISREG(info.st_mode) && refuses_writes(wal, info)) {
+    if (::chmod(wal.c_str(), main_info.st_mode & 07777) == 0 && ::lstat(wal.c_str(), &info) == 0 &&
+        !refuses_writes(wal, info))
+      log::info(name + ": gave the write-ahead log " + quoted(wal) + " the save's permissions back");
+    else
+      log::warning(name + ": the write-ahead log " + quoted(wal) + " refuses writes and cannot be given them back");
+  }
+}
+
+// What stopped a store from opening, for the player: a full disk said as such, with the folder.
+std::string why_not(const DbError& e, const fs::path& file) {
+  if (!no_room_for(file, e)) return e.what();
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return "the disk holding " + quoted(folder) +
+         " is full (or the file may not grow any further); free some space and start again (" + e.what() + ")";
+}
+
 // A fresh, empty store at `file`. Failing here leaves the game nowhere to keep its data.
 std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label, FrameSync sync) {
   auto impl = std::make_unique<KvTable::Impl>();
@@ -640,7 +723,14 @@ std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_vi
     impl->db = open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), file.empty(), true, sync);
   } catch (const DbError& e) {
-    throw StoreError("cannot create the " + impl->name() + ": " + e.what());
+    const std::string why = why_not(e, file);
+    // Half-made, the file would read as a damaged store at the next start; it held nothing.
+    impl.reset();
+    std::error_code ec;
+    if (!file.empty())
+      for (std::string_view suffix : {std::string_view(), kCompanions[0], kCompanions[1]})
+        fs::remove(with_suffix(file, suffix), ec);
+    throw StoreError("cannot create the " + std::string(label) + " store " + quoted(file) + ": " + why);
   }
   impl->start_checkpointer();
   return impl;
@@ -682,7 +772,7 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
     if (e.primary() == SQLITE_BUSY || e.primary() == SQLITE_LOCKED) {
       throw StoreError("the " + impl->name() + " is in use by another program: " + e.what() + "; it was left as it is");
     }
-    throw StoreError("cannot open the " + impl->name() + ": " + e.what() + "; it was left as it is");
+    throw StoreError("cannot open the " + impl->name() + ": " + why_not(e, file) + "; it was left as it is");
   }
   impl->values = std::move(loaded.values);
   impl->hidden_rows = loaded.hidden_rows;
@@ -691,7 +781,7 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
     impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), false, loaded.needs_schema, sync);
   } catch (const DbError& e) {
     // The file reads as ours, so it is not moved aside for failing to take a write.
-    throw StoreError("cannot write to the " + impl->name() + ": " + e.what());
+    throw StoreError("cannot write to the " + impl->name() + ": " + why_not(e, file));
   }
   sqlite3_db_config(impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // SQLite quietly opens a file it may not write for reading only. The game can still be played
@@ -731,6 +821,7 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
     auto remove_ours = [&] {
       for (const fs::path& companion : ours) fs::remove(companion, ec);
     };
+    repair_companions(file, std::string(label) + " store " + quoted(file));
     std::string reason;
     std::unique_ptr<Impl> impl;
     try {
@@ -753,6 +844,19 @@ std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view la
 
 std::unique_ptr<KvTable> KvTable::open_in_memory(std::string_view label) {
   return std::unique_ptr<KvTable>(new KvTable(create_fresh({}, label, FrameSync::normal)));
+}
+
+std::string utc_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &parts);
+  return text;
 }
 
 ValueMap KvTable::read_file(const fs::path& file, std::string_view label) {

@@ -113,6 +113,16 @@ class KvTable {
   std::unique_ptr<Impl> impl_;
 };
 
+// Moves an unreadable SQLite `file` and whichever of its companions exist to one dated name
+// beside it ("<name>.corrupt-<date>"), overwriting nothing, and returns that name. The moved
+// files keep SQLite's naming, so the aside copy can still be opened together with its -wal.
+// `label` names the store in the error. Throws StoreError when the file cannot be moved.
+std::filesystem::path move_aside(const std::filesystem::path& file, std::string_view label);
+
+// Now as the stamp of a dated file name beside a store (YYYYMMDD-HHMMSSZ), in UTC: the order
+// of such names never depends on the time zone or on a clock put back for the winter.
+std::string utc_stamp();
+
 // The table behind a SaveStore or SettingsStore, for the store folder's own tools (export,
 // import, backups).
 struct TableAccess {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/store/kv_table.hpp"
+#include "platform/store/save_transfer.hpp"
 
 namespace engine {
 
@@ -13,7 +14,15 @@ SaveStore::SaveStore(std::unique_ptr<KvTable> table) : table_(std::move(table)) 
 SaveStore::~SaveStore() = default;
 
 std::unique_ptr<SaveStore> SaveStore::open(const std::filesystem::path& file) {
-  return std::unique_ptr<SaveStore>(new SaveStore(KvTable::open(file, "save")));
+  std::unique_ptr<SaveStore> save(new SaveStore(KvTable::open(file, "save")));
+  // A damage stays news until the player answers it, even across starts: the offer comes back,
+  // and the backups made before it are kept apart.
+  if (!save->table_->moved_aside().empty()) {
+    save_backups::mark_damage(file, save->table_->moved_aside());
+  } else if (auto aside = save_backups::pending_damage(file)) {
+    save->waiting_damage_ = *aside;
+  }
+  return save;
 }
 
 std::unique_ptr<SaveStore> SaveStore::open_in_memory() {
@@ -67,7 +76,14 @@ const WriteProblem& SaveStore::write_problem() const { return table_->write_prob
 bool SaveStore::has_pending() const { return table_->has_pending(); }
 const std::filesystem::path& SaveStore::file() const { return table_->file(); }
 bool SaveStore::opened_existing() const { return table_->opened_existing(); }
-const std::filesystem::path& SaveStore::moved_aside() const { return table_->moved_aside(); }
-void SaveStore::forget_moved_aside() { table_->forget_moved_aside(); }
+const std::filesystem::path& SaveStore::moved_aside() const {
+  return table_->moved_aside().empty() ? waiting_damage_ : table_->moved_aside();
+}
+void SaveStore::forget_moved_aside() {
+  const bool waiting = !moved_aside().empty();
+  table_->forget_moved_aside();
+  waiting_damage_.clear();
+  if (waiting && !file().empty()) save_backups::clear_damage(file());
+}
 
 }  // namespace engine

@@ -86,8 +86,9 @@ class SaveStore {
   // The file the save lives in (empty in memory); whether it held a save when it was opened.
   const std::filesystem::path& file() const;
   bool opened_existing() const;
-  // Where a damaged save was moved when this one was opened; empty when none was, or once the
-  // player has been asked what to do about it (forget_moved_aside).
+  // Where a damaged save was moved, at this start or at an earlier one whose offer the player
+  // has not answered yet; empty when none was, or once the player has answered what to do
+  // about it (forget_moved_aside).
   const std::filesystem::path& moved_aside() const;
   void forget_moved_aside();
 
@@ -95,6 +96,7 @@ class SaveStore {
   friend struct store_detail::TableAccess;
   explicit SaveStore(std::unique_ptr<store_detail::KvTable> table);
   std::unique_ptr<store_detail::KvTable> table_;
+  std::filesystem::path waiting_damage_;  // moved aside at an earlier start, still unanswered
 };
 
 }  // namespace engine

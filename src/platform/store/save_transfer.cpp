@@ -8,6 +8,9 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <set>
+#include <tuple>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -163,19 +166,10 @@ void write_whole(const fs::path& file, const std::string& text) {
   }
 }
 
-std::string local_stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-  return text;
-}
-
-// save.db.<kind>-YYYYMMDD-HHMMSS beside the save, with -2, -3… after any of that second already
+// save.db.<kind>-YYYYMMDD-HHMMSSZ beside the save, with -2, -3… after any of that second already
 // there (even one the rotation removed since: a later copy must never sort before an earlier one).
 fs::path dated_name(const fs::path& save_file, std::string_view kind) {
-  const std::string base = save_file.filename().string() + "." + std::string(kind) + "-" + local_stamp();
+  const std::string base = save_file.filename().string() + "." + std::string(kind) + "-" + store_detail::utc_stamp();
   const fs::path folder = save_file.parent_path().empty() ? fs::path(".") : save_file.parent_path();
   int highest = 0;
   std::error_code ec;
@@ -192,9 +186,145 @@ fs::path dated_name(const fs::path& save_file, std::string_view kind) {
 
 std::string backup_prefix(const fs::path& save_file) { return save_file.filename().string() + ".backup-"; }
 
+// Where a backup stands among the others: the time its name gives, then its -2, -3… within a
+// second. A name without a date sorts oldest.
+using BackupOrder = std::pair<std::time_t, int>;
+BackupOrder order_of(const std::string& name, const std::string& prefix) {
+  if (name.rfind(prefix, 0) != 0) return {std::numeric_limits<std::time_t>::min(), 0};
+  const std::string rest = name.substr(prefix.size());
+  const auto time = save_backups::stamp_time(rest.substr(0, std::min<std::size_t>(rest.size(), 16)));
+  if (!time) return {std::numeric_limits<std::time_t>::min(), 0};
+  const std::size_t stamp_end = rest.size() > 15 && rest[15] == 'Z' ? 16 : 15;
+  int n = 1;
+  if (rest.size() > stamp_end + 1 && rest[stamp_end] == '-')
+    std::from_chars(rest.data() + stamp_end + 1, rest.data() + rest.size(), n);
+  return {*time, n};
+}
+
+fs::path damage_mark(const fs::path& save_file) {
+  fs::path mark = save_file;
+  mark += ".damaged";
+  return mark;
+}
+
+struct Damage {
+  std::string aside;        // the damaged save's name beside it
+  std::string last_before;  // the newest backup made before the damage; empty when there was none
+};
+
+std::optional<Damage> read_damage(const fs::path& save_file) {
+  std::ifstream in(damage_mark(save_file));
+  if (!in) return std::nullopt;
+  Damage damage;
+  std::getline(in, damage.aside);
+  std::getline(in, damage.last_before);
+  return damage;
+}
+
+// The same folder, or one inside it, by their real paths (links resolved).
+bool is_inside(const fs::path& candidate, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path real_folder = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) return false;
+  const fs::path real = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
+  if (ec) return false;
+  auto [folder_end, real_at] = std::mismatch(real_folder.begin(), real_folder.end(), real.begin(), real.end());
+  // A trailing separator leaves an empty last component on the folder's side.
+  return folder_end == real_folder.end() || (std::next(folder_end) == real_folder.end() && folder_end->empty());
+}
+
+// The first name that one object of the body gives twice (the library keeps only the last
+// one's value, so a second "save" list would quietly replace the first). The text is valid JSON.
+std::optional<std::string> first_repeated_name(std::string_view text) {
+  std::vector<std::set<std::string>> open;
+  std::optional<std::string> repeated;
+  const Json::parser_callback_t note = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      open.emplace_back();
+    } else if (event == Json::parse_event_t::object_end) {
+      if (!open.empty()) open.pop_back();
+    } else if (event == Json::parse_event_t::key && !open.empty() && parsed.is_string()) {
+      const std::string name = parsed.get<std::string>();
+      if (!open.back().insert(name).second && !repeated) repeated = name;
+    }
+    return true;
+  };
+  [[maybe_unused]] const Json parsed_again = Json::parse(text, note, false);
+  return repeated;
+}
+
+// A name against a key's or a family's ("<item>Look<map>": each <…> stands for one or more
+// characters).
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+  const auto open = pattern.find('<');
+  if (open == std::string_view::npos) return name == pattern;
+  const auto close = pattern.find('>', open);
+  if (close == std::string_view::npos) return name == pattern;
+  if (name.substr(0, open) != pattern.substr(0, open)) return false;
+  const std::string_view rest = pattern.substr(close + 1);
+  for (std::size_t end = open + 1; end <= name.size(); ++end)
+    if (matches_pattern(name.substr(end), rest)) return true;
+  return false;
+}
+
+const char* type_words(KeyType type) {
+  switch (type) {
+    case KeyType::boolean:
+      return "a yes or no (bool)";
+    case KeyType::integer:
+      return "a whole number (int)";
+    case KeyType::number:
+      return "a number (float)";
+    case KeyType::text:
+      return "a text (string)";
+    case KeyType::record:
+      return "a record";
+  }
+  return "a value";
+}
+
+KeyType type_of(const Value& value) {
+  if (std::holds_alternative<bool>(value)) return KeyType::boolean;
+  if (std::holds_alternative<int>(value)) return KeyType::integer;
+  if (std::holds_alternative<float>(value)) return KeyType::number;
+  if (std::holds_alternative<RecordJson>(value)) return KeyType::record;
+  return KeyType::text;
+}
+
+std::optional<double> number_of(const Value& value) {
+  if (const int* i = std::get_if<int>(&value)) return *i;
+  if (const float* f = std::get_if<float>(&value)) return *f;
+  return std::nullopt;
+}
+
+std::string number_text(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// Why `value` does not fit `key`'s declaration, or nothing when it does.
+std::optional<std::string> misfit(const KeyInfo& key, const Value& value) {
+  if (type_of(value) != key.type)
+    return std::string("it holds ") + type_words(type_of(value)) + " where the game keeps " + type_words(key.type);
+  if (const auto number = number_of(value); number && (*number < key.range.min || *number > key.range.max))
+    return "it holds " + number_text(*number) + ", outside the game's range of " + number_text(key.range.min) + " to " +
+           number_text(key.range.max);
+  return std::nullopt;
+}
+
 }  // namespace
 
+void refuse_export_into(const fs::path& save_folder, const fs::path& file) {
+  if (is_inside(file, save_folder))
+    throw SaveFileError("cannot export to " + quoted(file) + ": it is inside the save folder " + quoted(save_folder) +
+                            ", where it would be written over the game's own files; choose a file outside it",
+                        SaveFileError::Reason::inside_save_folder);
+}
+
 void export_save_file(const SaveStore& save, const SettingsStore& settings, const fs::path& file) {
+  for (const fs::path& store_file : {save.file(), TableAccess::table(settings).file()})
+    if (!store_file.empty()) refuse_export_into(store_file.has_parent_path() ? store_file.parent_path() : ".", file);
   // One key a line, so that the file reads (and compares) well as text.
   std::string text = "{";
   const char* separator = "\n ";
@@ -220,6 +350,8 @@ SaveFile SaveFile::read(const fs::path& file) {
   const std::string where = "the save file " + quoted(file);
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
+  if (ec == std::errc::no_such_file_or_directory)
+    throw SaveFileError(where + " does not exist; nothing was changed", SaveFileError::Reason::missing);
   if (ec) throw SaveFileError("cannot read " + where + ": " + ec.message());
   if (size > kLargestFile) throw SaveFileError(where + " is far too large to be a save file");
   std::ifstream in(file, std::ios::binary);
@@ -266,12 +398,39 @@ SaveFile SaveFile::parse(const std::string& text, const std::string& where) {
     throw SaveFileError(where + " is damaged: " + e.what());
   }
   if (!body.is_object()) throw SaveFileError(where + " is damaged: its body is not an object");
+  if (const auto repeated = first_repeated_name(body_text))
+    throw SaveFileError(where + " names \"" + *repeated + "\" twice in one object; a save file names each once");
   auto contents = std::make_shared<Contents>();
   contents->save = values_of(body, "save", true, where);
   contents->settings = values_of(body, "settings", false, where);
   SaveFile result;
   result.contents_ = std::move(contents);
+  result.where_ = where;
   return result;
+}
+
+void SaveFile::check_against(const std::vector<KeyInfo>& declared) const {
+  for (const auto& [store, values, label] : {std::tuple(KeyStore::save, &contents_->save, "save"),
+                                             std::tuple(KeyStore::settings, &contents_->settings, "settings")}) {
+    for (const auto& [key, value] : *values) {
+      // A key of its own name first; otherwise every family its name fits (one is enough).
+      std::optional<std::string> why;
+      bool fits_one = false;
+      for (bool families : {false, true}) {
+        for (const KeyInfo& info : declared) {
+          if (info.store != store || info.family != families) continue;
+          if (families ? !matches_pattern(key, info.name) : key != info.name) continue;
+          const auto misfit_here = misfit(info, value);
+          if (!misfit_here) fits_one = true;
+          if (misfit_here && !why) why = misfit_here;
+        }
+        if (fits_one || why) break;
+      }
+      if (!fits_one && why)
+        throw SaveFileError(where_ + ": the " + label + " key '" + key + "' is refused: " + *why +
+                            "; nothing was changed");
+    }
+  }
 }
 
 void SaveFile::apply_to(SaveStore& save, SettingsStore& settings) const {
@@ -294,15 +453,11 @@ std::vector<fs::path> list(const fs::path& save_file) {
     if (name.rfind(prefix, 0) != 0 || name.ends_with(".partial") || !entry.is_regular_file(ec)) continue;
     found.push_back(entry.path());
   }
-  // The dated names sort by date; a second backup within one second ends in -2, -3…
-  const auto order = [&prefix](const fs::path& path) {
-    const std::string rest = path.filename().string().substr(prefix.size());
-    const std::string stamp = rest.substr(0, 15);
-    int n = 1;
-    if (rest.size() > 16) std::from_chars(rest.data() + 16, rest.data() + rest.size(), n);
-    return std::pair(stamp, n);
-  };
-  std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) { return order(a) > order(b); });
+  // By the time each name gives (UTC, or local time for an older build's); a second backup
+  // within one second ends in -2, -3…
+  std::sort(found.begin(), found.end(), [&prefix](const fs::path& a, const fs::path& b) {
+    return order_of(a.filename().string(), prefix) > order_of(b.filename().string(), prefix);
+  });
   return found;
 }
 
@@ -313,11 +468,19 @@ fs::path make(const SaveStore& save, int keep) {
   } catch (const StoreError& e) {
     throw SaveFileError(e.what());
   }
-  const auto all = list(save.file());
-  for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < all.size(); ++i) {
+  const std::string prefix = backup_prefix(save.file());
+  const auto damage = read_damage(save.file());
+  const auto kept = static_cast<std::size_t>(std::max(keep, 1));
+  std::size_t before_damage = 0, since = 0;
+  for (const fs::path& backup : list(save.file())) {
+    // While the damage waits, the backups made before it are counted apart: the fresh save's
+    // backups never push them out.
+    const bool made_before = damage && !damage->last_before.empty() &&
+                             order_of(backup.filename().string(), prefix) <= order_of(damage->last_before, prefix);
+    if (++(made_before ? before_damage : since) <= kept) continue;
     std::error_code ec;
-    fs::remove(all[i], ec);
-    if (ec) log::warning("cannot remove the old backup " + quoted(all[i]) + ": " + ec.message());
+    fs::remove(backup, ec);
+    if (ec) log::warning("cannot remove the old backup " + quoted(backup) + ": " + ec.message());
   }
   return target;
 }
@@ -334,7 +497,13 @@ std::optional<fs::path> keep_replaced(const SaveStore& save) {
 }
 
 std::optional<fs::path> newest_good(const fs::path& save_file) {
+  const std::string prefix = backup_prefix(save_file);
+  const auto damage = read_damage(save_file);
   for (const fs::path& backup : list(save_file)) {
+    // A backup of the fresh save started after the damage is not the game the player lost.
+    if (damage && (damage->last_before.empty() ||
+                   order_of(backup.filename().string(), prefix) > order_of(damage->last_before, prefix)))
+      continue;
     try {
       KvTable::read_file(backup, "backup");
       return backup;
@@ -357,10 +526,59 @@ std::string date_of(const fs::path& backup) {
   const std::string name = backup.filename().string();
   const auto dash = name.rfind(".backup-");
   if (dash == std::string::npos) return {};
-  const std::string stamp = name.substr(dash + 8, 15);  // YYYYMMDD-HHMMSS
-  if (stamp.size() != 15 || stamp[8] != '-') return {};
-  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " + stamp.substr(9, 2) + ":" +
-         stamp.substr(11, 2);
+  const auto time = stamp_time(name.substr(dash + 8, 16));
+  if (!time) return {};
+  std::tm parts{};
+  localtime_r(&*time, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+  return text;
+}
+
+std::optional<std::time_t> stamp_time(std::string_view stamp) {
+  const bool utc = stamp.size() >= 16 && stamp[15] == 'Z';
+  if (stamp.size() < 15 || stamp[8] != '-') return std::nullopt;
+  for (std::size_t i = 0; i < 15; ++i)
+    if (i != 8 && (stamp[i] < '0' || stamp[i] > '9')) return std::nullopt;
+  const auto field = [&](std::size_t at, std::size_t length) {
+    int value = 0;
+    std::from_chars(stamp.data() + at, stamp.data() + at + length, value);
+    return value;
+  };
+  std::tm parts{};
+  parts.tm_year = field(0, 4) - 1900;
+  parts.tm_mon = field(4, 2) - 1;
+  parts.tm_mday = field(6, 2);
+  parts.tm_hour = field(9, 2);
+  parts.tm_min = field(11, 2);
+  parts.tm_sec = field(13, 2);
+  parts.tm_isdst = -1;  // an older local name: whichever of summer or winter time held then
+  const std::time_t time = utc ? timegm(&parts) : std::mktime(&parts);
+  if (time == static_cast<std::time_t>(-1)) return std::nullopt;
+  return time;
+}
+
+void mark_damage(const fs::path& save_file, const fs::path& aside) {
+  const auto backups = list(save_file);
+  std::ofstream out(damage_mark(save_file), std::ios::trunc);
+  out << aside.filename().string() << '\n'
+      << (backups.empty() ? std::string() : backups.front().filename().string()) << '\n';
+  out.flush();
+  if (!out)
+    log::warning("cannot mark the damaged save beside " + quoted(save_file) +
+                 "; the backups made before the damage are no longer kept apart");
+}
+
+std::optional<fs::path> pending_damage(const fs::path& save_file) {
+  const auto damage = read_damage(save_file);
+  if (!damage) return std::nullopt;
+  return save_file.parent_path() / damage->aside;
+}
+
+void clear_damage(const fs::path& save_file) {
+  std::error_code ec;
+  fs::remove(damage_mark(save_file), ec);
+  if (ec) log::warning("cannot remove the mark " + quoted(damage_mark(save_file)) + ": " + ec.message());
 }
 
 }  // namespace save_backups

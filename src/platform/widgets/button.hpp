@@ -21,9 +21,9 @@ class Button : public Component, public PointerHandler {
 
   void on_pointer_down() override { pressed_ = interactable; }
   void on_pointer_up() override { pressed_ = false; }
-  void on_pointer_click() override {
-    if (interactable && is_active_and_enabled()) onClick.invoke();
-  }
+  // Each click is written to the log with the button's path, so that a test driving the real
+  // window can wait for its click to have landed.
+  void on_pointer_click() override;
 
   static void reflect(Fields<Button>& f) {
     f.add("interactable", &Button::interactable)

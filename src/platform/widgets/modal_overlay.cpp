@@ -204,6 +204,12 @@ void ModalOverlay::update() {
   }
 }
 
+bool ModalOverlay::on_back_key() {
+  if (!showing_) return false;
+  if (spec_.close_button && !spec_.countdown) press_close();
+  return true;
+}
+
 void ModalOverlay::close() {
   if (!showing_) return;
   showing_ = false;

@@ -14,12 +14,18 @@
 //
 // The countdown runs on real time, so a game that stops its clock behind the dialog still
 // counts down. Showing a dialog while one is showing replaces it (its callbacks are dropped).
+//
+// The back key (Escape) belongs to the dialog while it shows: nothing under it sees the key. It
+// closes the dialog as its close button does (on_dismiss runs) when the dialog has that button
+// and no countdown; a dialog with a countdown (an advert) is sat through and waits for its own
+// buttons.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/pointer_events.hpp"
 #include "platform/widgets/button.hpp"
 
 namespace engine {
@@ -61,7 +67,7 @@ struct ModalSpec {
   std::function<void(int stars)> on_stars;
 };
 
-class ModalOverlay : public Component {
+class ModalOverlay : public Component, public BackKeyHandler {
  public:
   static constexpr int kMaxButtons = 3;
   static constexpr int kMaxStars = 5;
@@ -84,6 +90,7 @@ class ModalOverlay : public Component {
 
  protected:
   void update() override;
+  bool on_back_key() override;
 
  private:
   void build();

@@ -4,8 +4,17 @@
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/input_field.hpp"
 #include "platform/widgets/slider.hpp"
+#include "platform/services/log.hpp"
 
 namespace engine {
+
+// --- Button -------------------------------------------------------------------------------------
+
+void Button::on_pointer_click() {
+  if (!interactable || !is_active_and_enabled()) return;
+  log::info("click: " + game_object().path());
+  onClick.invoke();
+}
 
 // --- Slider -------------------------------------------------------------------------------------
 

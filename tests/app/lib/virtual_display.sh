@@ -4,9 +4,14 @@
 # The tests start the window with --web-clock off: a test never asks the public time services.
 #
 #   need_window_tools Xvfb xdotool sqlite3
+#
+# Every step waits for the event it checks (a log line, a stored key, a frame drawn on request),
+# never for a fixed time: the only time limit is the test runner's, so a busy machine is slow
+# but not wrong. LOG is the game's log (default: $WORK/save/idle-channel.log); a test may
+# define `fail` before calling these, or take the one below.
 
 need_window_tools() {
-  if ! "$BIN" --help | grep -q -- --window-size; then
+  if ! "$BIN" --help | grep -- --window-size >/dev/null; then
     echo "skipped: this build has no window"
     exit 0
   fi
@@ -15,6 +20,10 @@ need_window_tools() {
   done
   export SDL_AUDIODRIVER=dummy
   WORK=$(mktemp -d)
+  LOG="${LOG:-$WORK/save/idle-channel.log}"
+  # The window draws the next frame into this folder on SIGUSR1 (see `shot`).
+  export IDLE_CHANNEL_SHOTS="$WORK/shots"
+  SHOTS=0
   PID=
   XVFB=
   trap virtual_display_cleanup EXIT
@@ -36,14 +45,82 @@ virtual_display_cleanup() {
   rm -rf "$WORK"
 }
 
-# wait_for_exit SECONDS: sets STATUS to the game's exit status once it has gone (the script
-# defines fail).
-wait_for_exit() {
-  local deadline=$((SECONDS + $1))
-  while kill -0 "$PID" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the game still runs $1 s later"
-    sleep 0.1
+if ! declare -F fail >/dev/null; then
+  fail() {
+    echo "FAIL: $*"
+    echo "--- log"
+    tail -n 40 "$LOG" 2>/dev/null || true
+    exit 1
+  }
+fi
+
+# still_running WHAT: fails when the game has gone while the test waits for WHAT.
+still_running() { kill -0 "$PID" 2>/dev/null || fail "the game exited while waiting for: $1"; }
+
+# wait_for_log TEXT [OCCURRENCES]: until the log holds TEXT (that many times).
+wait_for_log() {
+  local want=${2:-1} count
+  while :; do
+    count=$(grep -cF -- "$1" "$LOG" 2>/dev/null) || count=0
+    ((count >= want)) && return
+    still_running "$1"
+    sleep 0.05
   done
+}
+
+log_lines() { if [[ -f "$LOG" ]]; then wc -l <"$LOG"; else echo 0; fi; }
+
+# wait_for_log_after N TEXT: until a line after the log's first N holds TEXT.
+wait_for_log_after() {
+  until tail -n +$(($1 + 1)) "$LOG" 2>/dev/null | grep -qF -- "$2"; do
+    still_running "$2"
+    sleep 0.05
+  done
+}
+
+# find_window: WID, WIDTH and HEIGHT of the game's window, once its room is on screen.
+find_window() {
+  wait_for_log 'scene "map1" is on screen'
+  WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+  [[ -n "$WID" ]] || fail "no window called Idle Channel"
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+
+# click_on X Y BUTTON: a click at a point of the 1080×1920 logical screen (the window is 9:16)
+# that must land on the button whose object path ends in BUTTON; returns once the game has
+# taken it.
+click_on() {
+  local before
+  before=$(log_lines)
+  xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
+  wait_for_log_after "$before" "click: " 
+  tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | grep -qE -- "/$3\$|^\[info\] click: $3\$" ||
+    fail "the click at $1,$2 landed on $(tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | sed 's/.*click: //'), not on $3"
+}
+
+# shot NAME: the next frame the game draws, as $WORK/NAME.png. Asked for after an event has
+# shown in the log, it shows the screen after that event.
+shot() {
+  SHOTS=$((SHOTS + 1))
+  local file="$IDLE_CHANNEL_SHOTS/shot-$SHOTS.png"
+  kill -USR1 "$PID"
+  wait_for_log "screenshot written to $file"
+  mv "$file" "$WORK/$1.png"
+}
+
+# saved KEY: the key's value in the save, which the game commits at the end of every frame.
+saved() { sqlite3 -cmd '.timeout 5000' "$WORK/save/save.db" "SELECT value FROM kv WHERE key = '$1'"; }
+
+# wait_for_saved_at_least KEY AMOUNT: until the save holds at least AMOUNT under KEY.
+wait_for_saved_at_least() {
+  until awk -v a="$(saved "$1")" -v b="$2" 'BEGIN { exit !(a != "" && a + 0 >= b + 0) }'; do
+    still_running "$1 reaching $2"
+    sleep 0.05
+  done
+}
+
+# wait_for_exit: sets STATUS to the game's exit status once it has gone.
+wait_for_exit() {
   STATUS=0
   wait "$PID" || STATUS=$?
   PID=

@@ -202,6 +202,66 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
 
 // A raycast works each world rect out once per test, sharing ancestors; it must give the very
 // rect the object reports itself, to the bit, and see a change made between two tests.
+// What the room behind the interface reads in its update: whether the pointer is over the
+// interface on frames with a press or a release.
+class RoomProbe : public engine::Component {
+ public:
+  std::vector<bool> seen;
+
+ protected:
+  void update() override {
+    const auto& input = world().input();
+    if (input.pointer_down || input.pointer_up) seen.push_back(world().pointer_events().pointer_over_interface());
+  }
+};
+
+// A button that hides its own panel: the press it took belongs to the interface, although the
+// panel is gone by the time the room reads the frame, in one frame or in two.
+TEST(Raycast, APressIsOverTheInterfaceWhereItBeganEvenWhenItsButtonHidesThePanel) {
+  struct Frame {
+    bool down, up;
+  };
+  struct Case {
+    const char* name;
+    Vec2 at;
+    bool hides_on_press;  // the panel goes on the press rather than the click
+    std::vector<Frame> frames;
+    std::vector<bool> over;  // as the probe saw each frame
+  };
+  constexpr Vec2 kButton{200, 200}, kRoom{700, 700};
+  const std::vector<Case> cases = {
+      {"a click in one frame", kButton, false, {{true, true}}, {true}},
+      {"a press, then the release", kButton, false, {{true, false}, {false, true}}, {true, true}},
+      {"a panel hidden on the press, then the release", kButton, true, {{true, false}, {false, true}}, {true, true}},
+      {"a press on the room", kRoom, false, {{true, true}, {true, false}, {false, true}}, {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    auto& panel = ui(world, "Panel", {200, 200, 300, 300});
+    panel.add_component<engine::Image>();
+    auto& close = ui(world, "Close", {0, 0, 100, 100}, &panel);
+    close.add_component<engine::Image>();
+    auto& button = close.add_component<engine::Button>();
+    button.onClick.add([&panel] { panel.set_active(false); });
+    struct Hider : engine::Component, engine::PointerHandler {
+      GameObject* panel = nullptr;
+      void on_pointer_down() override { panel->set_active(false); }
+    };
+    if (c.hides_on_press) close.add_component<Hider>().panel = &panel;
+    auto& probe = world.create_object("Room").add_component<RoomProbe>();
+    world.step(0.016f);
+    for (const auto& f : c.frames) frame(world, f.down, f.up, c.at, f.down && !f.up);
+    EXPECT_EQ(probe.seen, c.over);
+    if (c.at.x == kButton.x) {
+      EXPECT_FALSE(panel.active_self()) << "the button hid its panel";
+      EXPECT_FALSE(world.pointer_events().is_over_interface(world, c.at)) << "nothing is left under the point";
+      frame(world, true, true, c.at, false);
+      EXPECT_FALSE(world.pointer_events().pointer_over_interface()) << "the next press is on the room";
+    }
+  }
+}
+
 TEST(Raycast, ItsWorldRectsAreTheObjectsOwn) {
   World world;
   auto& root = ui(world, "Root", {540, 960, 1080, 1920});

@@ -505,6 +505,9 @@ struct UnreadableCase {
 
 const UnreadableCase kUnreadableCases[] = {
     {"random bytes", false, [](const fs::path&) { return random_bytes(10000, 1); }},
+    // A store is made with its table at once: one of 0 bytes lost them (a full disk, a cut copy).
+    {"an empty save", false, [](const fs::path&) { return std::string(); }},
+    {"empty settings", true, [](const fs::path&) { return std::string(); }},
     {"random bytes behind an SQLite header", false,
      [](const fs::path&) { return "SQLite format 3" + std::string(1, '\0') + random_bytes(8192, 2); }},
     {"truncated save", false,
@@ -539,7 +542,8 @@ const UnreadableCase kUnreadableCases[] = {
      }},
 };
 
-const std::regex kAsideName(R"(save\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+// Dated in UTC, so that a clock put back never makes a later name sort before an earlier one.
+const std::regex kAsideName(R"(save\.db\.corrupt-\d{8}-\d{6}Z(-\d+)?)");
 
 TEST(StoreRecovery, UnreadableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
   for (const UnreadableCase& c : kUnreadableCases) {
@@ -635,6 +639,43 @@ TEST(StoreRecovery, DamagedSaveKeepsItsWalWhenMovedAside) {
   EXPECT_TRUE(read_bytes(aside[0]) == main_before);
   ASSERT_TRUE(fs::exists(aside[0].string() + "-wal"));
   EXPECT_TRUE(read_bytes(aside[0].string() + "-wal") == wal_before);
+}
+
+// A save that was read-only for a run and is writable again: the companions that run left
+// behind with the read-only permissions (SQLite gives them the main file's) must not keep the
+// store read-only. A stale -shm goes; a -wal, which may hold committed frames, is given the
+// save's permissions back, frames and all.
+TEST(StoreRecovery, CompanionsLeftRefusingWritesAreRepairedWhenTheSaveTakesWritesAgain) {
+  TempDir dir;
+  const fs::path file = dir.path() / "save.db";
+  {
+    // A save whose last frames are still in its -wal, as a killed run leaves it.
+    auto live = SaveStore::open(dir.path() / "live" / "save.db");
+    live->set_int("kept", 1);
+    ASSERT_TRUE(live->commit());
+    live->set_int("in the log", 2);
+    ASSERT_TRUE(live->commit());
+    fs::copy_file(dir.path() / "live" / "save.db", file);
+    fs::copy_file(dir.path() / "live" / "save.db-wal", dir.path() / "save.db-wal");
+  }
+  write_bytes(dir.path() / "save.db-shm", std::string(32768, '\0'));
+  for (const char* companion : {"save.db-wal", "save.db-shm"})
+    fs::permissions(dir.path() / companion, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  auto store = SaveStore::open(file);
+  EXPECT_FALSE(store->write_problem()) << store->write_problem().detail;
+  EXPECT_EQ(store->get_int("kept", 0), 1);
+  EXPECT_EQ(store->get_int("in the log", 0), 2) << "the -wal's frames are the player's";
+  store->set_int("after", 3);
+  EXPECT_TRUE(store->commit());
+  for (const char* companion : {"save.db-wal", "save.db-shm"}) {
+    const fs::path path = dir.path() / companion;
+    if (fs::exists(path)) {
+      EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none) << companion;
+    }
+  }
+  store.reset();
+  EXPECT_EQ(SaveStore::open(file)->get_int("after", 0), 3);
 }
 
 TEST(StoreRecovery, ASecondBadFileNeverOverwritesTheFirstCopy) {
@@ -1226,8 +1267,9 @@ TEST(StoreDurability, AFrameNeverWaitsForASlowDisk) {
     store->set_int("small", 7);
     if (store->commit()) _exit(12);
     if (!store->has_pending()) _exit(13);
-    // The kernel's "file too large" reaches SQLite as a plain write error.
-    if (store->write_problem().kind != engine::WriteProblem::Kind::io_error) _exit(23);
+    // The kernel's "file too large" reaches SQLite as a plain write error; the store tells the
+    // player what it is: the file may not grow, as on a full disk.
+    if (store->write_problem().kind != engine::WriteProblem::Kind::disk_full) _exit(23);
     if (store->get_int("small", 0) != 7) _exit(14);
     store->set_int("small", 8);  // a newer value queued behind the failure wins
     if (store->commit()) _exit(15);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,67 @@ TEST_F(ModalOverlayTest, ShowingAgainReplacesTheDialogAndACallbackMayOpenTheNext
   EXPECT_TRUE(ModalOverlay::close(world));
   EXPECT_FALSE(ModalOverlay::close(world));
   EXPECT_EQ(calls.size(), 2u);
+}
+
+// Escape (or the back key) while a dialog shows belongs to the dialog alone: a dialog with a
+// close button and no countdown closes as its close button would; one that has no close button,
+// or a countdown to sit through (an advert, before its end or after), stays. Either way nothing
+// under the dialog sees the key.
+TEST_F(ModalOverlayTest, TheBackKeyClosesADialogAsItsCloseButtonDoesAndGoesNoFurther) {
+  struct BackReader : engine::Component {
+    int heard = 0;
+    void update() override {
+      heard += world().input().key_down(engine::Key::escape) + world().input().key_down(engine::Key::back);
+    }
+  };
+  auto& reader = world.create_object("Reader").add_component<BackReader>();
+  struct Case {
+    const char* name;
+    std::function<void(ModalSpec&)> shape;
+    engine::Key key;
+    int waitFrames;  // before the key
+    bool closes;
+  };
+  const std::vector<Case> cases = {
+      {"a plain dialog", [](ModalSpec&) {}, engine::Key::escape, 0, true},
+      {"the back key", [](ModalSpec&) {}, engine::Key::back, 0, true},
+      {"a rating", [](ModalSpec& s) { s.stars = 5; }, engine::Key::escape, 0, true},
+      {"with buttons",
+       [](ModalSpec& s) {
+         s.buttons = {{"Buy", {}}, {"Cancel", {}}};
+       },
+       engine::Key::escape, 0, true},
+      {"no close button", [](ModalSpec& s) { s.close_button = false; }, engine::Key::escape, 0, false},
+      {"an advert counting down",
+       [](ModalSpec& s) {
+         s.countdown = 5;
+         s.close_early = true;
+       },
+       engine::Key::escape, 0, false},
+      {"an advert counted down", [](ModalSpec& s) { s.countdown = 0.5f; }, engine::Key::escape, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int dismissed = 0, rated = 0;
+    ModalSpec spec;
+    spec.title = c.name;
+    spec.on_dismiss = [&] { ++dismissed; };
+    spec.on_stars = [&](int) { ++rated; };
+    c.shape(spec);
+    ModalOverlay::show(world, spec);
+    step(1 + c.waitFrames);
+    reader.heard = 0;
+    input.key(c.key);
+    step();
+    EXPECT_EQ(ModalOverlay::is_showing(world), !c.closes);
+    EXPECT_EQ(dismissed, c.closes ? 1 : 0) << "closed as by its close button";
+    EXPECT_EQ(rated, 0);
+    EXPECT_EQ(reader.heard, 0) << "nothing under the dialog sees the key";
+    ModalOverlay::close(world);
+  }
+  input.key(engine::Key::escape);
+  step();
+  EXPECT_EQ(reader.heard, 1) << "with no dialog up the key goes to the game";
 }
 
 TEST(ModalOverlaySceneTest, ItOutlivesSceneLoadsAndIsDrawnAfterEverythingKept) {

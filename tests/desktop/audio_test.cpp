@@ -1,0 +1,75 @@
+// The desktop sound on SDL's silent driver: a paused source holds its music track or its channel
+// where it is, and unpausing goes on from there, also after the whole game was away and back.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/audio.hpp"
+#include "platform/engine/models.hpp"
+#include "platform/engine/world.hpp"
+
+namespace {
+
+using engine::AudioSource;
+using engine::desktop::AudioPlayer;
+
+struct SilentDevice {
+  SilentDevice() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  ~SilentDevice() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST(DesktopAudio, APausedSourceHoldsItsTrackOrChannelAndUnpausingGoesOnFromThere) {
+  struct Case {
+    const char* clip;
+    std::function<bool()> playing;  // the mixer plays it (a paused one counts as playing)
+    std::function<bool()> paused;
+  };
+  const std::vector<Case> cases = {
+      {"music_main", [] { return Mix_PlayingMusic() != 0; }, [] { return Mix_PausedMusic() != 0; }},
+      {"like_pop", [] { return Mix_Playing(-1) > 0; }, [] { return Mix_Paused(-1) > 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    SilentDevice silent;
+    engine::World world;
+    AudioPlayer player(std::filesystem::path(IC_CONTENT_DIR) / "audio");
+    if (!player.has_device()) GTEST_SKIP() << "no silent audio driver here";
+    auto& source = world.create_object("Source").add_component<AudioSource>();
+    source.clip = c.clip;
+    source.loop = true;
+    auto frame = [&] {
+      world.step(1.0f / 60);
+      player.sync(world);
+    };
+    source.play();
+    frame();
+    ASSERT_TRUE(c.playing());
+    EXPECT_FALSE(c.paused());
+
+    source.pause();
+    frame();
+    EXPECT_TRUE(c.playing()) << "held, not stopped";
+    EXPECT_TRUE(c.paused());
+    player.pause(true);  // the window goes to the background and comes back
+    player.pause(false);
+    EXPECT_TRUE(c.paused()) << "what the game paused stays paused";
+
+    source.unpause();
+    frame();
+    EXPECT_TRUE(c.playing());
+    EXPECT_FALSE(c.paused());
+
+    source.pause();
+    source.stop();
+    frame();
+    EXPECT_FALSE(c.playing()) << "a paused source that stops lets its sound go";
+  }
+}
+
+}  // namespace

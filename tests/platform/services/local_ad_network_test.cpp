@@ -1,0 +1,137 @@
+// Our local ad network numbers every load and show, and each event that answers one carries its
+// number: the events of an advert on screen and of the next one loading meanwhile never share a
+// number, whatever becomes of either.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/input_driver.hpp"
+#include "platform/engine/world.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/widgets/modal_overlay.hpp"
+
+namespace {
+
+using engine::AdErrorCode;
+using engine::AdRequest;
+using engine::LocalAdNetwork;
+using engine::LocalAdOptions;
+
+const std::string kUnit = "rewarded-unit";
+
+// One event as heard: its name and the number it carried.
+struct Heard {
+  std::string event;
+  AdRequest request;
+  bool operator==(const Heard&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Heard& h) { return out << h.event << " #" << h.request; }
+
+struct NetworkWorld {
+  explicit NetworkWorld(LocalAdOptions options) {
+    options.load_seconds = 0.5f;
+    options.rewarded_seconds = 2;
+    network = std::make_shared<LocalAdNetwork>(world, options);
+    auto& e = network->rewarded_events();
+    auto plain = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest>& s, const char* name) {
+      connections.push_back(s.subscribe([this, name](const std::string&, AdRequest r) { heard.push_back({name, r}); }));
+    };
+    auto failure = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest, AdErrorCode>& s,
+                       const char* name) {
+      connections.push_back(s.subscribe([this, name](const std::string&, AdRequest r, AdErrorCode) {
+        heard.push_back({name, r});
+      }));
+    };
+    plain(e.loaded, "loaded");
+    failure(e.load_failed, "load failed");
+    failure(e.display_failed, "display failed");
+    plain(e.displayed, "displayed");
+    plain(e.hidden, "hidden");
+    plain(e.reward_received, "reward");
+    network->initialize();
+  }
+  void run_for(float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) world.step(0.05f, input.next_frame());
+  }
+  void close_card() {
+    auto* close = world.find_by_path("ModalOverlay/Panel/Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_EQ(input.click(world, *close), "");
+    run_for(0.2f);
+  }
+
+  engine::World world;
+  engine::InputDriver input;
+  std::shared_ptr<LocalAdNetwork> network;
+  std::vector<Heard> heard;
+  std::vector<engine::Connection> connections;
+};
+
+TEST(LocalAdNetworkRequests, EachEventCarriesTheNumberOfTheLoadOrShowItAnswers) {
+  struct Numbers {
+    AdRequest first_load, show, next_load, second_show;
+  };
+  struct Case {
+    const char* name;
+    // After the first advert is loaded: what the network does from then on, and the play.
+    std::function<void(LocalAdOptions&)> then;
+    std::function<void(NetworkWorld&, Numbers&)> play;
+    std::function<std::vector<Heard>(const Numbers&)> expected;
+  };
+  // The advert is shown and, while it is on screen, the next one is asked for.
+  auto show_and_preload = [](NetworkWorld& w, Numbers& n) {
+    n.show = w.network->show_rewarded(kUnit);
+    n.next_load = w.network->load_rewarded(kUnit);
+  };
+  const Case cases[] = {
+      {"the next advert's load fails during the countdown", [](LocalAdOptions& o) { o.load_fails = true; },
+       [&](NetworkWorld& w, Numbers& n) {
+         show_and_preload(w, n);
+         w.run_for(2.5f);
+         w.close_card();
+       },
+       [](const Numbers& n) {
+         return std::vector<Heard>{{"loaded", n.first_load},
+                                   {"displayed", n.show},
+                                   {"load failed", n.next_load},
+                                   {"reward", n.show},
+                                   {"hidden", n.show}};
+       }},
+      {"a second show while the first advert is on screen",
+       {},
+       [&](NetworkWorld& w, Numbers& n) {
+         show_and_preload(w, n);
+         w.run_for(1);  // the next advert is in
+         n.second_show = w.network->show_rewarded(kUnit);
+         w.run_for(1.5f);
+         w.close_card();
+       },
+       [](const Numbers& n) {
+         return std::vector<Heard>{{"loaded", n.first_load},          {"displayed", n.show}, {"loaded", n.next_load},
+                                   {"display failed", n.second_show}, {"reward", n.show},    {"hidden", n.show}};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetworkWorld w({});
+    Numbers n{};
+    n.first_load = w.network->load_rewarded(kUnit);
+    EXPECT_EQ(w.network->load_rewarded(kUnit), n.first_load) << "the load under way answers a second ask";
+    w.run_for(1);
+    ASSERT_TRUE(w.network->is_rewarded_ready(kUnit));
+    EXPECT_EQ(w.network->load_rewarded(kUnit), 0u) << "a unit holding an advert loads nothing";
+    LocalAdOptions then = w.network->options();
+    if (c.then) c.then(then);
+    w.network->set_options(then);
+    c.play(w, n);
+    EXPECT_EQ(w.heard, c.expected(n));
+    EXPECT_NE(n.show, n.first_load);
+    EXPECT_NE(n.next_load, n.show);
+  }
+}
+
+}  // namespace
