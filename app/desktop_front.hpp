@@ -14,8 +14,8 @@ class Recorder;
 
 struct DesktopOptions {
   std::string window_size = "450x800";
-  std::string screenshot;  // empty: none
-  double after = -1;       // seconds; negative: run until closed
+  std::string screenshot;        // empty: none
+  double after = -1;             // seconds; negative: run until closed
   Recorder* recorder = nullptr;  // writes the session down (--record)
 };
 
