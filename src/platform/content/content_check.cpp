@@ -139,6 +139,7 @@ struct Checker {
   void check_scenes() {
     try {
       scenes = std::make_unique<SceneFiles>(root, assets);
+      scenes->keep_what_is_read();
     } catch (const std::exception& e) {
       report.add(e.what());
       scenes = std::make_unique<SceneFiles>(root, assets, std::vector<std::string>{});
@@ -327,6 +328,7 @@ std::vector<std::string> check_content_at_start(const std::filesystem::path& con
   checker.check_assets();
   try {
     checker.scenes = std::make_unique<SceneFiles>(content_root, checker.assets);
+    checker.scenes->keep_what_is_read();  // every check reads the same maps
   } catch (const std::exception& e) {
     report.add(e.what());
     return report.take();

@@ -1,6 +1,8 @@
 #include "platform/content/scene_files.hpp"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "platform/content/assets.hpp"
 #include "platform/content/content_path.hpp"
@@ -297,6 +299,18 @@ struct Builder {
 
 }  // namespace
 
+// What keep_what_is_read() keeps: scene files as parsed, scenes as resolved. Checks may read
+// from more than one thread.
+struct SceneFiles::Kept {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const Json>> parsed;
+  std::map<int, JsonDocument> resolved;
+};
+
+void SceneFiles::keep_what_is_read() {
+  if (!kept_) kept_ = std::make_shared<Kept>();
+}
+
 SceneFiles::SceneFiles(std::filesystem::path content_root, AssetDatabase& assets)
     : root_(std::move(content_root)), assets_(assets) {
   register_engine_components();
@@ -335,7 +349,22 @@ std::filesystem::path SceneFiles::named_file(const std::string& name, LoadContex
 void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, JsonOut out) const {
   LoadContext c;
   c.file = file.string();
-  Json desc = read_json_file(file);
+  Json desc;
+  if (kept_) {
+    std::shared_ptr<const Json> parsed;
+    {
+      std::lock_guard lock(kept_->mutex);
+      if (auto found = kept_->parsed.find(file.string()); found != kept_->parsed.end()) parsed = found->second;
+    }
+    if (!parsed) {
+      parsed = std::make_shared<const Json>(read_json_file(file));
+      std::lock_guard lock(kept_->mutex);
+      kept_->parsed.emplace(file.string(), parsed);
+    }
+    desc = *parsed;
+  } else {
+    desc = read_json_file(file);
+  }
   check_keys(desc, {"extends", "objects", "patches"}, c);
   Json objects = Json::array();
   if (desc.contains("extends")) {
@@ -396,9 +425,18 @@ JsonDocument SceneFiles::resolved(int build_index) const {
   LoadContext index;
   index.file = index_file().string();
   FieldScope scope(index, "scenes[" + std::to_string(build_index) + "]");
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    if (auto found = kept_->resolved.find(build_index); found != kept_->resolved.end()) return found->second;
+  }
   Json desc;
   resolve_file(named_file(names_[static_cast<std::size_t>(build_index)], index), 0, JsonAccess::out(desc));
-  return JsonAccess::document(std::move(desc));
+  JsonDocument document = JsonAccess::document(std::move(desc));
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    kept_->resolved.emplace(build_index, document);
+  }
+  return document;
 }
 
 std::shared_ptr<const void> SceneFiles::prepare(int build_index) const {

@@ -16,6 +16,7 @@
 // References to objects are paths from the scene root.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ class SceneFiles final : public SceneSource {
   static std::string authored_in(JsonView resolved, const std::string& object_path, const std::string& component_type,
                                  const std::string& field);
 
+  // From now on each scene file is parsed once and each scene resolved once, for a reader that
+  // reads the same scenes many times over (the content checks: every map extends one large
+  // layout file). The game's own loads read the files as they are each time.
+  void keep_what_is_read();
+
   // A scene name stays inside the scenes folder: not empty, not absolute, no "..".
   static bool is_scene_name(const std::string& name);
   std::filesystem::path scenes_folder() const { return root_ / "scenes"; }
@@ -69,6 +75,8 @@ class SceneFiles final : public SceneSource {
   std::filesystem::path root_;
   AssetDatabase& assets_;
   std::vector<std::string> names_;
+  struct Kept;
+  std::shared_ptr<Kept> kept_;  // see keep_what_is_read(); none by default
 };
 
 }  // namespace engine
