@@ -40,12 +40,14 @@ void PointerEvents::for_each_hit(World& world, Vec2 point, Hit&& hit) const {
   const unsigned long long pass = world.begin_transform_pass();
   for (const Candidate& candidate : list) {
     const GameObject& object = *candidate.object;
-    if (!object.transform().has_rect || !object.world_rect_in_pass(pass).contains(point)) continue;
-    for (auto* target : candidate.targets)
-      if (target->is_raycast_target()) {
-        if (!hit(candidate.object)) return;
-        break;
-      }
+    // The flags first: they are one read each, the rect a walk up the ancestors (most of the
+    // interface is text and pictures that take no presses).
+    if (!object.transform().has_rect ||
+        std::none_of(candidate.targets.begin(), candidate.targets.end(),
+                     [](const RaycastTarget* target) { return target->is_raycast_target(); }))
+      continue;
+    if (!object.world_rect_in_pass(pass).contains(point)) continue;
+    if (!hit(candidate.object)) return;
   }
 }
 
