@@ -47,6 +47,7 @@ else offer=; fi
 levels_before=$(value save.db AllUpgrades)
 seconds=$((MINUTES * 60))
 [ -z "${BENCH_RECORD:-}" ] || { rm -rf "${BENCH_RECORD_SAVE:?}"; cp -r "$WORK/save" "$BENCH_RECORD_SAVE"; }
+cp -r "$WORK/save" "$WORK/start"
 record=(); [ -z "${BENCH_RECORD:-}" ] || record=(--record "$BENCH_RECORD")
 from=$(log_lines)
 start=$(date +%s.%N)
@@ -58,3 +59,17 @@ levels_after=$(value save.db AllUpgrades)
 (( levels_after > levels_before )) || fail "the hour bought no level ($levels_before levels before, $levels_after after)"
 awk -v s="$seconds" -v a="$start" -v b="$end" -v l=$((levels_after - levels_before)) \
   'BEGIN { w = b - a; printf "headless: %d simulated s in %.2f s of wall time: %.0fx real time (%d levels bought)\n", s, w, s / w, l }'
+# The same hour again under strace (when it is there), for the disk syncs made on the frame's
+# thread (the process's first) during play: between the log's first and last line of a played
+# command. Opening the files before play and closing them after it sync too; not timed.
+if command -v strace >/dev/null; then
+  rm -rf "$WORK/save"; cp -r "$WORK/start" "$WORK/save"; rm -f "$WORK/save/idle-channel.lock"
+  strace -f -qq -s 64 -e trace=fsync,fdatasync,sync_file_range,write -o "$WORK/syncs.txt" \
+    "$BIN" --headless --content "$source_dir/content" --save-dir "$WORK/save" --quiet --seconds "$seconds" \
+    --script "$WORK/play.txt" >/dev/null
+  awk 'NR == 1 { main = $1 }
+       $2 ~ /^write\(/ && /click: / { played = 1; m_at_last += m_since; o_at_last += o_since; m_since = o_since = 0 }
+       played && $2 ~ /^(fsync|fdatasync|sync_file_range)\(/ { if ($1 == main) m_since++; else o_since++ }
+       END { printf "headless: %d disk syncs on the frame thread during the hour'"'"'s play, %d on other threads\n", m_at_last, o_at_last }' \
+    "$WORK/syncs.txt"
+fi
