@@ -40,9 +40,13 @@ else offer=; fi
   [ -z "$offer" ] || echo "14.70 click $offer"
   python3 "$source_dir/tests/app/data/make_play_script.py" "$MINUTES" |
     grep -v -e GenderPanel -e LanguagePanel -e CutscenePanel -e PrivacyPanel |
-    # A new city brings its story and a start-up offer: before each hold on the room and each
-    # round of shopping, the back key closes what is open on top (nothing over the bare room).
-    awk '$2 == "down" || $3 ~ /ExchangeButton$/ { for (k = 3; k >= 1; --k) printf "%.2f key escape\n", $1 - 0.1 * k } { print }'
+    # A new city brings its story and a start-up offer while the next hold on the room goes on:
+    # after each try at unlocking a city, before the next round of shopping and the hold after
+    # it, the back key closes what is open on top (it does nothing over the bare room).
+    awk '$3 ~ /MapPanel\/Card\/Unlock$/ { after_unlock = 2 }
+         after_unlock && ($3 ~ /ExchangeButton$/ || ($2 == "down" && after_unlock == 1)) {
+           for (k = 3; k >= 1; --k) printf "%.2f key escape\n", $1 - 0.1 * k; --after_unlock }
+         { print }'
 } >"$WORK/play.txt"
 levels_before=$(value save.db AllUpgrades)
 seconds=$((MINUTES * 60))
