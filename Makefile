@@ -45,11 +45,10 @@ fuzz: deps-develop
 	cmake --build --preset fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
 
+# Every benchmark in one run, then each figure against its goal in one table (bench/report.py).
 bench: build-release deps-develop
 	cmake --build --preset release -j $(JOBS)
-	for b in build/release/bench/bench_*; do $$b; done
-	bash bench/headless.sh build/release/idle-channel
-	bash bench/window.sh build/release/idle-channel
+	python3 bench/report.py build/release
 
 # The tests whose work runs off the frame thread (scene preparation, the store), under
 # ThreadSanitizer.
