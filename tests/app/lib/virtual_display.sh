@@ -8,7 +8,9 @@
 # Every step waits for the event it checks (a log line, a stored key, a frame drawn on request),
 # never for a fixed time: the only time limit is the test runner's, so a busy machine is slow
 # but not wrong. LOG is the game's log (default: $WORK/save/idle-channel.log); a test may
-# define `fail` before calling these, or take the one below.
+# define `fail` before calling these, or take the one below. SCREEN is the virtual screen
+# (default 1080x1920x24); `start_window_manager` puts openbox on it, for a test of what a window
+# manager does (fullscreen, frames).
 
 need_window_tools() {
   if ! "$BIN" --help | grep -- --window-size >/dev/null; then
@@ -29,7 +31,7 @@ need_window_tools() {
   trap virtual_display_cleanup EXIT
   # Xvfb picks a free display number itself, so that tests running side by side never fight
   # over one.
-  Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1080x1920x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB=$!
   for _ in $(seq 200); do
     [[ -s "$WORK/display" ]] && break
@@ -39,8 +41,20 @@ need_window_tools() {
   export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
 }
 
+# start_window_manager: openbox on the virtual display, returning once it manages the screen.
+start_window_manager() {
+  command -v openbox >/dev/null || { echo "FAIL: openbox is needed (scripts/install-deps.sh develop installs it)"; exit 1; }
+  openbox --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
+  WM=$!
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$WM" 2>/dev/null || { cat "$WORK/openbox.log"; echo "FAIL: openbox did not start"; exit 1; }
+    sleep 0.05
+  done
+}
+
 virtual_display_cleanup() {
   [[ -n "$PID" ]] && kill -9 "$PID" 2>/dev/null || true
+  [[ -n "${WM:-}" ]] && kill "$WM" 2>/dev/null || true
   if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
@@ -94,7 +108,7 @@ click_on() {
   before=$(log_lines)
   xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
   wait_for_log_after "$before" "click: " 
-  tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | grep -qE -- "/$3\$|^\[info\] click: $3\$" ||
+  tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | grep -qE -- "/$3\$|^\[debug\] click: $3\$" ||
     fail "the click at $1,$2 landed on $(tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | sed 's/.*click: //'), not on $3"
 }
 
