@@ -223,7 +223,8 @@ namespace {
 // only knows SDL: its events, its clock, its drawing and its sound.
 class WindowPlatform final : public Platform {
  public:
-  WindowPlatform(const Options& options, const std::filesystem::path& content, Window window)
+  // `windowed`: the window's place and size out of fullscreen, for one that opens fullscreen.
+  WindowPlatform(const Options& options, const std::filesystem::path& content, Window window, Area windowed)
       : options_(options),
         content_(content),
         w_(std::move(window)),
@@ -235,6 +236,7 @@ class WindowPlatform final : public Platform {
     // from one frame to the next; other renderers' back buffers do not.
     SDL_RendererInfo info{};
     keeps_pixels_ = SDL_GetRendererInfo(w_.renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+    windowed_ = windowed;
     note_windowed_placement();
     fullscreen_ = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (options_.shots_on_signal) {
@@ -524,11 +526,22 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options, Open
     placement = {{0, 0, options.window->width, options.window->height}, false};
     x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w.window = SDL_CreateWindow(options.title.c_str(), x, y, placement.window.w, placement.window.h, flags);
+  w.window = SDL_CreateWindow(options.title.c_str(), x, y, placement.window.w, placement.window.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return fail(OpenFailure::refused, no_window + SDL_GetError());
   SDL_SetWindowMinimumSize(w.window, kMinSide, kMinSide);
+  // A window manager puts its frame where the window was asked to be, so the inside lands
+  // lower by the title bar at each start; once the frame is known, SDL moves the inside itself.
+  if (!options.window) {
+    int top = 0;
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(w.window, &top, nullptr, nullptr, nullptr) == 0 && top > 0)
+      SDL_SetWindowPosition(w.window, x, y);
+  }
+  // Fullscreen only once the window is where it goes: leaving fullscreen, the window manager
+  // puts it back where it was before.
+  if (placement.fullscreen && SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
   set_icon(w.window);
   w.renderer = create_renderer(w.window);
   if (!w.renderer) return fail(OpenFailure::refused, std::string("cannot draw in the window: ") + SDL_GetError());
@@ -546,7 +559,7 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options, Open
   // Text input stays on: a field that has just been clicked gets the keys typed in the same
   // instant, and the engine hands typed text to the focused field alone.
   SDL_StartTextInput();
-  return std::make_unique<WindowPlatform>(options, content, std::move(w));
+  return std::make_unique<WindowPlatform>(options, content, std::move(w), placement.window);
 }
 
 bool show_error_box(const std::string& title, const std::string& message) {
