@@ -46,10 +46,18 @@ start_window_manager() {
   command -v openbox >/dev/null || { echo "FAIL: openbox is needed (scripts/install-deps.sh develop installs it)"; exit 1; }
   # A configuration of its own: none of the machine's key bindings or placement rules.
   printf '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$WORK/openbox.xml"
+  # Under a full test run openbox has once been refused the display just after Xvfb said it
+  # was ready; a second start has always found it.
+  local tries=0
   openbox --config-file "$WORK/openbox.xml" >"$WORK/openbox.log" 2>&1 &
   WM=$!
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    kill -0 "$WM" 2>/dev/null || { cat "$WORK/openbox.log"; echo "FAIL: openbox did not start"; exit 1; }
+    if ! kill -0 "$WM" 2>/dev/null; then
+      tries=$((tries + 1))
+      ((tries < 5)) || { cat "$WORK/openbox.log"; echo "FAIL: openbox did not start"; exit 1; }
+      openbox --config-file "$WORK/openbox.xml" >>"$WORK/openbox.log" 2>&1 &
+      WM=$!
+    fi
     sleep 0.05
   done
 }
