@@ -87,7 +87,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     } else {
       engine::WebRequestOptions web;
       web.ca_file = options.web_clock_ca_file;
-      engine::provide_web_requests(world(), std::make_shared<engine::CurlWebRequests>(web));
+      engine::provide_web_requests(world(), engine::open_web_requests(web));
     }
   }
   // Before any scene, so that it watches the stores from the first frame and outlives loads.

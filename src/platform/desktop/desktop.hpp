@@ -54,7 +54,9 @@ struct Options {
   std::optional<std::filesystem::path> frame_stats;
   // When set, each SIGUSR1 has the next frame drawn and written to shot-N.png in this folder
   // (N counting from 1), with a log line once it is there: a test driving the window takes its
-  // picture of what a click or key did without guessing how long drawing takes.
+  // picture of what a click or key did without guessing how long drawing takes. Every
+  // screenshot's log line also names the object a press at the pointer would hit first ("the
+  // room" when no interface is there), so that a script can tell which panel a picture shows.
   std::optional<std::filesystem::path> shots_on_signal;
 };
 

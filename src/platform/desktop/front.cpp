@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/content/assets.hpp"
+#include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/desktop/audio.hpp"
 #include "platform/desktop/desktop.hpp"
 #include "platform/desktop/frame_stats.hpp"
@@ -20,6 +22,8 @@
 #include "platform/desktop/window_icon.hpp"
 #include "platform/desktop/window_placement.hpp"
 #include "platform/engine/frame_driver.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
@@ -271,6 +275,13 @@ class WindowPlatform final : public Platform {
       const double left_ms = (frame_interval_ - (clock() - frame_start_)) * 1000;
       if (left_ms >= 1.5) SDL_Delay(static_cast<Uint32>(left_ms - 0.5));
     }
+    // A picture asked for before this poll shows what the events sent before the asking did
+    // (the pointer moved there, the click): they are in this poll, so the request is taken up
+    // here, before it, and the picture taken at this frame's end.
+    if (g_shot_requested) {
+      g_shot_requested = 0;
+      shot_due_ = true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, events);
     report_visibility(events);
@@ -308,8 +319,7 @@ class WindowPlatform final : public Platform {
     const bool time_is_up = options_.run_seconds && frame.clock >= *options_.run_seconds;
     std::optional<std::filesystem::path> shot;
     if (time_is_up && options_.screenshot) shot = *options_.screenshot;
-    if (options_.shots_on_signal && g_shot_requested) {
-      g_shot_requested = 0;
+    if (options_.shots_on_signal && std::exchange(shot_due_, false)) {
       shot = *options_.shots_on_signal / ("shot-" + std::to_string(++shots_taken_) + ".png");
     }
     // A frame that looks like the last one is neither drawn nor presented; a screenshot reads
@@ -319,7 +329,7 @@ class WindowPlatform final : public Platform {
     if (shown) area = scene_.render(keeps_pixels_);
     if (shot) {
       if (save_screenshot(w_.renderer, *shot))
-        log::info("screenshot written to " + shot->string());
+        log::info("screenshot written to " + shot->string() + "; under the pointer: " + topmost_under_pointer(world));
       else
         events.failed("cannot write the screenshot " + shot->string() + ": " + SDL_GetError());
     }
@@ -343,7 +353,7 @@ class WindowPlatform final : public Platform {
       log::info("first frame drawn " + std::to_string(static_cast<int>(ms_since(g_program_start))) + " ms after start");
       // Opening the sound device can take a moment (and fails slowly where there is none);
       // the player sees the first frame before it.
-      audio_.emplace(content_ / "audio");
+      audio_.emplace(content_);
       if (paused_sound_) audio_->pause(true);
     }
     audio_->sync(world);
@@ -353,6 +363,18 @@ class WindowPlatform final : public Platform {
  private:
   static double seconds_since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+
+  // What a press at the pointer would hit first, so that whoever takes a screenshot can tell
+  // which panel or dialog it shows without judging pixels ("the room": no interface there).
+  // The mouse is read where it is now, not where the game's input last saw it: a move waiting
+  // behind a release in the input queue is where the pointer already is.
+  std::string topmost_under_pointer(World& world) const {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Vec2 pointer = view_.window_to_logical(static_cast<float>(x), static_cast<float>(y));
+    const std::vector<GameObject*> hits = world.pointer_events().raycast(world, pointer);
+    return hits.empty() ? std::string("the room") : hits.front()->path();
   }
 
   void handle(const SDL_Event& e, PlatformEvents& events) {
@@ -481,7 +503,8 @@ class WindowPlatform final : public Platform {
   bool fullscreen_ = false;
   Area windowed_;  // the window's last place and size while it was neither fullscreen nor maximised
   bool keeps_pixels_ = false;
-  int shots_taken_ = 0;  // pictures taken on request so far
+  int shots_taken_ = 0;    // pictures taken on request so far
+  bool shot_due_ = false;  // one was asked for before this frame's events were read
   bool frame_started_ = false;
   double frame_start_ = 0, draw_ms_ = 0;
   std::string drawn_scene_, shown_scene_;

@@ -216,7 +216,8 @@ std::string LocalGameServices::board_text(const std::string& leaderboard) {
   if (best.empty()) return lines + text(world_, "leaderboard.empty", "No scores yet.");
   for (std::size_t i = 0; i < best.size(); ++i) {
     if (i > 0) lines += '\n';
-    lines += std::to_string(i + 1) + ".  $" + grouped(best[i].score) + "    " + local_date(best[i].reached_at);
+    const std::string score = score_format_ ? score_format_(best[i].score) : grouped(best[i].score);
+    lines += std::to_string(i + 1) + ".  " + score + "    " + local_date(best[i].reached_at);
   }
   return lines;
 }

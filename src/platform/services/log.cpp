@@ -69,6 +69,25 @@ void open_locked(Sink& s, const std::filesystem::path& file) {
   if (ec) s.file_bytes = 0;
 }
 
+// A line as written: what came from outside (a web reply, a file's name) may hold control
+// bytes, and a NUL or an escape sequence must not reach the file or the terminal raw. They are
+// written as \xHH; tabs stay.
+std::string printable(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (unsigned char c : message) {
+    if ((c < 0x20 && c != '\t') || c == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void open_file(const std::filesystem::path& file, Rotation rotation) {
@@ -100,7 +119,9 @@ void set_stderr_level(std::optional<Level> lowest) {
   s.stderr_from = lowest;
 }
 
-void write_line(Level level, std::string_view message, bool to_stderr) {
+void write_line(Level level, std::string_view raw, bool to_stderr) {
+  const std::string line = printable(raw);
+  const std::string_view message = line;
   auto& s = sink();
   std::lock_guard lock(s.mutex);
   if (to_stderr && s.stderr_from && level >= *s.stderr_from)

@@ -13,6 +13,8 @@
 # manager does (fullscreen, frames).
 
 need_window_tools() {
+  # grep reads the whole help: with -q it would stop at the match, and under pipefail the help's
+  # broken pipe would read as a build without a window.
   if ! "$BIN" --help | grep -- --window-size >/dev/null; then
     echo "skipped: this build has no window"
     exit 0
@@ -96,7 +98,9 @@ log_lines() { if [[ -f "$LOG" ]]; then wc -l <"$LOG"; else echo 0; fi; }
 
 # wait_for_log_after N TEXT: until a line after the log's first N holds TEXT.
 wait_for_log_after() {
-  until tail -n +$(($1 + 1)) "$LOG" 2>/dev/null | grep -qF -- "$2"; do
+  # (grep reads to the end: with -q it would close the pipe early, and under pipefail the
+  # broken pipe would read as "not there yet".)
+  until tail -n +$(($1 + 1)) "$LOG" 2>/dev/null | grep -F -- "$2" >/dev/null; do
     still_running "$2"
     sleep 0.05
   done
@@ -117,9 +121,10 @@ click_on() {
   local before
   before=$(log_lines)
   xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
-  wait_for_log_after "$before" "click: " 
-  tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | grep -qE -- "/$3\$|^\[debug\] click: $3\$" ||
-    fail "the click at $1,$2 landed on $(tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | sed 's/.*click: //'), not on $3"
+  wait_for_log_after "$before" "click: "
+  local landed
+  landed=$(tail -n +$((before + 1)) "$LOG" | awk '/click: / && !found { sub(/.*click: /, ""); print; found = 1 }')
+  [[ "$landed" == "$3" || "$landed" == */"$3" ]] || fail "the click at $1,$2 landed on $landed, not on $3"
 }
 
 # shot NAME: the next frame the game draws, as $WORK/NAME.png. Asked for after an event has

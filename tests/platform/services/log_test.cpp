@@ -1,5 +1,6 @@
-// The log keeps every line in its file, shows standard error only what went wrong unless told
-// otherwise, and is moved aside before it grows without end.
+// The log keeps every line in its file, as one printable line (bytes from outside, a web reply's
+// body or a file name, never reach it raw), shows standard error only what went wrong unless
+// told otherwise, and is moved aside before it grows without end.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,7 +14,7 @@ namespace {
 namespace log = engine::log;
 
 std::string read(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -97,6 +98,35 @@ TEST(Log, AFullLogIsMovedAsideAtTheStartAndWhileTheGameRunsKeepingTheLastThree) 
   EXPECT_TRUE(std::filesystem::exists(dir / "idle-channel.log.3"));
   EXPECT_FALSE(std::filesystem::exists(dir / "idle-channel.log.4"));
   for (int n : {1, 2, 3}) EXPECT_LT(std::filesystem::file_size(dir / ("idle-channel.log." + std::to_string(n))), 200u);
+}
+
+TEST(Log, ControlBytesFromOutsideAreWrittenEscapedOnOneLine) {
+  struct Case {
+    std::string message;
+    std::string written;
+  };
+  const Case cases[] = {
+      {std::string("reply: 12\0:30", 13), "reply: 12\\x00:30"},
+      {"colour \x1b[31mred", "colour \\x1b[31mred"},
+      {"two\nlines", "two\\x0alines"},
+      {"a\ttab and \x7f", "a\ttab and \\x7f"},
+      {"caf\xc3\xa9 stays", "caf\xc3\xa9 stays"},
+  };
+  test::TempDir dir;
+  const auto file = dir / "log.txt";
+  engine::log::set_stderr_enabled(false);
+  engine::log::open_file(file);
+  for (const Case& c : cases) engine::log::info(c.message);
+  engine::log::close_file();
+  engine::log::set_stderr_enabled(true);
+
+  std::istringstream lines(read(file));
+  std::string line;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(std::getline(lines, line)) << c.written;
+    EXPECT_EQ(line, "[info] " + c.written);
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << "one line a message";
 }
 
 }  // namespace
