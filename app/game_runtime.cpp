@@ -36,7 +36,7 @@ std::filesystem::path default_content_dir() {
   std::error_code ec;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "content";
-  const std::filesystem::path installed = installed_content_dir(executable);
+  std::filesystem::path installed = installed_content_dir(executable);
   if (std::filesystem::is_directory(installed, ec)) return installed;
   const std::filesystem::path built = executable.parent_path() / "content";
   if (std::filesystem::is_directory(built, ec)) {
