@@ -20,6 +20,13 @@ std::filesystem::path default_save_dir() {
   return std::filesystem::current_path() / "idle-channel-data";
 }
 
+std::filesystem::path default_state_dir() {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "idle-channel";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "state" / "idle-channel";
+  return std::filesystem::current_path() / "idle-channel-state";
+}
+
 std::filesystem::path default_content_dir() {
   if (const char* dir = std::getenv("IDLE_CHANNEL_CONTENT"); dir && *dir) return dir;
   // An installed game keeps its content beside its own prefix: /usr/games/idle-channel reads
@@ -45,10 +52,10 @@ std::filesystem::path installed_content_dir(const std::filesystem::path& executa
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
-  engine::log::set_stderr_enabled(options.log_to_stderr);
+  engine::log::set_stderr_level(options.stderr_log_level);
   // Also makes the folder. Before the log: a game turned away writes not even a log line.
   folder_lock_ = options.folder_lock ? options.folder_lock : engine::SaveFolderLock::acquire(options.save_dir);
-  log_file_ = options.save_dir / "idle-channel.log";
+  log_file_ = (options.log_dir.empty() ? options.save_dir : options.log_dir) / "idle-channel.log";
   engine::log::open_file(log_file_);
   const std::time_t now = std::time(nullptr);
   char stamp[64];

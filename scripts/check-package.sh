@@ -87,10 +87,10 @@ PY
 game="$root/usr/games/idle-channel"
 home="$work/home"
 mkdir -p "$home"
-help=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" "$game" --help)
+help=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" "$game" --help)
 grep -q "$root/usr/share/games/idle-channel/content" <<<"$help" ||
   fail "the unpacked game does not default to its own content: $(echo "$help" | grep -- --content)"
-out=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" "$game" --headless --seconds 8 --quiet)
+out=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" "$game" --headless --seconds 8 --quiet)
 grep -q "^Scene map1 1$" <<<"$out" || fail "the unpacked game did not reach the first map: $out"
 [ -f "$home/.local/share/idle-channel/save.db" ] || fail "the save is not in the player's data folder"
 
@@ -101,7 +101,7 @@ if command -v Xvfb >/dev/null; then
   for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
   [[ -s "$work/display" ]] || { kill "$xvfb"; fail "Xvfb did not start: $(cat "$work/xvfb.log")"; }
   status=0
-  env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" DISPLAY=":$(tr -d '\n' <"$work/display")" \
+  env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" DISPLAY=":$(tr -d '\n' <"$work/display")" \
     SDL_AUDIODRIVER=dummy timeout 60 "$root$exec_path" --quiet --web-clock off --screenshot "$work/menu.png" --after 2 ||
     status=$?
   kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true

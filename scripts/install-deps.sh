@@ -18,7 +18,7 @@ player=(
 develop=(
   clang clang-tidy clang-format libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sqlite3 openssl imagemagick librsvg2-bin
+  xvfb xauth xdotool openbox x11-utils sqlite3 openssl imagemagick librsvg2-bin
   desktop-file-utils help2man lintian appstream binutils
 )
 web=(emscripten tcl xz-utils chromium npm python3)

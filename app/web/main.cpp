@@ -61,6 +61,9 @@ void start(const std::string& storage_problem) {
     app::RuntimeOptions options;
     options.save_dir = kSaveDir;
     options.content_dir = kContentDir;
+    // The browser's console is where a page's log is read (its tests wait on it): what the game
+    // did goes there too; the debug lines stay in the log file.
+    options.stderr_log_level = engine::log::Level::info;
     options.web_clock = engine::web::query_parameter("web-clock") != "off";
     options.ads = switched_on(
         "ads", [](const std::string& t, std::string* why) { return engine::parse_local_ad_options(t, {}, why); });
