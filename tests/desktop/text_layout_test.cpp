@@ -465,4 +465,26 @@ TEST(TextLayout, TheStatisticsPanelFitsLongFiguresInEveryNotationAndLanguage) {
   }
 }
 
+// A settings switch row holds an icon on the left and the on/off switch on the right: in every
+// language its label's ink keeps clear of both, however long the setting's name.
+TEST(TextLayout, EverySwitchRowsLabelKeepsClearOfItsIconAndItsSwitchInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const std::string& language : test::ShippedLanguages()) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    h.object("Canvas/SettingsPanel").set_active(true);
+    h.step();
+    for (const char* row : {"Sound", "Music", "Vibration", "InternetTime"}) {
+      const std::string base = std::string("Canvas/SettingsPanel/Card/") + row;
+      const engine::Rect label = InkedRect(r, h.component<engine::Text>(base + "/Label"));
+      for (const char* part : {"/Toggle", "/Switch"})
+        EXPECT_FALSE(Overlap(label, h.object(base + part).world_rect()))
+            << base << part << ": label " << Describe(label) << ", " << Describe(h.object(base + part).world_rect());
+    }
+  }
+}
+
 }  // namespace
