@@ -6,6 +6,7 @@
 
 #include "platform/content/content_check.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/services/localizer.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/web_requests.hpp"
 #include "platform/widgets/save_notice.hpp"
@@ -77,6 +78,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   services.review.rated_key = game::save_keys::Rated;
   engine_ = std::make_unique<engine::EngineRuntime>(engine::EngineOptions{
       options.save_dir, options.content_dir, options.deterministic, options.ads, services, options.store});
+  // A first run starts in the system's language, when the game ships it.
+  if (auto* localizer = world().services().find<engine::Localizer>())
+    localizer->set_system_language(localizer->language_of_locale(
+        engine::Localizer::locale_of_environment([](const char* name) { return std::getenv(name); })));
   // Seeded once, before the first scene: every random choice of the run follows from the seed.
   seed_ = options.seed ? *options.seed : options.deterministic ? kHeadlessSeed : engine::fresh_seed();
   world().random().reseed(seed_);

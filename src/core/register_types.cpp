@@ -92,6 +92,7 @@ void register_game_types() {
   components.add<PatronIncomeDisplayer>("PatronIncomeDisplayer");
   components.add<UiManager>("UiManager");
   components.add<LanguageButton>("LanguageButton");
+  components.add<LanguageList>("LanguageList");
   components.add<BackClosable>("BackClosable");
   components.add<StoredLanguage>("StoredLanguage");
   components.add<SettingSwitch>("SettingSwitch");

@@ -33,7 +33,8 @@ void IdleIncomePanel::OpenPanel(float seconds, const std::string& timeSpan) {
   amountEarned = static_cast<float>(round_half_even(double(passiveRate) * double(timePassedInSecond) / 50.0, 0));
   if (auto* text = timePassed.get()) text->text = Tr(world(), "offline.away", {{"time", timeSpan}});
   if (auto* text = incomeAmount.get())
-    text->text = Tr(world(), "offline.earned", {{"amount", NumberWrapperExtension::ToHumanFriendly(amountEarned)}});
+    text->text = Tr(world(), "offline.earned", amountEarned,
+                    {{"amount", NumberWrapperExtension::ToHumanFriendly(amountEarned)}});
   pending_ = true;
   if (auto* p = panel.get()) p->set_active(true);
 }
@@ -114,7 +115,13 @@ engine::Routine IdleIncome::InitializeDate() {
   CloudClockBuilder::currentState = CloudClockBuilder::State::NotInitialized;
   // Without a web request service (the headless runner, or the web clock switched off) the
   // device clock is the only clock there is.
-  if (useCloudClock && world().services().find<engine::WebRequests>()) {
+  if (useCloudClock && save_keys::InternetTime.get(world().settings_store()) == 0) {
+    // The player turned the internet time off: no request leaves the game, and without a time
+    // the device cannot be made to lie about, there is no offline income.
+    engine::log::info("offline income: the internet time is switched off; no offline income this time");
+    isErrorConnect = true;
+    isInitialized = false;
+  } else if (useCloudClock && world().services().find<engine::WebRequests>()) {
     engine::log::info("offline income: asking the web clock");
     co_await engine::wait_for(
         CloudClockBuilder::InitializeCloudClock(*this, cloudClockList, maxRetries, deviceClock()));

@@ -1,7 +1,7 @@
 // The task catalogue's own rules. A task's name is also the save key of its claimed flag, so
 // two tasks of one name would be claimed together and an empty name would be no key at all. The
 // names and descriptions the panel shows come from the language tables, and a missing one would
-// show the player the bare term.
+// show the player the bare term, in whichever shipped language lacks it.
 
 #include <map>
 #include <set>
@@ -34,8 +34,7 @@ void CheckTaskCatalogue(engine::AssetDatabase& assets, engine::SceneFiles&, std:
 }
 
 void CheckTaskTexts(engine::AssetDatabase& assets, engine::SceneFiles&, std::vector<std::string>& errors) {
-  for (const char* code : {"en", "es"}) {
-    const auto table = assets.content_root() / "i18n" / (std::string(code) + ".json");
+  for (const auto& table : engine::Localizer::table_files(assets.content_root() / "i18n")) {
     std::set<std::string> terms;
     try {
       for (const auto& [term, _] : engine::Localizer::read_table(table).terms) terms.insert(term);

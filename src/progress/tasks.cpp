@@ -96,7 +96,7 @@ void TaskUiItem::SetUp(const TaskItems& _taskItem) {
   if (taskNameText) taskNameText->text = Tr(w, TermOf("task", _taskItem.taskName));
   if (discreptionText)
     discreptionText->text =
-        Tr(w, _taskItem.taskDescription, {{"amount", NumberWrapperExtension::ToHumanFriendly(target)}});
+        Tr(w, _taskItem.taskDescription, target, {{"amount", NumberWrapperExtension::ToHumanFriendly(target)}});
   // A claimed task can be on a row only until the panel lists its tasks again (a twin of the
   // same name was just claimed); it never pays twice.
   if (collectRewardButton) collectRewardButton->interactable = _taskItem.HasCompletedTask() && !_taskItem.Completed();

@@ -71,7 +71,8 @@ void DonationPanel::SetUpPanel(const DonationData& donationData, int index) {
     if (auto* image = rewardImage.get()) image->sprite = items[static_cast<std::size_t>(index)].donationSprite;
   }
   if (auto* text = rewardText.get())
-    text->text = Tr(world(), "donation.earn", {{"amount", NumberWrapperExtension::ToHumanFriendly(OfferedAmount())}});
+    text->text = Tr(world(), "donation.earn", OfferedAmount(),
+                    {{"amount", NumberWrapperExtension::ToHumanFriendly(OfferedAmount())}});
 }
 
 void DonationPanel::EarnReward() {

@@ -12,15 +12,28 @@ std::string Tr(engine::World& world, std::string_view term) {
   return std::string(term);
 }
 
-std::string Tr(engine::World& world, std::string_view term,
-               std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
-  std::string text = Tr(world, term);
+namespace {
+
+std::string filled(std::string text, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
   for (const auto& [name, value] : values) {
     const std::string place = "{" + std::string(name) + "}";
     for (std::size_t at = text.find(place); at != std::string::npos; at = text.find(place, at + value.size()))
       text.replace(at, place.size(), value);
   }
   return text;
+}
+
+}  // namespace
+
+std::string Tr(engine::World& world, std::string_view term,
+               std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  return filled(Tr(world, term), values);
+}
+
+std::string Tr(engine::World& world, std::string_view term, double count,
+               std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  auto* localizer = world.services().find<engine::Localizer>();
+  return filled(localizer ? localizer->get(std::string(term), count) : std::string(term), values);
 }
 
 std::string TermOf(std::string_view kind, std::string_view name) {

@@ -21,6 +21,9 @@ std::string Tr(engine::World& world, std::string_view term);
 // The same with every "{name}" replaced by its value.
 std::string Tr(engine::World& world, std::string_view term,
                std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+// The form of a plural term for `count` ("Buy 1 item level", "Buy 5 item levels"), filled in.
+std::string Tr(engine::World& world, std::string_view term, double count,
+               std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 // The term of a named thing: ("city", "New York") is "city.new_york".
 std::string TermOf(std::string_view kind, std::string_view name);
 

@@ -12,6 +12,7 @@
 #include "services/iar_manager.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
+#include "offline/save_keys.hpp"
 #include "ui/save_keys.hpp"
 #include "ui/texts.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -52,6 +53,7 @@ void UiManager::awake() {
   if (musicButton) musicButton->onClick.add([this] { ToggleMusic(); });
   if (soundButton) soundButton->onClick.add([this] { ToggleSound(); });
   if (vibrateButton) vibrateButton->onClick.add([this] { ToggleVibrate(); });
+  if (internetTimeButton) internetTimeButton->onClick.add([this] { ToggleInternetTime(); });
   if (rateUs) rateUs->onClick.add([this] { RateUs(); });
   if (languageOpenButton) languageOpenButton->onClick.add([this] { OpenLanguagePanel(); });
   if (languageCloseButton) languageCloseButton->onClick.add([this] { CloseLanguagePanel(); });
@@ -206,6 +208,12 @@ void UiManager::ToggleVibrate() {
   if (auto* audio = audioManager()) audio->ToggleVibrate();
 }
 
+void UiManager::ToggleInternetTime() {
+  auto& settings = world().settings_store();
+  save_keys::InternetTime.set(settings, save_keys::InternetTime.get(settings) == 0 ? 1 : 0);
+  if (auto* audio = audioManager()) audio->ButtonSoundPlay();
+}
+
 // The same review flow the item levels ask for once, here on the player's own request.
 void UiManager::RateUs() { IARManager::Instance().AskForReview(); }
 
@@ -239,8 +247,10 @@ void StoredLanguage::awake() { LanguageButton::ApplyStoredLanguage(world()); }
 
 void SettingSwitch::Refresh() {
   auto* audio = GameManager::Instance().audioManager.get();
-  if (!audio) return;
-  const bool on = setting == PlayerSetting::sound   ? audio->isSFXOn
+  const bool stored = setting == PlayerSetting::internet_time;
+  if (!audio && !stored) return;
+  const bool on = stored                            ? save_keys::InternetTime.get(world().settings_store()) != 0
+                  : setting == PlayerSetting::sound ? audio->isSFXOn
                   : setting == PlayerSetting::music ? audio->isMusicOn
                                                     : audio->isVibrateOn;
   auto* localizer = world().services().find<engine::Localizer>();
@@ -260,7 +270,86 @@ void LanguageButton::ApplyStoredLanguage(engine::World& world) {
   auto* localizer = world.services().find<engine::Localizer>();
   if (!localizer) return;
   const std::string stored = save_keys::Language.get(world.settings_store());
-  if (!stored.empty()) localizer->set_language(stored);
+  // Until the player chooses, the game speaks the system's language.
+  if (stored.empty() || !localizer->set_language(stored)) localizer->set_language(localizer->system_language());
+}
+
+void LanguageButton::Refresh(bool again) {
+  auto* localizer = world().services().find<engine::Localizer>();
+  if (!localizer) return;
+  const bool current = localizer->current() == languageCode;
+  if (shown_ && !again && current == shownCurrent_) return;
+  // The image's own colour, read while it does not show the highlight.
+  if (!shown_ || (again && !shownCurrent_)) {
+    if (auto* image = background.get()) normalColor_ = image->color;
+  }
+  shown_ = true;
+  shownCurrent_ = current;
+  if (auto* image = background.get()) image->color = current ? currentColor : normalColor_;
+  if (auto* text = label.get()) {
+    std::string name = languageCode;
+    for (const auto& language : localizer->languages())
+      if (language.code == languageCode) name = language.name;
+    text->text = current ? "\u2713 " + name : name;
+  }
+}
+
+void LanguageList::awake() {
+  auto* localizer = world().services().find<engine::Localizer>();
+  auto* first = choice.get();
+  if (!localizer || !first || localizer->languages().empty()) return;
+  const auto& languages = localizer->languages();
+  first->Refresh();  // reads the image's own colour before any row is highlighted
+  engine::GameObject& model = first->game_object();
+  const auto* modelImage = model.get_component<engine::Image>();
+  const auto* modelButton = model.get_component<engine::Button>();
+  const auto* modelLabel = first->label.get();
+  const float top = model.transform().position.y;
+  float step = spacing;
+  if (languages.size() > 1) step = std::min(spacing, (lowestRow - top) / static_cast<float>(languages.size() - 1));
+  // Rows packed closer keep a gap between them.
+  const float height = std::min(model.transform().size.y, step * 0.85f);
+
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const std::string& code = languages[i].code;
+    LanguageButton* row = first;
+    if (i > 0) {
+      engine::GameObject& object = world().create_object("Language_" + code, model.parent());
+      object.transform() = model.transform();
+      auto& button = object.add_component<engine::Button>();
+      if (modelButton) {
+        button.pressedColor = modelButton->pressedColor;
+        button.disabledColor = modelButton->disabledColor;
+      }
+      row = &object.add_component<LanguageButton>();
+      row->button = &button;
+      row->currentColor = first->currentColor;
+      if (modelImage) {
+        auto& image = object.add_component<engine::Image>();
+        image.sprite = modelImage->sprite;
+        image.color = first->normal_color();
+        image.raycastTarget = modelImage->raycastTarget;
+        row->background = &image;
+      }
+      if (modelLabel) {
+        engine::GameObject& labelObject = world().create_object("Label", &object);
+        labelObject.transform() = modelLabel->game_object().transform();
+        auto& text = labelObject.add_component<engine::Text>();
+        text.fontSize = modelLabel->fontSize;
+        text.color = modelLabel->color;
+        text.bold = modelLabel->bold;
+        text.alignment = modelLabel->alignment;
+        text.minFontSize = modelLabel->minFontSize;
+        text.singleLine = modelLabel->singleLine;
+        row->label = &text;
+      }
+    }
+    row->game_object().set_name("Language_" + code);
+    row->languageCode = code;
+    row->game_object().transform().position.y = top + step * static_cast<float>(i);
+    row->game_object().transform().size.y = height;
+    row->Refresh(true);
+  }
 }
 
 void LanguageButton::start() {

@@ -35,6 +35,7 @@ class UiManager : public engine::Component {
   engine::Ref<engine::Button> musicButton;
   engine::Ref<engine::Button> soundButton;
   engine::Ref<engine::Button> vibrateButton;
+  engine::Ref<engine::Button> internetTimeButton;
   engine::Ref<engine::Button> rateUs;
   engine::Ref<engine::Text> skillUpgradesText;
   engine::Ref<engine::Text> dogUpgradeText;
@@ -72,6 +73,8 @@ class UiManager : public engine::Component {
   void ToggleSound();
   void ToggleMusic();
   void ToggleVibrate();
+  // The player's switch for the internet time the offline income asks for at each start.
+  void ToggleInternetTime();
   void RateUs();
   void OpenLanguagePanel();
   void CloseLanguagePanel();
@@ -99,6 +102,8 @@ class UiManager : public engine::Component {
         .add("musicButton", &UiManager::musicButton)
         .add("soundButton", &UiManager::soundButton)
         .add("vibrateButton", &UiManager::vibrateButton)
+        .add("internetTimeButton", &UiManager::internetTimeButton)
+        .optional()
         .add("rateUs", &UiManager::rateUs)
         .add("skillUpgradesText", &UiManager::skillUpgradesText)
         .add("dogUpgradeText", &UiManager::dogUpgradeText)
@@ -158,13 +163,15 @@ class StoredLanguage : public engine::Component {
 };
 
 // One of the player's settings in the settings panel, shown as a switch that reads on or off.
-enum class PlayerSetting { sound = 0, music = 1, vibration = 2 };
+enum class PlayerSetting { sound = 0, music = 1, vibration = 2, internet_time = 3 };
 struct PlayerSettingEntry {
   PlayerSetting value;
   const char* name;
 };
-inline constexpr PlayerSettingEntry kPlayerSettings[] = {
-    {PlayerSetting::sound, "sound"}, {PlayerSetting::music, "music"}, {PlayerSetting::vibration, "vibration"}};
+inline constexpr PlayerSettingEntry kPlayerSettings[] = {{PlayerSetting::sound, "sound"},
+                                                         {PlayerSetting::music, "music"},
+                                                         {PlayerSetting::vibration, "vibration"},
+                                                         {PlayerSetting::internet_time, "internet_time"}};
 static_assert(ListsEachValueInOrder(kPlayerSettings));
 
 class SettingSwitch : public engine::Component {
@@ -202,21 +209,69 @@ class SettingSwitch : public engine::Component {
   std::string shownLanguage_;
 };
 
-// A settings choice among the shipped languages; stored and applied at every start.
+// A settings choice among the shipped languages; stored and applied at every start. Its label
+// names the language in that language, ticked while it is the current one, and its image
+// takes `currentColor` then, so the panel shows which language the game speaks.
 class LanguageButton : public engine::Component {
  public:
   std::string languageCode;
   engine::Ref<engine::Button> button;
+  engine::Ref<engine::Text> label;
+  engine::Ref<engine::Image> background;
+  engine::Color currentColor{0.114f, 0.137f, 0.251f, 1};
 
-  // Applies the stored language, if it is one the game ships.
+  // Applies the stored language, if it is one the game ships; else the system's.
   static void ApplyStoredLanguage(engine::World& world);
+  // Shows the language's name and whether it is the current one; `again` after the row's
+  // language, label or image changed.
+  void Refresh(bool again = false);
+  // The image's colour when it is not the current language (once shown).
+  const engine::Color& normal_color() const { return normalColor_; }
 
   static void reflect(engine::Fields<LanguageButton>& f) {
-    f.add("languageCode", &LanguageButton::languageCode).add("button", &LanguageButton::button);
+    f.add("languageCode", &LanguageButton::languageCode)
+        .optional()
+        .add("button", &LanguageButton::button)
+        .add("label", &LanguageButton::label)
+        .optional()
+        .add("background", &LanguageButton::background)
+        .optional()
+        .add("currentColor", &LanguageButton::currentColor)
+        .optional();
   }
 
  protected:
   void start() override;
+  void on_enable() override { Refresh(); }
+  void update() override { Refresh(); }
+
+ private:
+  bool shown_ = false;
+  bool shownCurrent_ = false;
+  engine::Color normalColor_;
+};
+
+// The language panel's choices: one button for every language shipped in content/i18n, made
+// when the panel first wakes from the authored `choice` (its look, and its place as the first
+// row), the others below it `spacing` apart. Rows that would reach below `lowestRow` (the
+// centre of the last row) are packed closer instead, so a new language is a file, not a scene
+// edit. Each row is named "Language_<code>".
+class LanguageList : public engine::Component {
+ public:
+  engine::Ref<LanguageButton> choice;
+  float spacing = 150;
+  float lowestRow = 150;
+
+  static void reflect(engine::Fields<LanguageList>& f) {
+    f.add("choice", &LanguageList::choice)
+        .add("spacing", &LanguageList::spacing)
+        .optional()
+        .add("lowestRow", &LanguageList::lowestRow)
+        .optional();
+  }
+
+ protected:
+  void awake() override;
 };
 
 }  // namespace game

@@ -30,7 +30,10 @@ if ! command -v python3 >/dev/null || ! command -v openssl >/dev/null; then
 fi
 mkdir "$work/certs"
 mkfifo "$work/server-input"
-python3 "$source_dir/tests/support/https_time_server.py" "$work/certs" <"$work/server-input" >"$work/ports.json" &
+requests="$work/requests.log"
+touch "$requests"
+TIME_SERVER_REQUEST_LOG="$requests" python3 "$source_dir/tests/support/https_time_server.py" "$work/certs" \
+  <"$work/server-input" >"$work/ports.json" &
 server=$!
 exec 3>"$work/server-input"  # the server runs until this closes
 until [ -s "$work/ports.json" ]; do
@@ -68,6 +71,7 @@ sqlite3 "$work/web/settings.db" "UPDATE kv SET value = '$two_hours_ago' WHERE ke
 log="$work/web/idle-channel.log"
 grep -q "Time Cloud Clock: " "$log" || fail "the web clock did not answer: $(grep -i 'clock' "$log")"
 grep -q "offline income: opening the panel for 0[12]:" "$log" || fail "no offline panel after two hours: $(cat "$log")"
+[ -s "$requests" ] || fail "the local server kept no record of the web clock's request"
 
 # 3. Without the test authority the same server's certificate is refused: no panel. (The log
 #    file goes on across runs; only this run's part is read.)
@@ -77,4 +81,19 @@ mv "$log" "$work/earlier.log"
   --save-dir "$work/web" --content "$work/content" --web-clock on --quiet >/dev/null
 grep -q "Error Loading Cloud Clock: .*certificate" "$log" || fail "the untrusted certificate was not refused: $(cat "$log")"
 ! grep -q "offline income: opening the panel" "$log" || fail "a refused web clock opened the panel"
+
+# 4. The player's internet time switch off: with the web clock on and the server trusted, the
+#    start sends no request at all and, two hours away, pays no offline income.
+sqlite3 "$work/web/settings.db" "UPDATE kv SET value = '$two_hours_ago' WHERE key = 'lastRewardTime'"
+sqlite3 "$work/web/settings.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('InternetTime',2,0)"
+asked_before=$(wc -l <"$requests")
+mv "$log" "$work/earlier-2.log"
+"$game" --headless --until-log "offline income: the internet time is switched off" \
+  --until-log "offline income: the web clock answered" --until-log "offline income: no web clock answered" \
+  --save-dir "$work/web" --content "$work/content" --web-clock on --web-clock-ca "$work/certs/ca.pem" \
+  --quiet >/dev/null
+grep -q "offline income: the internet time is switched off" "$log" || fail "the switch was not read: $(cat "$log")"
+! grep -q "asking the web clock\|Cloud Clock" "$log" || fail "the web clock was asked with the switch off"
+! grep -q "offline income: opening the panel" "$log" || fail "offline income was paid with the switch off"
+[ "$(wc -l <"$requests")" = "$asked_before" ] || fail "a request reached the time server with the switch off"
 echo "ok"

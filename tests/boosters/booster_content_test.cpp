@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/shipped_languages.hpp"
 #include "platform/content/content_check.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,7 +26,7 @@ TEST(BoosterContent, ABoosterDescriptionOrANameWithoutTextIsRefused) {
   test::TempDir dir{"idle-channel-content"};
   fs::copy(IC_CONTENT_DIR, dir.path(), fs::copy_options::recursive);
   EXPECT_TRUE(engine::check_content(dir.path()).empty()) << "the shipped content passes";
-  for (const char* code : {"en", "es"}) {
+  for (const std::string& code : test::ShippedLanguages()) {
     const fs::path file = dir / "i18n" / (std::string(code) + ".json");
     Json table = Json::parse(std::ifstream(file));
     for (const char* term : {"booster.about.pizza", "booster.coffee", "gameplay.bigger_gifts"})

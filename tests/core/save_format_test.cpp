@@ -42,6 +42,7 @@ TEST(SaveFormat, EveryKeyKeepsTheNameSavesHoldItUnder) {
       {"SaveKey", KeyStore::save, false},
       {"hasVip", KeyStore::save, false},
       {"lastRewardTime", KeyStore::settings, false},
+      {"InternetTime", KeyStore::settings, false},
       {"subscriberProgressKey", KeyStore::save, false},
       {"<authored saveKey>", KeyStore::save, true},
       {"AllUpgrades", KeyStore::save, false},

@@ -16,6 +16,7 @@
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
 #include "offers/offers.hpp"
+#include "support/shipped_languages.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
@@ -130,7 +131,7 @@ TEST(TextLayout, TheHudsLabelsAndTheBoostTimerKeepOffEveryRoomsWindowInEveryLang
   constexpr engine::Rect kRoomWindow{492, 260, 1010 - 492, 1330 - 260};
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     for (int map = 1; map <= 5; ++map) {
       SCOPED_TRACE(std::string(language) + ", map " + std::to_string(map));
       test::SceneHarness h;
@@ -167,7 +168,7 @@ TEST(TextLayout, TheWelcomeBackAndDonationCardsKeepTheirContentBetweenTheDivider
   };
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -193,7 +194,7 @@ TEST(TextLayout, TheWelcomeBackAndDonationCardsKeepTheirContentBetweenTheDivider
 TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -218,7 +219,7 @@ TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {
 TEST(TextLayout, TheBoosterAndGameplayUpgradePanelsFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -251,7 +252,7 @@ TEST(TextLayout, TheBoosterAndGameplayUpgradePanelsFitTheirBoxesInEveryLanguage)
 TEST(TextLayout, TheOfferPanelFitsEveryBoostsTextInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -270,7 +271,7 @@ TEST(TextLayout, TheOfferPanelFitsEveryBoostsTextInEveryLanguage) {
 TEST(TextLayout, TheShopItsOffersAndTheNoticesFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -290,7 +291,7 @@ TEST(TextLayout, TheShopItsOffersAndTheNoticesFitTheirBoxesInEveryLanguage) {
 TEST(TextLayout, TheBoostBadgesTimesFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -318,7 +319,7 @@ TEST(TextLayout, TheBoostBadgesTimesFitTheirBoxesInEveryLanguage) {
 TEST(TextLayout, TheTutorialsSentencesAndEveryStoryLineFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -352,7 +353,7 @@ TEST(TextLayout, TheTutorialsSentencesAndEveryStoryLineFitTheirBoxesInEveryLangu
 TEST(TextLayout, TheDonationPanelAndThePatronFigureFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -380,7 +381,7 @@ TEST(TextLayout, TheDonationPanelAndThePatronFigureFitTheirBoxesInEveryLanguage)
 TEST(TextLayout, TheSaveToolsAndTheNotationRowFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -411,7 +412,7 @@ TEST(TextLayout, TheSaveToolsAndTheNotationRowFitTheirBoxesInEveryLanguage) {
 TEST(TextLayout, EveryTaskOfTheCatalogueFitsItsRowInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -440,7 +441,7 @@ TEST(TextLayout, EveryTaskOfTheCatalogueFitsItsRowInEveryLanguage) {
 TEST(TextLayout, TheStatisticsPanelFitsLongFiguresInEveryNotationAndLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     SCOPED_TRACE(language);
     test::SceneHarness h;
     h.settings().set_string("Language", language);
@@ -461,6 +462,28 @@ TEST(TextLayout, TheStatisticsPanelFitsLongFiguresInEveryNotationAndLanguage) {
                 1 + 2 + 10 * 2 + 1);
     }
     game::NumberWrapperExtension::SetNotation(game::Notation::suffixes);
+  }
+}
+
+// A settings switch row holds an icon on the left and the on/off switch on the right: in every
+// language its label's ink keeps clear of both, however long the setting's name.
+TEST(TextLayout, EverySwitchRowsLabelKeepsClearOfItsIconAndItsSwitchInEveryLanguage) {
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const std::string& language : test::ShippedLanguages()) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    h.object("Canvas/SettingsPanel").set_active(true);
+    h.step();
+    for (const char* row : {"Sound", "Music", "Vibration", "InternetTime"}) {
+      const std::string base = std::string("Canvas/SettingsPanel/Card/") + row;
+      const engine::Rect label = InkedRect(r, h.component<engine::Text>(base + "/Label"));
+      for (const char* part : {"/Toggle", "/Switch"})
+        EXPECT_FALSE(Overlap(label, h.object(base + part).world_rect()))
+            << base << part << ": label " << Describe(label) << ", " << Describe(h.object(base + part).world_rect());
+    }
   }
 }
 

@@ -43,9 +43,10 @@ class OfflineMap {
  public:
   explicit OfflineMap(const char* stored, Instant device_now, int device_zone_minutes = 0,
                       std::shared_ptr<engine::WebRequests> web = nullptr,
-                      std::optional<std::vector<game::CloudClock>> clocks = std::nullopt)
+                      std::optional<std::vector<game::CloudClock>> clocks = std::nullopt, bool internet_time = true)
       : device_now_(device_now) {
     if (stored) game::save_keys::LastRewardTime.set(h.settings(), stored);
+    game::save_keys::InternetTime.set(h.settings(), internet_time ? 1 : 0);
     if (web) engine::provide_web_requests(h.world(), web);
     h.load_scene(1);
     idle = h.world().find_first<IdleIncome>();
@@ -110,7 +111,7 @@ TEST(OfflineIncome, TheTimeAwayDecidesThePanelAndItsFigures) {
 }
 
 TEST(OfflineIncome, ThePanelShowsTheLikesInTheFormatOfEveryAmountInEachLanguage) {
-  const std::pair<const char*, const char*> languages[] = {{"en", "You have earned \n720Likes"},
+  const std::pair<const char*, const char*> languages[] = {{"en", "You have earned \n720 Likes"},
                                                            {"es", "Has ganado \n720 Likes"}};
   for (const auto& [language, text] : languages) {
     SCOPED_TRACE(language);
@@ -310,6 +311,55 @@ TEST(OfflineIncome, TheWebClockDecidesTheTimeAwayAndItsFailurePaysNothing) {
     EXPECT_FALSE(map.panel_open()) << "no fallback to the device's week";
     map.h.run_for(16);
     EXPECT_EQ(map.stored(), "2024-05-08T14:00:00.0000000+02:00") << "the absence is forfeited";
+  }
+}
+
+// A time service that answers at once and keeps the address of every request.
+class AnsweringTimeService final : public engine::WebRequests {
+ public:
+  explicit AnsweringTimeService(std::string reply) : reply_(std::move(reply)) {}
+  std::shared_ptr<engine::WebRequestOperation> get(const std::string& url) override {
+    asked.push_back(url);
+    auto request = std::make_shared<engine::WebRequestOperation>(url);
+    pending_.push_back(request);
+    return request;
+  }
+  void deliver_completed() override {
+    for (auto& request : pending_) request->complete(200, reply_, "");
+    pending_.clear();
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::string reply_;
+  std::vector<std::shared_ptr<engine::WebRequestOperation>> pending_;
+};
+
+// The player's internet time switch: on, a start asks the time service and pays the hour away;
+// off, it asks nothing and pays nothing, as a start without a network.
+TEST(OfflineIncome, ThePlayersInternetTimeSwitchOffAsksNoServiceAndPaysNothing) {
+  const std::vector<game::CloudClock> clocks = {
+      {"local", "https://time.test/now", "yyyy'-'MM'-'dd'T'HH':'mm':'ss", "UTC"}};
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "switch on" : "switch off");
+    auto service = std::make_shared<AnsweringTimeService>(R"({"datetime":"2024-05-01T12:00:00"})");
+    // The device clock says a week later: only the service's hour could pay.
+    OfflineMap map("2024-05-01T11:00:00.0000000Z", At("2024-05-08T12:00:00.0000000Z"), 0, service, clocks, on);
+    // The answer is handed over in the frame after the request.
+    for (int frame = 0;
+         frame < 10 && game::CloudClockBuilder::currentState == game::CloudClockBuilder::State::Initializing; ++frame)
+      map.h.step();
+    map.h.step();
+    if (on) {
+      EXPECT_EQ(service->asked, std::vector<std::string>{"https://time.test/now"});
+      EXPECT_TRUE(map.panel_open()) << "an hour away by the service's clock";
+      EXPECT_FLOAT_EQ(map.panel().amountEarned, 720);
+    } else {
+      EXPECT_TRUE(service->asked.empty()) << "a request left the game";
+      EXPECT_FALSE(map.panel_open()) << "offline income without the internet time";
+      map.h.run_for(16);
+      EXPECT_EQ(map.stored(), "2024-05-08T12:00:00.0000000+00:00") << "the absence is forfeited";
+    }
   }
 }
 

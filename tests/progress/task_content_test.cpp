@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/shipped_languages.hpp"
 #include "platform/content/content_check.hpp"
 #include "support/temp_dir.hpp"
 
@@ -33,7 +34,7 @@ TEST(TaskContent, ATwinNameAMissingDescriptionAndAMissingTextAreRefused) {
   tasks[4]["taskDescription"] = "";
   tasks[6]["taskDescription"] = "task.about.nothing";
   std::ofstream(catalogue) << data.dump(1);
-  for (const char* code : {"en", "es"}) {
+  for (const std::string& code : test::ShippedLanguages()) {
     const fs::path file = dir / "i18n" / (std::string(code) + ".json");
     Json table = Json::parse(std::ifstream(file));
     table["terms"].erase("task.handyman");

@@ -9,7 +9,8 @@ serves on three ports of 127.0.0.1:
   untrusted   a certificate for "localhost" that signs itself (no known authority)
 
 and prints one JSON line: {"trusted": port, "wrong_host": port, "untrusted": port, "ca": file}.
-It serves until its standard input closes. Paths:
+It serves until its standard input closes. With TIME_SERVER_REQUEST_LOG set, it appends the
+path of every request it receives to that file, so a test can tell that none came. Paths:
 
   /time?datetime=...&currentDateTime=...   a JSON object with the keys given
   /garbage                                 a reply that is not JSON
@@ -73,6 +74,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def do_GET(self):
+        request_log = os.environ.get("TIME_SERVER_REQUEST_LOG")
+        if request_log:
+            with open(request_log, "a") as out:
+                out.write(self.path + "\n")
         url = urllib.parse.urlparse(self.path)
         query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query, keep_blank_values=True).items()}
         if url.path == "/time":

@@ -63,7 +63,7 @@ TEST(FirstRun, TheHostIsAskedOnceThenTheLanguageAndTheChoiceIsKept) {
     EXPECT_FALSE(Shown(h, "Room/FemaleCharacter"));
     EXPECT_EQ(h.save().get_int("Gender", -1), 1);
     EXPECT_TRUE(Shown(h, "Canvas/LanguagePanel"));
-    h.click("Canvas/LanguagePanel/Card/Spanish");
+    h.click("Canvas/LanguagePanel/Card/Language_es");
     h.click("Canvas/LanguagePanel/Card/Close");
     EXPECT_FALSE(Shown(h, "Canvas/LanguagePanel"));
   }
@@ -122,7 +122,7 @@ TEST(Restart, TheLoadingScreenSpeaksTheStoredLanguage) {
     LoadMap(h);
     h.click("Canvas/Hud/SettingsButton");
     h.click("Canvas/SettingsPanel/Card/Language");
-    h.click("Canvas/LanguagePanel/Card/Spanish");
+    h.click("Canvas/LanguagePanel/Card/Language_es");
   }
   auto& h = runs.next();
   h.load_scene(0);

@@ -12,6 +12,7 @@
 #include "ads/mediation_ad_system.hpp"
 #include "boosters/boosters.hpp"
 #include "core/number_wrapper.hpp"
+#include "support/shipped_languages.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/widgets/localized_text.hpp"
 #include "platform/store/save_transfer.hpp"
@@ -128,7 +129,7 @@ TEST(StatisticsPanel, ShowsTheTimePlayedInHoursAndMinutesInEachLanguage) {
       {"en", 3600 * 27 + 60 * 5 + 7, "27 h 5 min"},
       {"es", 3600 * 2 + 60, "2 h 1 min"},
   };
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : test::ShippedLanguages()) {
     test::SceneHarness h;
     h.settings().set_string("Language", language);
     LoadMap(h);

@@ -165,6 +165,9 @@ def toggles():
     vib = [rect(30, 18, 20, 40, 5, "#ffffff"), rect(34, 23, 12, 26, 2, BLUE), circle(40, 53, 2, BLUE),
            spath("M22,26 L18,32 L22,38 L18,44 L22,50", "#ffffff", 3.5), spath("M58,26 L62,32 L58,38 L62,44 L58,50", "#ffffff", 3.5)]
     out("ui/toggle_vibrate", 80, 80, tile80(vib), "Vibration toggle: a buzzing phone")
+    clock = [circle(40, 38, 21, "#ffffff"), ring(40, 38, 21, "#ffffff", 3), rect(38, 24, 4, 16, 2, BLUE), rect(38, 36, 13, 4, 2, BLUE),
+             circle(40, 38, 3, BLUE), spath("M14,22 Q10,38 14,54", "#ffffff", 3.5), spath("M66,22 Q70,38 66,54", "#ffffff", 3.5)]
+    out("ui/toggle_internet_time", 80, 80, tile80(clock), "Internet time toggle: a clock between radio waves")
     # The on/off switch beside each setting; the game writes the state word on the free side.
     for state, track, knob_x in (("on", MINT_D, 113), ("off", "#9aa0b4", 37)):
         out(f"ui/switch_{state}", 150, 72, [rect(2, 8, 146, 62, 31, "#000000", 0.15), rect(2, 4, 146, 62, 31, track),

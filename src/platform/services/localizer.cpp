@@ -1,6 +1,7 @@
 #include "platform/services/localizer.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/content/content_error.hpp"
 #include "platform/content/fields.hpp"
@@ -25,7 +26,7 @@ Localizer::Table Localizer::read_table(const std::filesystem::path& file) {
   if (!json.is_object() || !json.contains("terms") || !json["terms"].is_object())
     throw ContentError(where + ": expected { \"code\": ..., \"name\": ..., \"terms\": { term: text } }");
   for (auto it = json.begin(); it != json.end(); ++it)
-    if (it.key() != "code" && it.key() != "name" && it.key() != "terms")
+    if (it.key() != "code" && it.key() != "name" && it.key() != "plural" && it.key() != "terms")
       throw ContentError(where + ": " + it.key() + ": unknown key");
   if (!json.contains("code") || !json["code"].is_string() || json["code"].get<std::string>().empty())
     throw ContentError(where + ": code: expected the language code as a text, such as \"en\"");
@@ -37,11 +38,31 @@ Localizer::Table Localizer::read_table(const std::filesystem::path& file) {
       throw ContentError(where + ": name: expected the language's name as a text, found " + json_kind(json["name"]));
     table.language.name = json["name"].get<std::string>();
   }
+  if (json.contains("plural")) {
+    const auto& rule = json["plural"];
+    if (rule.is_string() && rule.get<std::string>() == "one_is_1")
+      table.plural = PluralRule::one_is_1;
+    else if (rule.is_string() && rule.get<std::string>() == "one_below_2")
+      table.plural = PluralRule::one_below_2;
+    else
+      throw ContentError(where + ": plural: expected \"one_is_1\" or \"one_below_2\"");
+  }
   for (auto it = json["terms"].begin(); it != json["terms"].end(); ++it) {
+    const std::string at = where + ": terms." + it.key();
     if (it.key().empty()) throw ContentError(where + ": terms: a term needs a key");
-    if (!it.value().is_string())
-      throw ContentError(where + ": terms." + it.key() + ": expected a text, found " + json_kind(it.value()));
-    table.terms[it.key()] = it.value().get<std::string>();
+    const auto& value = it.value();
+    if (value.is_object()) {
+      for (auto form = value.begin(); form != value.end(); ++form)
+        if ((form.key() != "one" && form.key() != "other") || !form.value().is_string())
+          throw ContentError(at + "." + form.key() + ": expected the texts \"one\" and \"other\"");
+      if (!value.contains("one") || !value.contains("other"))
+        throw ContentError(at + ": a plural term needs both \"one\" and \"other\"");
+      table.terms[it.key()] = value["other"].get<std::string>();
+      table.ones[it.key()] = value["one"].get<std::string>();
+      continue;
+    }
+    if (!value.is_string()) throw ContentError(at + ": expected a text, found " + json_kind(value));
+    table.terms[it.key()] = value.get<std::string>();
   }
   return table;
 }
@@ -50,6 +71,8 @@ Localizer::Localizer(const std::filesystem::path& folder, std::string fallback) 
   for (auto& file : table_files(folder)) {
     Table table = read_table(file);
     tables_[table.language.code] = std::move(table.terms);
+    ones_[table.language.code] = std::move(table.ones);
+    rules_[table.language.code] = table.plural;
     languages_.push_back(std::move(table.language));
   }
   current_ = tables_.count(fallback_) ? fallback_ : (languages_.empty() ? fallback_ : languages_.front().code);
@@ -71,6 +94,41 @@ std::string Localizer::get(const std::string& term) const {
   }
   if (reported_.insert(term).second) log::warning("Localizer: no text for the term \"" + term + "\"");
   return term;
+}
+
+bool Localizer::takes_one(PluralRule rule, double count) {
+  switch (rule) {
+    case PluralRule::one_below_2:
+      return count >= 0 && count < 2;
+    case PluralRule::one_is_1:
+      break;
+  }
+  return count == 1;
+}
+
+std::string Localizer::get(const std::string& term, double count) const {
+  // The form comes from the table that has the term, so a fallback text keeps its own rule.
+  for (const std::string* code : {&current_, &fallback_}) {
+    auto table = tables_.find(*code);
+    if (table == tables_.end() || !table->second.count(term)) continue;
+    const auto& ones = ones_.at(*code);
+    if (auto one = ones.find(term); one != ones.end() && takes_one(rules_.at(*code), count)) return one->second;
+    return table->second.at(term);
+  }
+  return get(term);
+}
+
+std::string Localizer::language_of_locale(const std::string& locale) const {
+  // "fr_FR.UTF-8@euro": the language is what comes before the territory, codeset and modifier.
+  std::string code = locale.substr(0, locale.find_first_of("_.@-"));
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return has_language(code) ? code : std::string();
+}
+
+std::string Localizer::locale_of_environment(const std::function<const char*(const char*)>& getenv) {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = getenv(name); value && *value) return value;
+  return std::string();
 }
 
 bool Localizer::has_term(const std::string& term) const {
