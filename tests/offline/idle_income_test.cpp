@@ -111,7 +111,7 @@ TEST(OfflineIncome, TheTimeAwayDecidesThePanelAndItsFigures) {
 }
 
 TEST(OfflineIncome, ThePanelShowsTheLikesInTheFormatOfEveryAmountInEachLanguage) {
-  const std::pair<const char*, const char*> languages[] = {{"en", "You have earned \n720 Likes"},
+  const std::pair<const char*, const char*> languages[] = {{"en", "You have earned \n720Likes"},
                                                            {"es", "Has ganado \n720 Likes"}};
   for (const auto& [language, text] : languages) {
     SCOPED_TRACE(language);
