@@ -5,8 +5,8 @@
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/upgrade_descriptions.hpp"
 #include "platform/engine/world.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace game {

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "core/game_manager.hpp"
-#include "ui/texts.hpp"
+#include "income/income_manager.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

@@ -20,14 +20,15 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/widgets/graphic.hpp"
-#include "saves/save_tools.hpp"
+#include "game/save_tools.hpp"
 #include "ui/notation_choice.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 #include "progress/tasks.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
+#include "monetisation/shop_panel.hpp"
 
 namespace {
 

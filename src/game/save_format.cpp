@@ -1,4 +1,4 @@
-#include "core/save_format.hpp"
+#include "game/save_format.hpp"
 
 #include "ads/save_keys.hpp"
 #include "boosters/save_keys.hpp"
@@ -18,11 +18,10 @@ namespace game {
 
 std::vector<engine::KeyInfo> SaveFormat() {
   std::vector<engine::KeyInfo> all;
-  for (auto keys : {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::OfflineKeys(), save_keys::ProgressKeys(),
-                    save_keys::ServiceKeys(), save_keys::UiKeys(), save_keys::UpgradeKeys(),
-                    save_keys::GameplayUpgradeKeys(), save_keys::BoosterKeys(), save_keys::AdKeys(),
-                    save_keys::SideIncomeKeys(),
-                    save_keys::TutorialKeys()})
+  for (auto keys :
+       {save_keys::CoreKeys(), save_keys::IncomeKeys(), save_keys::OfflineKeys(), save_keys::ProgressKeys(),
+        save_keys::ServiceKeys(), save_keys::UiKeys(), save_keys::UpgradeKeys(), save_keys::GameplayUpgradeKeys(),
+        save_keys::BoosterKeys(), save_keys::AdKeys(), save_keys::SideIncomeKeys(), save_keys::TutorialKeys()})
     all.insert(all.end(), keys.begin(), keys.end());
   const auto monetisation = save_keys::MonetisationKeys();
   all.insert(all.end(), monetisation.begin(), monetisation.end());
