@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 #include "boosters/boosters.hpp"
 #include "boosters/save_keys.hpp"
 #include "platform/services/log.hpp"

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 #include "core/number_wrapper.hpp"
-#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
+#include "game/gameplay_upgrade_panel.hpp"
 #include "offers/offers.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"

@@ -1,4 +1,4 @@
-#include "ui/statistics_panel.hpp"
+#include "game/statistics_panel.hpp"
 
 #include <iterator>
 #include <type_traits>

@@ -1,6 +1,6 @@
-#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
+#include "game/gameplay_upgrade_panel.hpp"
 
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/upgrade_descriptions.hpp"

@@ -1,4 +1,4 @@
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 
 #include "core/game_manager.hpp"
 #include "boosters/boosters.hpp"

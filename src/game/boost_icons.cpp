@@ -1,4 +1,4 @@
-#include "ui/boost_icons.hpp"
+#include "game/boost_icons.hpp"
 
 #include <algorithm>
 #include <cmath>
