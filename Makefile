@@ -2,15 +2,20 @@
 #   make run    installs what is missing, builds the release preset and starts the game
 #   make test   installs what is missing, builds the sanitizer preset and runs every test
 #   make fuzz   builds the fuzz preset (clang) and runs each fuzz target for FUZZ_SECONDS
-#   make balance     plays the release build in three styles and writes docs/balance/index.html
+#   make balance     plays the release build in four styles and writes docs/balance/index.html
 #   make package     builds the Debian package from the release build into build/release/package
+#   make web    builds the game as a static page into build/web (Emscripten, libraries from Debian's sources)
+#   make serve  builds it and serves it at http://localhost:$(WEB_PORT)
+#   make web-test    builds it and plays it in headless Chromium (tests/web)
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
+WEB_PORT ?= 8000
+WEB_JOBS ?= 3
 
 .PHONY: run test fuzz deps deps-develop build-release build-test bench tidy format format-check tsan check-generated balance \
-	balance-check package package-check clean
+	balance-check package package-check clean web web-deps serve web-test
 
 # A player's build installs only what the game needs; everything else also installs the tools
 # of the tests, lints, fuzzing and the package.
@@ -40,11 +45,10 @@ fuzz: deps-develop
 	cmake --build --preset fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
 
+# Every benchmark in one run, then each figure against its goal in one table (bench/report.py).
 bench: build-release deps-develop
 	cmake --build --preset release -j $(JOBS)
-	for b in build/release/bench/bench_*; do $$b; done
-	bash bench/headless.sh build/release/idle-channel
-	bash bench/window.sh build/release/idle-channel
+	python3 bench/report.py build/release
 
 # The tests whose work runs off the frame thread (scene preparation, the store), under
 # ThreadSanitizer.
@@ -74,7 +78,8 @@ check-generated: deps-develop
 balance: build-release deps-develop
 	python3 tools/balance/report.py write
 
-# CI's quick look at the same play: fails on a long stretch with nothing affordable or a broken run.
+# CI's look at the same play: fails on a long stretch with nothing affordable, a broken run, or a
+# committed report that is not the one the game makes now (run `make balance` and commit it).
 balance-check: build-release deps-develop
 	python3 tools/balance/report.py check
 
@@ -86,6 +91,26 @@ package: build-release deps-develop
 
 package-check: package
 	./scripts/check-package.sh build/release/package/idle-channel_*.deb
+
+# The browser build. Emscripten's own scripts need Debian's acorn, which a Node.js from
+# elsewhere on PATH does not find by itself.
+web-deps:
+	./scripts/install-deps.sh web
+	NODE_PATH=/usr/share/nodejs JOBS=$(WEB_JOBS) ./scripts/build-web-deps.sh
+
+web: web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(WEB_JOBS)
+	@ls -l build/web
+
+serve: web
+	python3 scripts/serve-web.py build/web $(WEB_PORT)
+
+# The page played in Debian's Chromium, headless (tests/web, with playwright-core from npm and
+# no browser download).
+web-test: web
+	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+	node --test tests/web/
 
 clean:
 	rm -rf build

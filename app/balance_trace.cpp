@@ -7,6 +7,7 @@
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "platform/engine/world.hpp"
+#include "side_income/piggy_bank.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -38,7 +39,7 @@ BalanceTrace::BalanceTrace(const std::filesystem::path& file, double every_secon
     : file_(file), out_(file), every_(every_seconds) {
   if (!out_) throw std::runtime_error(file.string() + ": cannot be written");
   out_ << "seconds,map,like,dollar,subscriber,gold,cheapest_level,levels_done,next_map_price,"
-          "dollars_earned,dollars_spent,gold_earned,gold_spent\n";
+          "dollars_earned,dollars_spent,gold_earned,gold_spent,piggy_bank,gold_from_piggy_bank\n";
   out_.precision(9);
 }
 
@@ -66,6 +67,12 @@ void BalanceTrace::after_frame(double clock) {
       dollars_spent_ += std::max(0.0f, dollars_ - dollars);
       gold_earned_ += std::max(0.0f, gold - gold_);
       gold_spent_ += std::max(0.0f, gold_ - gold);
+    }
+    // The bank only ever shrinks when it is emptied into the gold.
+    if (const auto* bank = game::PiggyBank::Existing()) {
+      const float content = bank->Amount();
+      if (seen_balances_) gold_from_piggy_bank_ += std::max(0.0f, piggy_bank_ - content);
+      piggy_bank_ = content;
     }
     dollars_ = dollars;
     gold_ = gold;
@@ -104,7 +111,7 @@ void BalanceTrace::write_sample(double clock) {
        << balance(*manager, T::Subscriber) << ',' << balance(*manager, T::Gold) << ','
        << (cheapest == std::numeric_limits<float>::infinity() ? -1.0f : cheapest) << ',' << (done ? 1 : 0) << ','
        << next_price << ',' << dollars_earned_ << ',' << dollars_spent_ << ',' << gold_earned_ << ',' << gold_spent_
-       << '\n';
+       << ',' << piggy_bank_ << ',' << gold_from_piggy_bank_ << '\n';
 }
 
 }  // namespace app

@@ -2,8 +2,9 @@
 // A headless run's economy, sampled for the balance report (tools/balance/report.py): every
 // few seconds of the run's clock one CSV line with the map, the four balances, the cheapest
 // item level still open on this map, the next map's price and whether its levels are done,
-// and the dollars and gold earned and spent so far. The totals are followed frame by frame,
-// so a purchase between two samples is still counted.
+// the dollars and gold earned and spent so far, and what the piggy bank holds and has paid into
+// the gold so far (which tells its share of the gold earned from the tasks'). The totals are
+// followed frame by frame, so a purchase between two samples is still counted.
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,8 @@ class BalanceTrace {
   bool seen_balances_ = false;
   float dollars_ = 0, gold_ = 0;
   double dollars_earned_ = 0, dollars_spent_ = 0, gold_earned_ = 0, gold_spent_ = 0;
+  float piggy_bank_ = 0;  // the bank's content last frame: a drop is what emptying it paid out
+  double gold_from_piggy_bank_ = 0;
 };
 
 }  // namespace app

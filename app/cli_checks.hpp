@@ -4,6 +4,7 @@
 // (a frame step of NaN asks the headless runner for an endless number of frames).
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -41,6 +42,33 @@ inline CLI::Validator NonEmptyPath() {
         return text.empty() ? "expected a folder, not an empty path (give \".\" for the current folder)" : "";
       },
       "PATH");
+}
+
+// The options that mean something to one front end only. Given to the other they are refused (a
+// usage error naming the option) rather than ignored: a window told --seconds would run on and
+// on, and a headless run told --window-size would show nothing.
+inline constexpr std::array kHeadlessOnlyOptions{"--seconds", "--until-log", "--script",
+                                                 "--step",    "--trace",     "--trace-every"};
+inline constexpr std::array kWindowOnlyOptions{"--window-size", "--screenshot", "--after"};
+// The runs without a window, which every window-only option is refused with.
+inline constexpr std::array kWindowlessModes{"--headless", "--replay"};
+
+inline constexpr const char* kFrontEndOptionsHelp =
+    "Options marked Headless: need --headless; those marked Window: are refused with --headless or --replay\n"
+    "(either is a usage error, exit code 2).";
+
+// After every option is added: ties each front end's options to it. An option this build lacks
+// (a build without a window has no window options) is passed over.
+inline void separate_front_end_options(CLI::App& cli) {
+  CLI::Option* headless = cli.get_option_no_throw("--headless");
+  for (const char* name : kHeadlessOnlyOptions)
+    if (CLI::Option* option = cli.get_option_no_throw(name)) option->needs(headless);
+  for (const char* name : kWindowOnlyOptions) {
+    CLI::Option* option = cli.get_option_no_throw(name);
+    if (!option) continue;
+    for (const char* mode : kWindowlessModes)
+      if (CLI::Option* windowless = cli.get_option_no_throw(mode)) option->excludes(windowless);
+  }
 }
 
 }  // namespace app

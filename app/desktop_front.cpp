@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli_checks.hpp"
+#include "exit_codes.hpp"
 #include "game_runtime.hpp"
 #include "platform/desktop/desktop.hpp"
 #include "platform/engine/frame_driver.hpp"
@@ -14,7 +15,9 @@
 namespace app {
 
 void add_desktop_options(CLI::App& cli, DesktopOptions& options) {
-  cli.add_option("--window-size", options.window_size, "Window: its size in pixels, WIDTHxHEIGHT (default 450x800)")
+  cli.add_option("--window-size", options.window_size,
+                 "Window: its size in pixels, WIDTHxHEIGHT, for this start only (default: as it was last closed; "
+                 "the first time, nine tenths of the screen's height); F11 or Alt+Enter switches fullscreen")
       ->check(CLI::Validator(
           [](std::string& text) {
             std::string why;
@@ -31,13 +34,14 @@ void add_desktop_options(CLI::App& cli, DesktopOptions& options) {
 
 int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {
   engine::desktop::Options desktop;
-  desktop.window = *engine::desktop::parse_window_size(options.window_size);
+  if (!options.window_size.empty()) desktop.window = *engine::desktop::parse_window_size(options.window_size);
+  if (!options.placement_file.empty()) desktop.placement_file = options.placement_file;
   if (!options.screenshot.empty()) desktop.screenshot = options.screenshot;
   if (options.after >= 0 && std::isfinite(options.after)) desktop.run_seconds = options.after;
   if (const char* stats = std::getenv("IDLE_CHANNEL_FRAME_STATS"); stats && *stats) desktop.frame_stats = stats;
   if (const char* shots = std::getenv("IDLE_CHANNEL_SHOTS"); shots && *shots) desktop.shots_on_signal = shots;
   std::unique_ptr<engine::Platform> window = engine::desktop::open_window(runtime.world(), desktop);
-  if (!window) return 1;
+  if (!window) return exit_code::kNoWindow;
   if (options.recorder) window = record_platform(std::move(window), *options.recorder);
   engine::FrameLoopOptions loop;
   loop.fatal_error = [&runtime] { return runtime.load_error(); };

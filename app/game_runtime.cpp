@@ -20,6 +20,13 @@ std::filesystem::path default_save_dir() {
   return std::filesystem::current_path() / "idle-channel-data";
 }
 
+std::filesystem::path default_state_dir() {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "idle-channel";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "state" / "idle-channel";
+  return std::filesystem::current_path() / "idle-channel-state";
+}
+
 std::filesystem::path default_content_dir() {
   if (const char* dir = std::getenv("IDLE_CHANNEL_CONTENT"); dir && *dir) return dir;
   // An installed game keeps its content beside its own prefix: /usr/games/idle-channel reads
@@ -29,11 +36,11 @@ std::filesystem::path default_content_dir() {
   std::error_code ec;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "content";
-  const std::filesystem::path installed = installed_content_dir(executable);
+  std::filesystem::path installed = installed_content_dir(executable);
   if (std::filesystem::is_directory(installed, ec)) return installed;
-  const std::filesystem::path built = executable.parent_path() / "content";
+  std::filesystem::path built = executable.parent_path() / "content";
   if (std::filesystem::is_directory(built, ec)) {
-    const std::filesystem::path real = std::filesystem::canonical(built, ec);
+    std::filesystem::path real = std::filesystem::canonical(built, ec);
     return ec ? built : real;
   }
   // Neither: the installed place is the one to name when the content is missing.
@@ -45,10 +52,10 @@ std::filesystem::path installed_content_dir(const std::filesystem::path& executa
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
-  engine::log::set_stderr_enabled(options.log_to_stderr);
+  engine::log::set_stderr_level(options.stderr_log_level);
   // Also makes the folder. Before the log: a game turned away writes not even a log line.
   folder_lock_ = options.folder_lock ? options.folder_lock : engine::SaveFolderLock::acquire(options.save_dir);
-  log_file_ = options.save_dir / "idle-channel.log";
+  log_file_ = (options.log_dir.empty() ? options.save_dir : options.log_dir) / "idle-channel.log";
   engine::log::open_file(log_file_);
   const std::time_t now = std::time(nullptr);
   char stamp[64];
@@ -80,7 +87,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     } else {
       engine::WebRequestOptions web;
       web.ca_file = options.web_clock_ca_file;
-      engine::provide_web_requests(world(), std::make_shared<engine::CurlWebRequests>(web));
+      engine::provide_web_requests(world(), engine::open_web_requests(web));
     }
   }
   // Before any scene, so that it watches the stores from the first frame and outlives loads.

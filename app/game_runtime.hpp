@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/engine_runtime.hpp"
+#include "platform/services/log.hpp"
 #include "platform/services/web_requests.hpp"
 #include "platform/store/folder_lock.hpp"
 
@@ -21,7 +22,10 @@ struct RuntimeOptions {
   std::shared_ptr<engine::SaveFolderLock> folder_lock;
   std::filesystem::path content_dir;
   bool deterministic = false;  // headless: every run of a script repeats frame for frame
-  bool log_to_stderr = true;
+  // Where idle-channel.log goes; empty: the save folder.
+  std::filesystem::path log_dir;
+  // The lowest level of the log copied to standard error; none: nothing (--quiet).
+  std::optional<engine::log::Level> stderr_log_level = engine::log::Level::warning;
   // Ask the web time services for the time away (the window); off, the device clock is used
   // and nothing goes to the network (the headless runner).
   bool web_clock = false;
@@ -40,6 +44,16 @@ struct RuntimeOptions {
 inline constexpr std::uint64_t kHeadlessSeed = 0x1d1ec4a22e1ull;
 
 std::filesystem::path default_save_dir();
+// Where what belongs to this machine rather than to the player's game is kept (the log, the
+// window's size and place): $XDG_STATE_HOME/idle-channel, by default ~/.local/state/idle-channel.
+// A game given --save-dir keeps them in that folder instead (see kStateHelp).
+std::filesystem::path default_state_dir();
+
+inline constexpr const char* kStateHelp =
+    "The log (idle-channel.log, debug lines included) and the window's size and place (window.ini) are kept in\n"
+    "$XDG_STATE_HOME/idle-channel (default ~/.local/state/idle-channel); with --save-dir they are kept in that\n"
+    "folder, beside the save, so that a throwaway folder holds all of one game. At 1 MB the log moves to\n"
+    "idle-channel.log.1 (the last three are kept).";
 // $IDLE_CHANNEL_CONTENT, else the installed content beside the executable's prefix (see
 // installed_content_dir), else the source tree's content/.
 std::filesystem::path default_content_dir();

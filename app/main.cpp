@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   game::register_game_types();
   CLI::App cli{"Idle Channel: run a video channel, one like at a time."};
   cli.set_version_flag("--version", std::string("idle-channel ") + IDLE_CHANNEL_VERSION);
-  cli.footer(app::exit_code::kHelpText);
+  cli.footer(std::string(app::kFrontEndOptionsHelp) + "\n\n" + app::kStateHelp + "\n\n" + app::exit_code::kHelpText);
 
   bool headless = false;
   double seconds = 10;
@@ -82,7 +82,12 @@ int main(int argc, char** argv) {
   cli.add_option("--content", content_dir, "The content folder")->capture_default_str();
   auto* check = cli.add_option("--check-content", check_dir, "Validate a content folder (default: --content) and exit")
                     ->expected(0, 1);
-  cli.add_flag("--quiet", quiet, "Keep the log out of standard error");
+  bool verbose = false;
+  auto* quiet_flag = cli.add_flag("--quiet", quiet, "Keep the log out of standard error, warnings and errors too");
+  cli.add_flag("--verbose", verbose,
+               "Copy every line of the log to standard error, down to the debug lines (by default standard error "
+               "shows only warnings and errors; the log file always has everything)")
+      ->excludes(quiet_flag);
   cli.add_option("--web-clock", web_clock,
                  "on: ask the web time services how long you were away (the window's default); "
                  "off: use the device clock and stay off the network (the headless default)")
@@ -136,6 +141,9 @@ int main(int argc, char** argv) {
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
   app::add_desktop_options(cli, desktop);
 #endif
+  // An option of the other front end is refused rather than silently ignored: a --seconds given
+  // to the window would otherwise open a window that never stops.
+  app::separate_front_end_options(cli);
 
   try {
     cli.parse(argc, argv);
@@ -179,7 +187,13 @@ int main(int argc, char** argv) {
     options.folder_lock = folder_lock;
     options.content_dir = content_dir;
     options.deterministic = headless;
-    options.log_to_stderr = !quiet;
+    // Given a save folder, the game keeps all of itself in it (a test's or a developer's
+    // throwaway folder); otherwise the log is the machine's, in the state folder.
+    const bool own_save_dir = cli.get_option("--save-dir")->count() > 0;
+    options.log_dir = own_save_dir ? std::filesystem::path(save_dir) : app::default_state_dir();
+    options.stderr_log_level = quiet     ? std::nullopt
+                               : verbose ? std::optional(engine::log::Level::debug)
+                                         : std::optional(engine::log::Level::warning);
     options.web_clock = web_clock.empty() ? !headless : web_clock == "on";
     options.web_clock_ca_file = web_clock_ca;
     options.ads = *engine::parse_local_ad_options(ads, {}, nullptr);
@@ -248,6 +262,7 @@ int main(int argc, char** argv) {
     }
 #ifdef IDLE_CHANNEL_HAS_DESKTOP
     desktop.recorder = recorder.get();
+    desktop.placement_file = options.log_dir / "window.ini";
     return app::finish_recording(recorder.get(), app::run_desktop(runtime, desktop));
 #else
     std::cerr << "this build has no window; run with --headless\n";

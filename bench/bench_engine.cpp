@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/engine/pointer_events.hpp"
@@ -118,6 +119,26 @@ void BM_HeldPointerTest(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(world.pointer_events().is_over_interface(world, point));
 }
 BENCHMARK(BM_HeldPointerTest)->Unit(benchmark::kMicrosecond);
+
+// Tearing down a world of N objects: half of them children of one parent (a long list of
+// siblings), half roots of the scene (a long list of roots). Each removal once erased itself from
+// its list, which made the teardown quadratic; the time per object should not grow with N.
+void BM_WorldTeardown(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<engine::World>();
+    auto& parent = world->create_object("Parent");
+    for (int i = 0; i < count / 2; ++i) world->create_object("Child", &parent).add_component<Mover>();
+    for (int i = 0; i < count / 2; ++i) world->create_object("Root").add_component<Mover>();
+    world->step(kStep);
+    state.ResumeTiming();
+    world.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_WorldTeardown)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -29,11 +29,13 @@ wait_for() {  # wait_for SAVEDIR TEXT
   for _ in $(seq 600); do grep -qF "$2" "$1/idle-channel.log" 2>/dev/null && return; sleep 0.05; done
   echo "no \"$2\" in the log" >&2; exit 1
 }
-# A player past the first-run choices.
+# A returning player: past the first-run choices, the privacy answer, the tutorial and the story
+# of Paris, so that the room is what the window shows (a new player's first start shows the story).
 seed() {
   mkdir -p "$1"
   "$BIN" --headless --seconds 0.1 --save-dir "$1" --quiet >/dev/null
-  sqlite3 "$1/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('DollarKey',3,500.0)"
+  sqlite3 "$1/save.db" "INSERT OR REPLACE INTO kv(key,kind,value) VALUES('Gender',2,0),('DollarKey',3,500.0),
+    ('isWaitingForPrivacy',1,0),('Tutorial',1,1),('TutorialOverlay',1,1),('1Active',1,1),('1Active2CutScene',1,1)"
 }
 
 firsts=()
@@ -49,6 +51,9 @@ median_first=$(printf '%s\n' "${firsts[@]}" | sort -n | awk '{ v[NR] = $1 } END 
 D="$WORK/cpu"; seed "$D"; start "$D"
 wait_for "$D" 'scene "map1" is on screen'
 WID=$(xdotool search --sync --onlyvisible --name '^Idle Channel$' | head -n 1)
+# A returning player meets a start-up offer; the back key closes it, as a player would.
+wait_for "$D" 'shop: the start-up offer of'
+xdotool key --window "$WID" Escape
 sleep 2
 idle=$(cpu_share "$MEASURE")
 xdotool mousemove --window "$WID" $((756 * W / 1080)) $((1780 * H / 1920)) click 1

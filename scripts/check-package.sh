@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 dpkg-deb --field "$deb" Package | grep -qx idle-channel || fail "the package is not named idle-channel"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libsdl2 libsqlite3 libcurl fonts-dejavu-core; do
-  echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed: $depends"
+  grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
 # Lintian, Debian's own check: not one error, warning or override.
@@ -43,8 +43,8 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work
 grep -q "$(sed -n 's/^Name=//p' "$root/usr/share/applications/idle-channel.desktop")" "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "the AppStream description names another program than the menu"
 man=$(zcat "$root/usr/share/man/man6/idle-channel.6.gz")
-echo "$man" | grep -c 'headless' >/dev/null || fail "the man page does not list the options"
-if echo "$man" | grep -qF "$source_dir"; then fail "the man page holds the builder's path $source_dir"; fi
+grep -q 'headless' <<<"$man" || fail "the man page does not list the options"
+if grep -qF "$source_dir" <<<"$man"; then fail "the man page holds the builder's path $source_dir"; fi
 (cd "$root" && find . -type f | sed 's|^\./||' | sort) > "$work/files"
 
 # Outside the content folder the package holds exactly these files.
@@ -87,11 +87,11 @@ PY
 game="$root/usr/games/idle-channel"
 home="$work/home"
 mkdir -p "$home"
-help=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" "$game" --help)
-echo "$help" | grep -q "$root/usr/share/games/idle-channel/content" ||
+help=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" "$game" --help)
+grep -q "$root/usr/share/games/idle-channel/content" <<<"$help" ||
   fail "the unpacked game does not default to its own content: $(echo "$help" | grep -- --content)"
-out=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" "$game" --headless --seconds 8 --quiet)
-echo "$out" | grep -q "^Scene map1 1$" || fail "the unpacked game did not reach the first map: $out"
+out=$(env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" "$game" --headless --seconds 8 --quiet)
+grep -q "^Scene map1 1$" <<<"$out" || fail "the unpacked game did not reach the first map: $out"
 [ -f "$home/.local/share/idle-channel/save.db" ] || fail "the save is not in the player's data folder"
 
 # The menu's command opens the window with the unpacked content (in a virtual display of its own).
@@ -101,7 +101,7 @@ if command -v Xvfb >/dev/null; then
   for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
   [[ -s "$work/display" ]] || { kill "$xvfb"; fail "Xvfb did not start: $(cat "$work/xvfb.log")"; }
   status=0
-  env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME HOME="$home" DISPLAY=":$(tr -d '\n' <"$work/display")" \
+  env -u IDLE_CHANNEL_CONTENT -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" DISPLAY=":$(tr -d '\n' <"$work/display")" \
     SDL_AUDIODRIVER=dummy timeout 60 "$root$exec_path" --quiet --web-clock off --screenshot "$work/menu.png" --after 2 ||
     status=$?
   kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true

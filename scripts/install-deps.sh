@@ -5,6 +5,10 @@
 #                                     libraries (make run)
 #   scripts/install-deps.sh develop   that, and the tools of the tests, lints, fuzzing, benchmarks
 #                                     and the package (make test and the rest)
+#   scripts/install-deps.sh web       what the browser build needs: the Emscripten compiler, the
+#                                     tools that unpack and prepare Debian's source packages
+#                                     (scripts/build-web-deps.sh), and Chromium and npm for the
+#                                     browser tests
 set -euo pipefail
 player=(
   build-essential cmake ninja-build pkg-config dpkg-dev
@@ -14,13 +18,15 @@ player=(
 develop=(
   clang clang-tidy clang-format libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sqlite3 openssl imagemagick librsvg2-bin
+  xvfb xauth xdotool openbox x11-utils sqlite3 openssl imagemagick librsvg2-bin
   desktop-file-utils help2man lintian appstream binutils
 )
+web=(emscripten tcl xz-utils chromium npm python3)
 case "${1:-player}" in
   player) packages=("${player[@]}") ;;
   develop) packages=("${player[@]}" "${develop[@]}") ;;
-  *) echo "usage: $0 [player|develop]" >&2; exit 2 ;;
+  web) packages=("${player[@]}" "${web[@]}") ;;
+  *) echo "usage: $0 [player|develop|web]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

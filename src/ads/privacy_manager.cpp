@@ -55,7 +55,7 @@ void PrivacyManager::SetPrivacy(bool isTrue) {
   save_keys::is16Down.set(world().settings_store(), isTrue ? "false" : "true");
   if (sdk) sdk->set_age_restricted_user(!isTrue);
   const bool restricted = sdk ? sdk->is_age_restricted_user() : !isTrue;
-  engine::log::info(std::string("is16Down ") + (restricted ? "True" : "False"));
+  engine::log::debug(std::string("is16Down ") + (restricted ? "True" : "False"));
   save_keys::SetHasUserConsent.set(save, isTrue);
   AdsManager::Instance().OnPrivacyAnswered(isTrue);
 }

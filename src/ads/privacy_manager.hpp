@@ -2,7 +2,8 @@
 // The privacy panel: before any advert is loaded the player says whether they are 16 or older
 // and consent to personalised adverts, or not. The panel shows at every start until answered;
 // the answer goes to the advertisement SDK, is stored for the ad service's later starts, and
-// starts the ad service (and its forced-advert timer) at once. The age field beside the answers keeps only a whole number.
+// starts the ad service (and its forced-advert timer) at once. The age field beside the
+// answers keeps only a whole number.
 
 #include <string>
 

@@ -30,7 +30,7 @@ void Currency::LoadCurrency() {
   isLoaded = true;
   // A balance never stored starts at its authored amount.
   const float value = save_keys::CurrencyBalance(currencyType).get_or(engine::World::current().save_store(), amount);
-  engine::log::info("Load" + format_general(value) + key());
+  engine::log::debug("Load" + format_general(value) + key());
   SetCurrencyAmount(value);
 }
 
@@ -39,7 +39,7 @@ void Currency::SaveCurrency() {
   if (!isLoaded) LoadCurrency();
   save_keys::CurrencyBalance(currencyType).set(engine::World::current().save_store(), amount);
   changedSinceStored = false;
-  engine::log::info("SAVE" + format_general(amount) + key());
+  engine::log::debug("SAVE" + format_general(amount) + key());
 }
 
 }  // namespace game

@@ -28,9 +28,9 @@ inline const engine::SaveKeyFamily<bool, std::string> TaskClaimed{"<taskName>", 
 inline const engine::SaveKey<int> PlayTime{"PlayTime", 0};
 
 inline std::vector<engine::KeyInfo> ProgressKeys() {
-  return {SubscriberProgress.info(), LevelRecord.info(),   AllUpgrades.info(),  AllGotDonation.info(),
-          AllUsedBooster.info(),     AllGotBooster.info(), AllWatchedAd.info(), TaskClaimed.info(),
-          PlayTime.info()};
+  return {SubscriberProgress.info(), LevelRecord.info(),    AllUpgrades.info(),
+          AllGotDonation.info(),     AllUsedBooster.info(), AllGotBooster.info(),
+          AllWatchedAd.info(),       TaskClaimed.info(),    PlayTime.info()};
 }
 
 }  // namespace game::save_keys

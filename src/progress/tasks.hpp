@@ -86,6 +86,7 @@ struct TaskItems {
         .non_negative()
         .add("taskSprite", &TaskItems::taskSprite)
         .add("taskAmount", &TaskItems::taskAmount)
+        .non_negative()
         .add("taskCondition", &TaskItems::taskCondition)
         .add("currencyType", &TaskItems::currencyType);
   }

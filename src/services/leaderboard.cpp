@@ -5,6 +5,7 @@
 
 #include "core/game_manager.hpp"
 #include "core/number_format.hpp"
+#include "core/number_wrapper.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/log.hpp"
@@ -30,6 +31,9 @@ void Leaderboard::start() {
   if (auto* services = world().services().find<engine::GameServices>()) {
     services->set_debug_log(true);
     services->activate();
+    // Scores are dollars: the board writes them as the HUD does, in the player's notation.
+    services->set_score_format(
+        [](std::int64_t score) { return "$" + NumberWrapperExtension::ToHumanFriendly(static_cast<float>(score)); });
   }
   if (leaderboardButton) leaderboardButton->onClick.add([this] { OnShowLeaderBoard(); });
   invoke("LogIn", kLogInDelay, [this] { LogIn(); });

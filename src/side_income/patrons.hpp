@@ -5,7 +5,6 @@
 // bubble was; when the bar runs out first, the bubble goes unpaid. The figure also shows, at a
 // fixed point, what a viewer donation paid.
 
-
 #include "platform/content/fields.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/tween.hpp"

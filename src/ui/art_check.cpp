@@ -13,6 +13,7 @@
 #include "core/game_checks.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/content/scene_files.hpp"
@@ -47,19 +48,15 @@ class ArtCheck {
 
   void CheckScenes(engine::SceneFiles& scenes) {
     for (int i = 0; i < scenes.scene_count(); ++i) {
-      engine::JsonDocument desc;
-      engine::World scratch;
-      scratch.set_assets(&assets_);
-      engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-      engine::AwakeHold::for_whole_life(scratch);
+      std::shared_ptr<engine::SceneFiles::ScratchBuild> build;
       try {
-        desc = scenes.resolved(i);
-        scenes.instantiate(scratch, scene, desc);
+        build = scenes.scratch_build(i);
       } catch (const std::exception&) {
         continue;  // the scene check names the fault
       }
+      const engine::Scene& scene = *build->scene;
       const std::string file = scenes.scene_file(i).string();
-      const engine::JsonView objects = desc.view().member("objects");
+      const engine::JsonView objects = build->resolved.view().member("objects");
       for (std::size_t k = 0; k < scene.roots.size() && k < objects.size(); ++k)
         CheckObject(*scene.roots[k], objects[k], file);
     }
@@ -92,7 +89,7 @@ class ArtCheck {
       const std::string place = where + field;
       switch (kind) {
         case engine::ContentRefKind::sprite:
-          if (!fs::is_regular_file(root_ / "sprites" / (name + ".svg")))
+          if (!Ships(root_ / "sprites" / (name + ".svg"), engine::ContentFileKind::picture))
             Report(place + ": no sprite \"" + name + "\" in " + (root_ / "sprites").string());
           break;
         case engine::ContentRefKind::sound:
@@ -111,11 +108,27 @@ class ArtCheck {
 
   // Clips are written "audio/name" and play from content/audio as .wav or .ogg, as the
   // desktop's player finds them.
-  bool HasSound(const std::string& name) const {
+  bool HasSound(const std::string& name) {
     const std::string file = name.rfind("audio/", 0) == 0 ? name.substr(6) : name;
     for (const char* extension : {".wav", ".ogg"})
-      if (fs::is_regular_file(root_ / "audio" / (file + extension))) return true;
+      if (fs::exists(root_ / "audio" / (file + extension)))
+        return Ships(root_ / "audio" / (file + extension), engine::ContentFileKind::sound);
     return false;
+  }
+
+  // Whether a file the content names is there to be read. One that is there but cannot be
+  // used (a link out of the content folder, a device, a file past its size limit) is a fault of
+  // its own, named once (a linked folder once for all its files), and counts as there.
+  bool Ships(const fs::path& file, engine::ContentFileKind kind) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return false;
+    try {
+      engine::require_inside_content(root_, file);
+      engine::check_content_file(file, kind);
+    } catch (const engine::ContentError& e) {
+      Report(e.what());
+    }
+    return true;
   }
 
   fs::path MaterialsFile() const { return root_ / "materials.json"; }
@@ -125,6 +138,7 @@ class ArtCheck {
     if (!materials_loaded_) {
       materials_loaded_ = true;
       try {
+        engine::require_inside_content(root_, MaterialsFile());
         const engine::JsonDocument doc = engine::read_json_document(MaterialsFile());
         const engine::JsonView table = doc.view().member("materials");
         if (!table.is_object())

@@ -71,7 +71,7 @@ void AudioManager::SubscriberFullSound() { PlayEffect(subsceriberAudio); }
 
 void AudioManager::LikeSoundPlay() {
   if (!isSFXOn) return;
-  engine::log::info("LikeSoundPlay");
+  engine::log::debug("LikeSoundPlay");
   if (auto* like = likeAudioSource.get()) like->play();  // from the beginning; it loops
 }
 

@@ -119,7 +119,7 @@ bool CutscenePanel::ShowPicture(const std::vector<engine::SpriteRef>& pictures, 
   if (auto* image = cutsceneImage.get()) image->sprite = pictures[static_cast<std::size_t>(index)];
   const std::string key =
       "Map" + tranlastionSceneKey() + "Cutscene" + std::to_string(cutscene) + "Dialouge" + std::to_string(index + 1);
-  engine::log::info("translationKey " + key);
+  engine::log::debug("translationKey " + key);
   if (auto* text = dialougeText.get()) text->text = Tr(world(), key);
   ++index;
   return true;

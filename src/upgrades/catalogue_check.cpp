@@ -153,27 +153,35 @@ struct Catalogue {
 void CheckItemCatalogue(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors) {
   std::set<std::string> checked;
   for (int i = 1; i < scenes.scene_count(); ++i) {
-    engine::World scratch;
-    scratch.set_assets(&assets);
-    engine::JsonDocument resolved;
+    std::shared_ptr<engine::SceneFiles::ScratchBuild> build;
     try {
-      resolved = scenes.resolved(i);
-      engine::Scene& scene = scratch.create_scene(scenes.scene_name(i), i);
-      engine::AwakeHold::for_whole_life(scratch);
-      scenes.instantiate(scratch, scene, resolved);
+      build = scenes.scratch_build(i);
     } catch (const std::exception&) {
       continue;  // the scene check names the fault
     }
-    Catalogue check{errors, assets, scenes.scene_file(i).string(), std::move(resolved)};
+    engine::World& scratch = *build->world;
+    Catalogue check{errors, assets, scenes.scene_file(i).string(), build->resolved};
+    // A component the scene has but whose asset is left out is the fault of the file that
+    // wrote that field (the shared layout, once for all maps), not of each map.
     auto registries = scratch.find_all<GameManager>(true);
-    if (registries.empty() || !registries.front()->upgradeData) {
+    if (registries.empty()) {
       check.Fail(check.scene, "a map scene needs a GameManager with its upgradeData");
+      continue;
+    }
+    if (!registries.front()->upgradeData) {
+      check.Fail(check.At(registries.front()->game_object(), "GameManager", "upgradeData"),
+                 "a map scene needs the GameManager's upgradeData");
       continue;
     }
     const UpgradeData& data = *registries.front()->upgradeData;
     auto mapManagers = scratch.find_all<MapManager>(true);
-    if (mapManagers.empty() || !mapManagers.front()->mapData) {
+    if (mapManagers.empty()) {
       check.Fail(check.scene, "a map scene needs a MapManager with its mapData");
+      continue;
+    }
+    if (!mapManagers.front()->mapData) {
+      check.Fail(check.At(mapManagers.front()->game_object(), "MapManager", "mapData"),
+                 "a map scene needs the MapManager's mapData");
       continue;
     }
     const MapData& maps = *mapManagers.front()->mapData;

@@ -17,6 +17,7 @@
 #include "platform/services/ads.hpp"
 #include "platform/widgets/input_field.hpp"
 #include "platform/widgets/modal_overlay.hpp"
+#include "support/ad_events.hpp"
 #include "support/scene_harness.hpp"
 #include "support/temp_dir.hpp"
 
@@ -97,24 +98,11 @@ struct AdMap {
   }
 
   void Record(engine::AdUnitEvents& e, std::vector<std::string>& log) {
-    using engine::AdRequest;
-    auto plain = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest>& s, const char* name) {
-      connections.push_back(s.subscribe([&log, name](const std::string&, AdRequest) { log.push_back(name); }));
-    };
-    auto failure = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest, AdErrorCode>& s,
-                       const char* name) {
-      connections.push_back(s.subscribe([&log, name](const std::string&, AdRequest, AdErrorCode code) {
-        log.push_back(std::string(name) + " " + engine::to_string(code));
-      }));
-    };
-    plain(e.loaded, "loaded");
-    failure(e.load_failed, "load failed");
-    failure(e.display_failed, "display failed");
-    plain(e.displayed, "displayed");
-    plain(e.clicked, "clicked");
-    plain(e.hidden, "hidden");
-    plain(e.reward_received, "reward received");
-    plain(e.revenue_paid, "revenue paid");
+    for (auto& c : test::listen_to_ad_events(
+             e, [&log](const char*event, engine::AdRequest, std::optional<engine::AdErrorCode> error) {
+               log.push_back(error ? std::string(event) + " " + engine::to_string(*error) : std::string(event));
+             }))
+      connections.push_back(std::move(c));
   }
 
   test::SceneHarness h;

@@ -61,5 +61,5 @@ grep -q "Interstitial failed to display with error code: DisplayFailed" "$log" |
 if grep -q "Interstitial Closed" "$log"; then fail "an advert that failed to show was closed"; fi
 
 err=$("$game" --headless --seconds 1 --save-dir "$work/bad" --ads loud-fails 2>&1) && fail "an unknown --ads switch was taken"
-echo "$err" | grep -q "loud-fails" || fail "the refusal does not name the switch: $err"
+grep -q "loud-fails" <<<"$err" || fail "the refusal does not name the switch: $err"
 echo "1 passed, 0 failed"

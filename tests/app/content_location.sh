@@ -55,5 +55,5 @@ $game||$source_dir/content
 CASES
 
 out=$(env -u IDLE_CHANNEL_CONTENT "$prefix/games/idle-channel" --headless --seconds 6 --quiet --save-dir "$work/save")
-echo "$out" | grep -q "^Gold 77$" || fail "the installed copy's content was not played: $out"
+grep -q "^Gold 77$" <<<"$out" || fail "the installed copy's content was not played: $out"
 echo "1 passed, 0 failed"

@@ -21,7 +21,7 @@ for file in services/remote_config.json scenes/map_layout.json; do
   [ $code -eq 1 ] || fail "--check-content on a deep $file ended with $code: $msg"
   [ $run_code -eq 1 ] || fail "the game's start on a deep $file ended with $run_code: $run"
   for m in "$msg" "$run"; do
-    echo "$m" | grep -q "$work/content/$file:1:129: nested more than 128 lists and objects deep" ||
+    grep -q "$work/content/$file:1:129: nested more than 128 lists and objects deep" <<<"$m" ||
       fail "the message does not name $file and the depth: $m"
   done
 done

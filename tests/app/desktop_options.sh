@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window's command line: --window-size is checked before anything opens, --screenshot writes
-# the window's pixels after --after seconds and exits 0, a window of another shape letterboxes
+# the window's pixels after --after seconds and exits 0, a picture asked for with SIGUSR1 names
+# in its log line what is under the pointer, a window of another shape letterboxes
 # the 9:16 screen, and IDLE_CHANNEL_FRAME_STATS gets one line a frame.
 #
 #   bash tests/app/desktop_options.sh BUILD/idle-channel SOURCE_DIR
@@ -8,7 +9,7 @@ set -euo pipefail
 BIN=$(realpath "$1")
 
 source "$(dirname "$0")/lib/virtual_display.sh"
-need_window_tools Xvfb identify convert
+need_window_tools Xvfb identify convert xdotool
 # The software renderer is what the game picks on a virtual display anyway; naming it skips
 # the OpenGL probe (desktop_session.sh covers that), whose driver keeps memory to the end.
 export SDL_RENDER_DRIVER=software
@@ -60,4 +61,21 @@ awk '!/^#/ && NF != 3 { bad = 1 } END { exit bad }' "$WORK/frames.txt" || fail "
 dark "$(pixel "$WORK/square.png" 20 300)" || fail "no letterbox on the left: $(pixel "$WORK/square.png" 20 300)"
 dark "$(pixel "$WORK/square.png" 580 300)" || fail "no letterbox on the right: $(pixel "$WORK/square.png" 580 300)"
 ! dark "$(pixel "$WORK/square.png" 300 170)" || fail "the logo is not in the middle: $(pixel "$WORK/square.png" 300 170)"
+
+# --- a picture asked for names what a press at the pointer would hit first --------------------------
+"$BIN" --save-dir "$WORK/save" --quiet --web-clock off --window-size 270x480 &
+PID=$!
+find_window
+# A new player's first question covers the screen: her card on the left, nothing at the top.
+xdotool mousemove --window "$WID" 70 240
+shot card
+grep -F "screenshot written to" "$LOG" | tail -n 1 | grep -qF "; under the pointer: Canvas/GenderPanel/Female" ||
+  fail "the picture's log line does not name the card under the pointer: $(grep -F "screenshot written to" "$LOG" | tail -n 1)"
+xdotool mousemove --window "$WID" 135 20
+shot top
+grep -F "screenshot written to" "$LOG" | tail -n 1 | grep -qE "; under the pointer: Canvas/GenderPanel$" ||
+  fail "the picture's log line does not name the panel under the pointer: $(grep -F "screenshot written to" "$LOG" | tail -n 1)"
+kill -TERM "$PID"
+wait_for_exit
+((STATUS == 0)) || fail "the run ended with status $STATUS"
 echo "desktop options: OK"

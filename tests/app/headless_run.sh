@@ -14,13 +14,13 @@ echo "$out"
 for name in Like Dollar Subscriber Gold; do
   echo "$out" | grep -Eq "^$name -?[0-9.eE+]+$" || fail "no $name balance line"
 done
-echo "$out" | grep -q "^Log $work/save/idle-channel.log$" || fail "no log path"
+grep -q "^Log $work/save/idle-channel.log$" <<<"$out" || fail "no log path"
 grep -q "Load10GoldKey" "$work/save/idle-channel.log" || fail "map 1 did not load the balances"
 
 # 2. The second run starts from what the first stored.
 sqlite3 "$work/save/save.db" "UPDATE kv SET value = 1234.5 WHERE key = 'DollarKey'"
 out=$("$game" --headless --seconds 10 --save-dir "$work/save" --quiet)
-echo "$out" | grep -q "^Dollar 1234.5$" || fail "the second run did not start from the stored dollars: $out"
+grep -q "^Dollar 1234.5$" <<<"$out" || fail "the second run did not start from the stored dollars: $out"
 
 # 3. The same script on the same save gives the same output.
 cp -r "$work/save" "$work/copy"
@@ -40,7 +40,7 @@ mkdir -p "$work/bad"
 head -c 4096 /dev/urandom > "$work/bad/save.db"
 cp "$work/bad/save.db" "$work/original.db"
 out=$("$game" --headless --seconds 6 --save-dir "$work/bad" --quiet)
-echo "$out" | grep -q "^Gold 10$" || fail "a fresh save did not start: $out"
+grep -q "^Gold 10$" <<<"$out" || fail "a fresh save did not start: $out"
 moved=$(ls "$work/bad" | grep -E '^save\.db\.corrupt-' | head -n1)
 [ -n "$moved" ] || fail "the corrupt save was not moved aside"
 cmp -s "$work/bad/$moved" "$work/original.db" || fail "the moved-aside save changed"
@@ -56,7 +56,7 @@ set -e
 [ $code -ne 0 ] || fail "--check-content accepted a wrong field type"
 [ $run_code -ne 0 ] || fail "the game ran on broken content"
 for m in "$msg" "$run"; do
-  echo "$m" | grep -q 'boot.json: Boot: SceneController.progressAnimationMultiplier: expected a number' ||
+  grep -q 'boot.json: Boot: SceneController.progressAnimationMultiplier: expected a number' <<<"$m" ||
     fail "the message does not name file, object and field: $m"
 done
 "$game" --check-content "$source_dir/content" >/dev/null || fail "the shipped content does not pass its check"
@@ -75,14 +75,14 @@ for args in "${bad_values[@]}"; do
   [ $code -ne 124 ] || fail "ran on and on with $args"
   [ $code -ne 0 ] || fail "accepted $args"
   [ -n "$err" ] || fail "no message for $args"
-  echo "$err" | grep -q -- "${args%% *}" || fail "the message for $args does not name the option: $err"
+  grep -q -- "${args%% *}" <<<"$err" || fail "the message for $args does not name the option: $err"
 done
 printf '1.0 jump\n' > "$work/badscript.txt"
 set +e
 err=$("$game" --headless --script "$work/badscript.txt" --save-dir "$work/save" --quiet 2>&1); code=$?
 set -e
 [ $code -ne 0 ] || fail "accepted a bad script"
-echo "$err" | grep -q 'badscript.txt:1: unknown command "jump"' || fail "bad script message: $err"
+grep -q 'badscript.txt:1: unknown command "jump"' <<<"$err" || fail "bad script message: $err"
 
 # 7. Ctrl+C or SIGTERM stops a long run cleanly: exit 0, balances printed, the save readable.
 for sig in INT TERM; do

@@ -34,11 +34,11 @@ set +e
 err=$( (ulimit -f 40; exec "$game" --headless --seconds 30 --save-dir "$work/full" --quiet) 2>&1 >/dev/null ); code=$?
 set -e
 [ $code -eq 1 ] || fail "a run whose save stopped taking writes exited $code (killed by a signal above 128)"
-echo "$err" | grep -q "progress is not being saved: .*$work/full/save.db" || fail "no reason given: $err"
-echo "$err" | grep -q "the disk is full" || fail "the reason is not plain: $err"
+grep -q "progress is not being saved: .*$work/full/save.db" <<<"$err" || fail "no reason given: $err"
+grep -q "the disk is full" <<<"$err" || fail "the reason is not plain: $err"
 run full 2
 [ $code -eq 0 ] || fail "the save did not open again once the disk took writes: $err"
-echo "$out" | grep -q "^Dollar 1234.5$" || fail "what was saved before was lost: $out"
+grep -q "^Dollar 1234.5$" <<<"$out" || fail "what was saved before was lost: $out"
 no_copies_aside full
 
 # 2. Another program holds the save's write lock for the whole run: the frames play on, the
@@ -59,7 +59,7 @@ exec 3>&-
 wait "$holder" || true
 holder=""
 [ $code -ne 0 ] || fail "a run that could not save past another program's lock exited 0"
-echo "$err" | grep -q "progress is not being saved: .*another program holds its lock" || fail "no reason given: $err"
+grep -q "progress is not being saved: .*another program holds its lock" <<<"$err" || fail "no reason given: $err"
 run locked 30
 [ $code -eq 0 ] || fail "the save did not take writes once the lock was let go: $err"
 
@@ -70,7 +70,7 @@ cp "$work/newer/save.db" "$work/newer.db"
 run newer 2
 [ $code -ne 0 ] || fail "a save from a newer version was played"
 for part in "$work/newer/save.db" "newer version" "layout version is 7" "reads layout version 1"; do
-  echo "$err" | grep -qF "$part" || fail "the refusal does not say \"$part\": $err"
+  grep -qF "$part" <<<"$err" || fail "the refusal does not say \"$part\": $err"
 done
 cmp -s "$work/newer/save.db" "$work/newer.db" || fail "the newer save was changed"
 no_copies_aside newer
@@ -80,13 +80,13 @@ fresh_copy blocked
 mkdir "$work/blocked/save.db-wal"
 run blocked 2
 [ $code -ne 0 ] || fail "the game ran without being able to open its save"
-echo "$err" | grep -qF "$work/blocked/save.db" || fail "the error does not name the save: $err"
+grep -qF "$work/blocked/save.db" <<<"$err" || fail "the error does not name the save: $err"
 [ -d "$work/blocked/save.db-wal" ] || fail "the folder in the way was moved"
 no_copies_aside blocked
 rmdir "$work/blocked/save.db-wal"
 run blocked 2
 [ $code -eq 0 ] || fail "the save did not open once the way was clear: $err"
-echo "$out" | grep -q "^Dollar 1234.5$" || fail "the save lost its progress: $out"
+grep -q "^Dollar 1234.5$" <<<"$out" || fail "the save lost its progress: $out"
 # 5. A disk that is full at the start: the refusal says so and names the folder, for a new game
 #    and for one already saved there. (A small file system of its own, where one may be made.)
 if unshare -rm true 2>/dev/null; then
@@ -101,7 +101,7 @@ if unshare -rm true 2>/dev/null; then
       2>&1 >/dev/null); code=$?
     set -e
     [ $code -eq 1 ] || fail "full disk, $case game: exit status $code: $err"
-    echo "$err" | grep -qF "the disk holding '$work/small/game' is full" || fail "full disk, $case game: not said: $err"
+    grep -qF "the disk holding '$work/small/game' is full" <<<"$err" || fail "full disk, $case game: not said: $err"
   done
 else
   echo "note: no private mount namespace here; the full-disk start is left untried"
@@ -114,6 +114,6 @@ for option in --record --trace; do
   err=$("$game" --headless --seconds 1 --save-dir "$work/out" --quiet $option /dev/full 2>&1 >/dev/null); code=$?
   set -e
   [ $code -eq 1 ] || fail "$option /dev/full: exit status $code"
-  echo "$err" | grep -q "cannot write the .* /dev/full" || fail "$option /dev/full: not said: $err"
+  grep -q "cannot write the .* /dev/full" <<<"$err" || fail "$option /dev/full: not said: $err"
 done
 echo "1 passed, 0 failed"

@@ -31,16 +31,16 @@ run() {  # run NAME [OPTIONS...]: plays the script on a copy of the seed save
 ledger() { sqlite3 "$work/$1/store.db" "SELECT product || ' ' || state FROM transactions ORDER BY number" | tr '\n' ';'; }
 
 out=$(run bought)
-echo "$out" | grep -qx "Gold 110" || fail "the gold pack did not pay 100: $out"
-echo "$out" | grep -qx "Dollar 1000000" || fail "the dollar pack did not pay a million: $out"
+grep -qx "Gold 110" <<<"$out" || fail "the gold pack did not pay 100: $out"
+grep -qx "Dollar 1000000" <<<"$out" || fail "the dollar pack did not pay a million: $out"
 [[ "$(ledger bought)" == "com.idlechannel.gold100 confirmed;com.idlechannel.dollars1m confirmed;" ]] ||
   fail "the ledger holds $(ledger bought)"
 grep -q "Purchase Successful" "$work/bought/idle-channel.log" || fail "no notice of the purchase"
 
 for switch in cancel no-answer; do
   out=$(run "$switch" --store "$switch")
-  echo "$out" | grep -qx "Gold 10" || fail "--store $switch: the gold changed: $out"
-  echo "$out" | grep -qx "Dollar 0" || fail "--store $switch: the dollars changed: $out"
+  grep -qx "Gold 10" <<<"$out" || fail "--store $switch: the gold changed: $out"
+  grep -qx "Dollar 0" <<<"$out" || fail "--store $switch: the dollars changed: $out"
   [[ -z "$(ledger "$switch")" ]] || fail "--store $switch: the ledger holds $(ledger "$switch")"
 done
 grep -q "Purchase Failed try again later" "$work/cancel/idle-channel.log" || fail "no notice of the cancelled purchase"

@@ -15,7 +15,7 @@ python3 "$source_dir/tests/app/data/make_play_script.py" 40 > "$work/play.txt"
 # interstitial covers the map in the forty minutes.
 out=$("$game" --headless --quiet --seconds 2400 --script "$work/play.txt" --save-dir "$work/save" --ads never-loads)
 echo "$out"
-echo "$out" | grep -q "^Scene map2 2$" || fail "map 2 did not load"
+grep -q "^Scene map2 2$" <<<"$out" || fail "map 2 did not load"
 db="$work/save/save.db"
 [ "$(sqlite3 "$db" "SELECT value FROM kv WHERE key = 'LastUnlockedScene'")" = "2" ] || fail "the map number is not 2"
 

@@ -23,7 +23,7 @@ head -1 "$work/game.icsave" | grep -q '^idle-channel save file$' || fail "not a 
 # that was there is kept beside the save.
 "$game" --headless --seconds 10 --script "$work/hold.txt" --save-dir "$work/b" --quiet >/dev/null
 out=$("$game" --import-save "$work/game.icsave" --save-dir "$work/b")
-echo "$out" | grep -q "the replaced save is kept as $work/b/save.db.replaced-" || fail "no kept save: $out"
+grep -q "the replaced save is kept as $work/b/save.db.replaced-" <<<"$out" || fail "no kept save: $out"
 [ "$(balances "$work/b")" = "$before" ] || fail "imported balances differ: $(balances "$work/b") vs $before"
 [ "$(sqlite3 "$work/b/settings.db" "SELECT value FROM kv WHERE key = 'Notation'")" = engineering ] ||
   fail "the settings did not come along"
@@ -41,7 +41,7 @@ for case in "flipped:checksum does not match" "cut:is cut off" "newer:newer vers
   err=$("$game" --import-save "$work/$file.icsave" --save-dir "$work/b" 2>&1 >/dev/null); code=$?
   set -e
   [ $code -eq 1 ] || fail "$file: exit status $code"
-  echo "$err" | grep -q "$says" || fail "$file: the message does not say \"$says\": $err"
+  grep -q "$says" <<<"$err" || fail "$file: the message does not say \"$says\": $err"
   [ "$(snapshot)" = "$was" ] || fail "$file: the save folder changed"
 done
 
@@ -70,7 +70,7 @@ for case in "${refusals[@]}"; do
   err=$("$game" --import-save "$work/refused.icsave" --save-dir "$work/b" 2>&1 >/dev/null); code=$?
   set -e
   [ $code -eq 1 ] || fail "$name: exit status $code"
-  echo "$err" | grep -q -- "$says" || fail "$name: the message does not say \"$says\": $err"
+  grep -q -- "$says" <<<"$err" || fail "$name: the message does not say \"$says\": $err"
   [ "$(snapshot)" = "$was" ] || fail "$name: the save folder changed"
 done
 # The same checks let a good hand-written file through.
@@ -87,7 +87,7 @@ for target in "$work/b/save.db" "$work/b/store.db" "$work/b/settings.db" "$work/
   err=$("$game" --export-save "$target" --save-dir "$work/b" 2>&1 >/dev/null); code=$?
   set -e
   [ $code -eq 1 ] || fail "export to $target: exit status $code"
-  echo "$err" | grep -q "inside the save folder" || fail "export to $target: not said: $err"
+  grep -q "inside the save folder" <<<"$err" || fail "export to $target: not said: $err"
   [ "$(snapshot)" = "$was" ] || fail "export to $target: the save folder changed"
 done
 [ ! -e "$work/b/new.icsave" ] && [ ! -e "$work/b/sub/game.icsave" ] || fail "a refused export wrote a file"
@@ -118,5 +118,5 @@ ls "$work/b" | grep -q '^save.db.corrupt-.*Z$' || fail "the empty save was not m
 set +e
 err=$("$game" --restore-backup --save-dir "$work/empty" 2>&1 >/dev/null); code=$?
 set -e
-[ $code -eq 1 ] && echo "$err" | grep -q "no good backup" || fail "a folder without backups: $code $err"
+[ $code -eq 1 ] && grep -q "no good backup" <<<"$err" || fail "a folder without backups: $code $err"
 echo "save file tools OK"

@@ -49,7 +49,7 @@ for case in "${cases[@]}"; do
   err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" $args --save-dir "$work/game" 2>&1 >/dev/null); code=$?
   set -e
   [ $code -eq 3 ] || fail "$name: exit status $code, not 3: $err"
-  echo "$err" | grep -qF "the save folder '$work/game' is in use by another Idle Channel" ||
+  grep -qF "the save folder '$work/game' is in use by another Idle Channel" <<<"$err" ||
     fail "$name: the message does not name the folder: $err"
   [ "$(snapshot)" = "$was" ] || fail "$name: the save folder changed"
 done
@@ -82,11 +82,11 @@ done
 set +e
 err=$("$game" --headless --save-dir "" 2>&1 >/dev/null); code=$?
 set -e
-[ $code -eq 2 ] && echo "$err" | grep -q "not an empty path" || fail "an empty save folder: $code $err"
+[ $code -eq 2 ] && grep -q "not an empty path" <<<"$err" || fail "an empty save folder: $code $err"
 err=$("$game" --import-save "$work/missing.icsave" --save-dir "$work/other" 2>&1 >/dev/null || true)
-echo "$err" | grep -q "does not exist" || fail "a missing file to import is not said to be missing: $err"
+grep -q "does not exist" <<<"$err" || fail "a missing file to import is not said to be missing: $err"
 help=$("$game" --help)
 for line in "0  success" "1  an error" "2  a usage error" "3  the save folder is in use"; do
-  echo "$help" | grep -qF "$line" || fail "--help does not list \"$line\""
+  grep -qF "$line" <<<"$help" || fail "--help does not list \"$line\""
 done
 echo "save folder lock OK"

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,29 +22,86 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+// A copy of the shipped content, made once for a table of faults: each fault changes a few
+// files, and restore() puts back what it changed before the next.
 class ContentCopy {
  public:
   ContentCopy() {
     fs::copy(IC_CONTENT_DIR, dir_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
+  ~ContentCopy() { restore(); }
+  ContentCopy(const ContentCopy&) = delete;
+  ContentCopy& operator=(const ContentCopy&) = delete;
+
   fs::path file(const std::string& relative) const { return dir_.path() / relative; }
+  // A place outside the content folder, for links to lead to.
+  fs::path outside(const std::string& relative) const { return elsewhere_.path() / relative; }
   Json read(const std::string& relative) const {
     std::ifstream in(file(relative));
     return Json::parse(in);
   }
+  std::string read_text(const std::string& relative) const {
+    std::ifstream in(file(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   void write(const std::string& relative, const Json& doc) const { write_text(relative, doc.dump(1)); }
-  void write_text(const std::string& relative, const std::string& text) const { std::ofstream(file(relative)) << text; }
+  void write_text(const std::string& relative, const std::string& text) const {
+    touch(relative);
+    std::ofstream(file(relative)) << text;
+  }
   void edit(const std::string& relative, const std::function<void(Json&)>& change) const {
     Json doc = read(relative);
     change(doc);
     write(relative, doc);
   }
+  // Makes `relative` (a file or a folder) a link to `target`.
+  void link(const std::string& relative, const fs::path& target) const {
+    touch(relative);
+    fs::remove_all(file(relative));
+    fs::create_symlink(target, file(relative));
+  }
+  void make_pipe(const std::string& relative) const {
+    touch(relative);
+    fs::remove_all(file(relative));
+    if (mkfifo(file(relative).c_str(), 0600) != 0) throw std::runtime_error("no pipe " + relative);
+  }
+  // Moves the content's own `relative` out of the folder and links it there.
+  void link_outside(const std::string& relative) const {
+    const fs::path moved = outside(relative);
+    fs::create_directories(moved.parent_path());
+    fs::remove_all(moved);
+    fs::copy(file(relative), moved, fs::copy_options::recursive);
+    link(relative, moved);
+  }
+  void restore() const {
+    for (const auto& relative : touched_) {
+      fs::remove_all(file(relative));
+      fs::copy(fs::path(IC_CONTENT_DIR) / relative, file(relative), fs::copy_options::recursive);
+    }
+    touched_.clear();
+  }
   std::vector<std::string> errors() const { return engine::check_content(dir_.path()); }
   std::vector<std::string> errors_at_start() const { return engine::check_content_at_start(dir_.path()); }
 
  private:
+  void touch(const std::string& relative) const {
+    if (std::find(touched_.begin(), touched_.end(), relative) == touched_.end()) touched_.push_back(relative);
+  }
   test::TempDir dir_{"idle-channel-content"};
+  test::TempDir elsewhere_{"idle-channel-elsewhere"};
+  mutable std::vector<std::string> touched_;
 };
+
+// Puts `extra` into the file's text right after the first `after`, for faults the JSON library
+// cannot write (a key given twice).
+void InsertAfter(const ContentCopy& c, const std::string& relative, const std::string& after,
+                 const std::string& extra) {
+  std::string text = c.read_text(relative);
+  const auto at = text.find(after);
+  if (at == std::string::npos) throw std::runtime_error(relative + " has no " + after);
+  text.insert(at + after.size(), extra);
+  c.write_text(relative, text);
+}
 
 std::string Joined(const std::vector<std::string>& errors) {
   std::string out;
@@ -61,6 +121,14 @@ Json& House(Json& layout) {
       for (auto& child : object["children"])
         if (child["name"] == "House") return child;
   throw std::runtime_error("the layout has no Room/House");
+}
+// The object at a path of slash-separated names among `objects`.
+Json& ObjectAt(Json& objects, const std::string& path) {
+  const auto slash = path.find('/');
+  for (auto& object : objects)
+    if (object["name"] == path.substr(0, slash))
+      return slash == std::string::npos ? object : ObjectAt(object["children"], path.substr(slash + 1));
+  throw std::runtime_error("no object " + path);
 }
 Json& ComponentOf(Json& object, const std::string& type) {
   for (auto& component : object["components"])
@@ -90,16 +158,16 @@ TEST(ContentCheck, ABrokenAssetHidesNoOtherCheckAndEachFaultIsGivenOnceInItsFile
 
 TEST(ContentCheck, NestingTooDeepIsAFaultOfItsFileInEveryFileTheGameReads) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  ContentCopy content;
   for (const char* file : {"assets/NumberWrapper.json", "scenes/build_index.json", "scenes/map_layout.json",
                            "i18n/en.json", "i18n/es.json", "materials.json", "services/remote_config.json"}) {
-    ContentCopy content;
     content.write_text(file, deep);
     const auto errors = content.errors();
     EXPECT_EQ(Count(errors, content.file(file).string() + ":1:129: nested more than 128"), 1u)
         << file << Joined(errors);
+    content.restore();
   }
   // Deep but within the bound is judged as usual, not refused.
-  ContentCopy content;
   content.write_text("services/remote_config.json", "{ \"a\": " + std::string(100, '[') + std::string(100, ']') + " }");
   const auto errors = content.errors();
   ASSERT_EQ(errors.size(), 1u) << Joined(errors);
@@ -195,13 +263,73 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
       {"a remote configuration that is not an object",
        [](const ContentCopy& c) { c.write_text("services/remote_config.json", "[1, 2]"); },
        "remote_config.json: expected an object of settings by key, found a list"},
+      {"a font size far past any screen's",
+       [](const ContentCopy& c) {
+         c.edit("scenes/map_layout.json", [](Json& d) {
+           ComponentOf(ObjectAt(d["objects"], "Canvas/Hud/IncomePerSecond"), "Text")["fontSize"] = 2147483648.0;
+         });
+       },
+       "map_layout.json: Canvas/Hud/IncomePerSecond: Text.fontSize: must be from 0 to 400, found "},
+      {"a key given twice in a data asset",
+       [](const ContentCopy& c) { InsertAfter(c, "assets/MapData.json", "{", "\"maxLevelInEachMap\": 1,"); },
+       "MapData.json: maxLevelInEachMap: names \"maxLevelInEachMap\" twice in one object"},
+      {"a key given twice deep in a language table",
+       [](const ContentCopy& c) { InsertAfter(c, "i18n/es.json", "\"terms\": {", "\"boot.title\": \"Otra\","); },
+       "es.json: terms.boot.title: names \"boot.title\" twice in one object"},
+      {"a key given twice in an object of a scene's list",
+       [](const ContentCopy& c) {
+         InsertAfter(c, "scenes/map2.json", "{ \"path\": \"Room\",", " \"path\": \"Room\",");
+       },
+       "map2.json: patches[0].path: names \"path\" twice in one object"},
+      {"an animator transition to a state it does not have",
+       [](const ContentCopy& c) {
+         c.edit("assets/animators/ButtonPress.json", [](Json& d) { d["transitions"][1]["to"] = "Released"; });
+       },
+       "ButtonPress.json: transitions[1].to: no state \"Released\""},
+      {"an animator transition from a state it does not have",
+       [](const ContentCopy& c) {
+         c.edit("assets/animators/Dance.json", [](Json& d) { d["transitions"][0]["from"] = "0"; });
+       },
+       "Dance.json: transitions[0].from: no state \"0\""},
+      {"an asset the shared layout leaves out, which every map meets",
+       [](const ContentCopy& c) {
+         c.edit("scenes/map_layout.json", [](Json& d) {
+           ComponentOf(ObjectAt(d["objects"], "Systems"), "GameManager")["upgradeData"] = nullptr;
+         });
+       },
+       "map_layout.json: Systems: GameManager.upgradeData: "},
+      {"a data asset that is a link to a device",
+       [](const ContentCopy& c) { c.link("assets/MapData.json", "/dev/zero"); },
+       "MapData.json: a link to /dev/zero, outside the content folder "},
+      {"a data asset that is a pipe, which no one writes to",
+       [](const ContentCopy& c) { c.make_pipe("assets/MapData.json"); }, "MapData.json: is not a plain file"},
+      {"a data asset past the size of any data file",
+       [](const ContentCopy& c) {
+         InsertAfter(c, "assets/MapData.json", "{", "\"padding\": \"" + std::string(9 << 20, ' ') + "\",");
+       },
+       "MapData.json: 10 MB, more than the 8 MB a data file may hold"},
+      {"a picture that is a link out of the content folder",
+       [](const ContentCopy& c) { c.link_outside("sprites/ui/tank_yellow.svg"); },
+       "sprites/ui/tank_yellow.svg: a link to "},
+      {"the pictures' folder a link out of the content folder", [](const ContentCopy& c) { c.link_outside("sprites"); },
+       "sprites: a link to "},
+      {"a sound that is a link out of the content folder",
+       [](const ContentCopy& c) { c.link_outside("audio/pig_oink.wav"); }, "audio/pig_oink.wav: a link to "},
+      {"a scene that is a link out of the content folder",
+       [](const ContentCopy& c) { c.link_outside("scenes/map3.json"); }, "scenes/map3.json: a link to "},
+      {"a language table that is a link out of the content folder",
+       [](const ContentCopy& c) { c.link_outside("i18n/en.json"); }, "i18n/en.json: a link to "},
+      {"a data asset that is a link out of the content folder",
+       [](const ContentCopy& c) { c.link_outside("assets/NumberWrapper.json"); },
+       "assets/NumberWrapper.json: a link to "},
   };
+  ContentCopy content;
   for (const auto& fault : faults) {
-    ContentCopy content;
     fault.put(content);
     const auto errors = content.errors();
     EXPECT_EQ(errors.size(), 1u) << fault.what << Joined(errors);
     EXPECT_EQ(Count(errors, fault.expected), 1u) << fault.what << Joined(errors);
+    content.restore();
   }
 }
 
@@ -229,13 +357,21 @@ TEST(ContentCheckAtStart, StopsOnWhatTheGameWouldPlayOnWithAndLeavesTheRestToThe
       {"a remote configuration that is not an object",
        [](const ContentCopy& c) { c.write_text("services/remote_config.json", "[1, 2]"); },
        "remote_config.json: expected an object of settings by key, found a list"},
+      {"a data asset that is a link to a device",
+       [](const ContentCopy& c) { c.link("assets/MapData.json", "/dev/zero"); },
+       "MapData.json: a link to /dev/zero, outside the content folder "},
+      {"a data asset that is a pipe, which no one writes to",
+       [](const ContentCopy& c) { c.make_pipe("assets/MapData.json"); }, "MapData.json: is not a plain file"},
+      {"a language table that is a link out of the content folder",
+       [](const ContentCopy& c) { c.link_outside("i18n/es.json"); }, "i18n/es.json: a link to "},
   };
+  ContentCopy content;
   for (const auto& fault : stopping) {
-    ContentCopy content;
     fault.put(content);
     const auto at_start = content.errors_at_start();
     EXPECT_EQ(Count(at_start, fault.expected), 1u) << fault.what << Joined(at_start);
     EXPECT_EQ(Count(content.errors(), fault.expected), 1u) << fault.what << " (the full check)";
+    content.restore();
   }
 
   const std::vector<Fault> left = {
@@ -255,10 +391,12 @@ TEST(ContentCheckAtStart, StopsOnWhatTheGameWouldPlayOnWithAndLeavesTheRestToThe
        "build_index.json: scenes[5]: no scene file "},
   };
   for (const auto& fault : left) {
-    ContentCopy content;
     fault.put(content);
-    EXPECT_TRUE(content.errors_at_start().empty()) << fault.what << Joined(content.errors_at_start());
-    EXPECT_GE(Count(content.errors(), fault.expected), 1u) << fault.what << Joined(content.errors());
+    const auto at_start = content.errors_at_start();
+    EXPECT_TRUE(at_start.empty()) << fault.what << Joined(at_start);
+    const auto errors = content.errors();
+    EXPECT_GE(Count(errors, fault.expected), 1u) << fault.what << Joined(errors);
+    content.restore();
   }
 }
 

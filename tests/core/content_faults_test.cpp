@@ -52,15 +52,19 @@ TEST(ContentFaults, AWrongPriceOrDiscountIsRefusedNamingItsFileAndField) {
        "sharedUpgrades.sharedUpgrades[0].normalIncome: must be at least 0, found -0.5"},
       {"assets/GamePlayUpgradeData.json", [](Json& d) { d["cheaperItems"]["upgradeStats"][2]["multiplier"] = 1.5; },
        "cheaperItems.upgradeStats[2].multiplier: must be from 0 to 1, found 1.5"},
+      {"assets/TaskData.json", [](Json& d) { d["tasksContainer"]["taskItems"][2]["taskAmount"] = -500; },
+       "tasksContainer.taskItems[2].taskAmount: must be at least 0, found -500"},
       {"assets/MapData.json", [](Json& d) { d["maxLevelInEachMap"] = 4294967299ull; },
        "maxLevelInEachMap: expected a whole number from -2147483648 to 2147483647, found 4294967299"},
   };
+  ContentCopy content;
   for (const auto& c : cases) {
-    ContentCopy content;
-    Json doc = content.read(c.asset);
+    const Json shipped = content.read(c.asset);
+    Json doc = shipped;
     c.change(doc);
     content.write(c.asset, doc);
     const auto errors = content.errors();
+    content.write(c.asset, shipped);  // for the next case
     ASSERT_FALSE(errors.empty()) << c.expected;
     EXPECT_TRUE(Has(errors, content.file(c.asset) + ": " + c.expected)) << errors.front();
   }

@@ -38,7 +38,7 @@ TEST(DesktopAudio, APausedSourceHoldsItsTrackOrChannelAndUnpausingGoesOnFromTher
     SCOPED_TRACE(c.clip);
     SilentDevice silent;
     engine::World world;
-    AudioPlayer player(std::filesystem::path(IC_CONTENT_DIR) / "audio");
+    AudioPlayer player(IC_CONTENT_DIR);
     if (!player.has_device()) GTEST_SKIP() << "no silent audio driver here";
     auto& source = world.create_object("Source").add_component<AudioSource>();
     source.clip = c.clip;

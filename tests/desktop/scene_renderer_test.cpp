@@ -5,16 +5,19 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/desktop/sprite_cache.hpp"
 #include "platform/engine/world.hpp"
+#include "support/temp_dir.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
 
@@ -117,7 +120,7 @@ TEST(SceneRenderer, ARoomRedrawnWhereItChangedLooksAsIfDrawnWhole) {
 TEST(SceneRenderer, APanelsDimmerIsAFilledRectangle) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();
-  engine::desktop::SpriteCache sprites(r.renderer, std::string(IC_CONTENT_DIR) + "/sprites");
+  engine::desktop::SpriteCache sprites(r.renderer, IC_CONTENT_DIR);
   const auto* dim = sprites.get("ui/panel_dim", kWidth, kHeight);
   ASSERT_TRUE(dim);
   EXPECT_TRUE(dim->flat);
@@ -141,6 +144,50 @@ TEST(SceneRenderer, APanelsDimmerIsAFilledRectangle) {
     return c.texture && c.a == 0xb0 && c.w >= kWidth - 1 && c.h >= kHeight - 1;
   });
   EXPECT_FALSE(copied_whole_window);
+}
+
+// A sprite the renderer cannot use as content is drawn as the placeholder, at once: one that
+// leads out of the content folder (its file, or the sprites folder itself) and one that is
+// a pipe nobody writes to, which a plain read would wait on for good.
+TEST(SpriteCache, ASpriteThatIsNoPlainFileInsideTheContentIsThePlaceholder) {
+  namespace fs = std::filesystem;
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  const fs::path logo = fs::path(IC_CONTENT_DIR) / "sprites" / "ui" / "logo.svg";
+  struct Case {
+    const char* what;
+    void (*put)(const fs::path& content, const fs::path& outside, const fs::path& logo);
+  } cases[] = {
+      {"a link out of the content folder",
+       [](const fs::path& content, const fs::path& outside, const fs::path& logo) {
+         fs::create_directories(content / "sprites" / "ui");
+         fs::copy_file(logo, outside / "logo.svg");
+         fs::create_symlink(outside / "logo.svg", content / "sprites" / "ui" / "logo.svg");
+       }},
+      {"the sprites folder a link out of the content folder",
+       [](const fs::path& content, const fs::path& outside, const fs::path& logo) {
+         fs::create_directories(outside / "sprites" / "ui");
+         fs::copy_file(logo, outside / "sprites" / "ui" / "logo.svg");
+         fs::create_symlink(outside / "sprites", content / "sprites");
+       }},
+      {"a pipe",
+       [](const fs::path& content, const fs::path&, const fs::path&) {
+         fs::create_directories(content / "sprites" / "ui");
+         ASSERT_EQ(mkfifo((content / "sprites" / "ui" / "logo.svg").c_str(), 0600), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    test::TempDir content("idle-channel-content"), outside("idle-channel-elsewhere");
+    c.put(content.path(), outside.path(), logo);
+    engine::desktop::SpriteCache sprites(r.renderer, content.path());
+    EXPECT_EQ(sprites.get("ui/logo", 200, 200), nullptr) << c.what;
+  }
+  // The same file inside the content folder is drawn.
+  test::TempDir content("idle-channel-content");
+  fs::create_directories(content / "sprites" / "ui");
+  fs::copy_file(logo, content.path() / "sprites" / "ui" / "logo.svg");
+  engine::desktop::SpriteCache sprites(r.renderer, content.path());
+  EXPECT_NE(sprites.get("ui/logo", 200, 200), nullptr);
 }
 
 }  // namespace

@@ -99,6 +99,96 @@ int ExpectShownTextsFit(OffscreenRenderer& r, engine::World& world, std::initial
   return checked;
 }
 
+// Where a text puts its ink: its measured extent placed in its box as it is aligned, in logical
+// pixels.
+engine::Rect InkedRect(OffscreenRenderer& r, const engine::Text& text) {
+  const Laid l = Lay(r, text);
+  float x = l.layout.box.x;
+  if (text.alignment == engine::TextAlignment::center) x += (l.layout.box.w - l.extent.width) / 2;
+  if (text.alignment == engine::TextAlignment::right) x += l.layout.box.w - l.extent.width;
+  const float y = l.layout.box.y + (l.layout.box.h - l.extent.height) / 2;
+  return {(x - r.view.offset_x) / r.view.scale, (y - r.view.offset_y) / r.view.scale, l.extent.width / r.view.scale,
+          l.extent.height / r.view.scale};
+}
+// What an object covers on the screen: a text its ink, anything else its rect.
+engine::Rect DrawnRect(OffscreenRenderer& r, engine::GameObject& object) {
+  if (const auto* text = object.get_component<engine::Text>()) return InkedRect(r, *text);
+  return object.world_rect();
+}
+bool Overlap(engine::Rect a, engine::Rect b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+std::string Describe(engine::Rect r) {
+  return "x " + std::to_string(static_cast<int>(r.x)) + "–" + std::to_string(static_cast<int>(r.x + r.w)) + ", y " +
+         std::to_string(static_cast<int>(r.y)) + "–" + std::to_string(static_cast<int>(r.y + r.h));
+}
+
+// The HUD's labels and the boost timer lie over the room's back wall. Every room's window, its
+// frame and (in Paris, London and Dubai) its curtains and their rod take x 492–1010 from y 260
+// down (content/sprites/STYLE.md), where a dark label would run over the frame or into the
+// curtains: on every map, in both languages, they keep to the wall's left of it.
+TEST(TextLayout, TheHudsLabelsAndTheBoostTimerKeepOffEveryRoomsWindowInEveryLanguage) {
+  constexpr engine::Rect kRoomWindow{492, 260, 1010 - 492, 1330 - 260};
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    for (int map = 1; map <= 5; ++map) {
+      SCOPED_TRACE(std::string(language) + ", map " + std::to_string(map));
+      test::SceneHarness h;
+      h.settings().set_string("Language", language);
+      h.load_scene(map);
+      h.step();
+      // The timer shows while a boost runs.
+      h.object("Canvas/Hud/BoostTimer").set_active(true);
+      h.step();
+      for (const char* path : {"Canvas/Hud/MapProgress/LabelPlate", "Canvas/Hud/MapProgress/Label",
+                               "Canvas/Hud/BoostTimer", "Canvas/Hud/BoostTimer/Label"}) {
+        engine::GameObject& object = h.object(path);
+        const engine::Rect drawn = DrawnRect(r, object);
+        EXPECT_GT(drawn.w, 0) << path;
+        EXPECT_FALSE(Overlap(drawn, kRoomWindow)) << path << " at " << Describe(drawn);
+      }
+      EXPECT_EQ(ExpectShownTextsFit(r, h.world(), {"Canvas/Hud/MapProgress/", "Canvas/Hud/BoostTimer/"}), 2);
+    }
+  }
+}
+
+// The dialog card (ui/modal_panel) has a header band whose divider runs 196–202 of its 900
+// units down, and its paper ends at 882 (a shadow below). What the welcome-back and donation
+// cards show under their title keeps below the divider and clear of the paper's edge.
+TEST(TextLayout, TheWelcomeBackAndDonationCardsKeepTheirContentBetweenTheDividerAndTheEdge) {
+  constexpr float kDivider = 202.0f / 900, kPaperEnd = 882.0f / 900, kMargin = 24;
+  struct Case {
+    const char* card;
+    std::initializer_list<const char*> below_title;
+  };
+  const Case cases[] = {
+      {"Canvas/IdleIncomePanel/Panel/Card", {"Away", "LikeIcon", "Earned", "Claim", "Claim2X"}},
+      {"Canvas/DonationPanel/Panel/Card", {"Picture", "Reward", "Accept", "Decline", "Decline/Label"}},
+  };
+  OffscreenRenderer r;
+  ASSERT_TRUE(r.scene) << SDL_GetError();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    maptest::LoadMap(h);
+    for (const Case& c : cases) {
+      engine::GameObject& card = h.object(c.card);
+      card.parent()->set_active(true);
+      h.step();
+      const engine::Rect paper = card.world_rect();
+      const float top = paper.y + paper.h * kDivider, bottom = paper.y + paper.h * kPaperEnd - kMargin;
+      for (const char* child : c.below_title) {
+        const std::string path = std::string(c.card) + "/" + child;
+        const engine::Rect drawn = DrawnRect(r, h.object(path));
+        EXPECT_GE(drawn.y, top) << path << " at " << Describe(drawn) << " reaches the header's divider";
+        EXPECT_LE(drawn.y + drawn.h, bottom) << path << " at " << Describe(drawn) << " sits on the card's edge";
+      }
+    }
+  }
+}
+
 // Every text the player can read on the HUD and in the panels, in both languages, fits its box
 // without being cut.
 TEST(TextLayout, EveryTextOfTheMapAndItsPanelsFitsItsBoxInEveryLanguage) {

@@ -14,6 +14,7 @@
 #include "platform/widgets/modal_overlay.hpp"
 #include "services/iar_manager.hpp"
 #include "services/leaderboard.hpp"
+#include "ui/notation_choice.hpp"
 #include "support/scene_harness.hpp"
 #include "support/temp_dir.hpp"
 
@@ -95,6 +96,33 @@ TEST(Leaderboard, SignsInFiveSecondsIntoTheMapAndReportsTheDollars) {
   EXPECT_LT(board.find("1.  $4"), board.find("2.  $2")) << board;
   m.h.click("ModalOverlay/Panel/Close");
   EXPECT_FALSE(engine::ModalOverlay::is_showing(m.h.world()));
+}
+
+// The board writes a score as the HUD writes the dollars, and follows the settings' notation.
+TEST(Leaderboard, TheBoardWritesScoresInThePlayersNotation) {
+  struct Case {
+    game::Notation notation;
+    const char* line;
+  };
+  const Case cases[] = {
+      {game::Notation::suffixes, "1.  $146.4K"},
+      {game::Notation::scientific, "1.  $1.46e5"},
+      {game::Notation::engineering, "1.  $146.4e3"},
+  };
+  Map m;
+  Dollars().SetCurrencyAmount(146399);
+  m.h.run_for(game::Leaderboard::kLogInDelay + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    game::ChooseNotation(m.h.world(), c.notation);
+    m.h.click("Canvas/Hud/LeaderboardButton");
+    ASSERT_TRUE(engine::ModalOverlay::is_showing(m.h.world()));
+    const std::string board = m.h.text("ModalOverlay/Panel/Body");
+    EXPECT_EQ(board.rfind(c.line, 0), 0u) << board;
+    EXPECT_EQ(board.find("146,399"), std::string::npos) << board;
+    m.h.click("ModalOverlay/Panel/Close");
+  }
+  game::ChooseNotation(m.h.world(), game::Notation::suffixes);
 }
 
 TEST(Leaderboard, SignedOutReportsNothingButTheBoardStillOpens) {

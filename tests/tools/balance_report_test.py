@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """What the balance report reads from a trace: the minutes per map, the stretches with nothing
-affordable and the faults that fail CI. Small traces written by hand, one sample a second."""
+affordable, the gold per hour and the faults that fail CI; the scripts it plays; the page it draws
+and its check against the committed page. Small traces written by hand, one sample a second."""
 import os
+import re
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "balance"))
@@ -10,12 +13,14 @@ import report  # noqa: E402
 
 HOLDING = next(s for s in report.STYLES if s.name == "holding")
 IDLE = next(s for s in report.STYLES if s.name == "idle")
+GOLD = next(s for s in report.STYLES if s.name == "gold")
 
 
 def sample(t, m, like=0.0, dollar=0.0, cheapest=10.0, done=0, next_price=1000.0, **totals):
     s = {"seconds": float(t), "map": float(m), "like": like, "dollar": dollar, "subscriber": 0.0, "gold": 10.0,
          "cheapest_level": cheapest, "levels_done": float(done), "next_map_price": next_price,
-         "dollars_earned": 0.0, "dollars_spent": 0.0, "gold_earned": 0.0, "gold_spent": 0.0}
+         "dollars_earned": 0.0, "dollars_spent": 0.0, "gold_earned": 0.0, "gold_spent": 0.0,
+         "piggy_bank": 0.0, "gold_from_piggy_bank": 0.0}
     s.update(totals)
     return s
 
@@ -126,6 +131,157 @@ class Scripts(unittest.TestCase):
                     down += held
                 self.assertGreater(down / steps, 0.25)
                 self.assertLess(down / steps, 0.6)
+
+
+class GoldPerHour(unittest.TestCase):
+    def test_gold_is_counted_per_hour_until_the_last_map_is_done_else_over_the_whole_run(self):
+        gold = lambda t: {"dollar": 50.0, "gold_earned": t / 6.0, "gold_spent": t / 18.0}  # noqa: E731
+        done = lambda t: dict(FINISHED(t), gold_earned=t / 6.0, gold_spent=t / 18.0)  # noqa: E731
+        # spans | hours played | gold earned and spent an hour
+        cases = [
+            ([(1, 900, gold), (2, 900, gold), (3, 900, gold), (4, 900, gold), (5, 1, done), (5, 1799, done)], 1.0,
+             (600.0, 200.0)),  # done at 3600 s: the rest of the run, with nothing to buy, does not count
+            ([(1, 1800, gold), (2, 1801, gold)], 1.0, (600.0, 200.0)),  # not finished: the whole run
+        ]
+        for spans, hours, (earned, spent) in cases:
+            with self.subTest(hours=hours, finished=len(spans) > 2):
+                a = report.Analysis(GOLD, play(spans), None)
+                self.assertAlmostEqual(a.hours, hours, places=3)
+                self.assertAlmostEqual(a.per_hour("gold_earned"), earned, places=0)
+                self.assertAlmostEqual(a.per_hour("gold_spent"), spent, places=0)
+
+    def test_a_style_without_samples_has_no_rate(self):
+        a = report.Analysis(GOLD, [], "the trace is empty")
+        self.assertEqual(a.per_hour("gold_earned"), 0.0)
+
+
+def clicks(style, seconds):
+    """(time, object) of every click of a style's script."""
+    out = []
+    for line in report.write_script(style, seconds).splitlines():
+        words = line.split()
+        if len(words) == 3 and words[1] == "click":
+            out.append((float(words[0]), words[2]))
+    return out
+
+
+class GoldSeekerScript(unittest.TestCase):
+    def test_it_plays_every_gold_source_and_spends_the_gold(self):
+        clicked = {path for _, path in clicks("gold", 3600)}
+        wanted = {f"{report.TASKS}/Row{row}/Claim" for row in range(1, report.TASK_ROWS + 1)}
+        wanted |= {path for pair in report.OFFERS for path in pair}  # every bubble and its advert button
+        wanted |= {f"{report.SHOP}/Piggy/Unlock", f"{report.SHOP}/Piggy/Empty", report.ADVERT_CLOSE}
+        wanted |= {f"{report.GOLD_UPGRADES}/Row{row}/Buy" for row in range(1, report.GOLD_UPGRADE_ROWS + 1)}
+        wanted |= {f"{report.BOOSTERS}/Row{row}/{button}" for row in range(1, report.BOOSTER_ROWS + 1)
+                   for button in ("Buy", "Use")}
+        self.assertEqual(wanted - clicked, set())
+
+    def test_only_it_touches_adverts_and_never_before_the_first_has_made_the_overlay(self):
+        # A click on an object that does not exist stops the game: the advert overlay is made by
+        # the first advert shown, and without fill (the other styles) never.
+        for style in report.STYLES:
+            with self.subTest(style=style.name):
+                times = [t for t, path in clicks(style.name, 3600) if path == report.ADVERT_CLOSE]
+                self.assertEqual(bool(times), style.ads != "never-loads")
+                self.assertTrue(all(t > report.FIRST_ADVERT_AFTER for t in times), times[:3])
+
+
+def page(analyses):
+    return report.report_html(analyses, "idle-channel test")
+
+
+def figures(text):
+    return re.findall(r"<figure>(.*?)</figure>", text, re.S)
+
+
+class ReportPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        def fans(fields):  # subscribers come in all along
+            return lambda t: dict(fields(t), subscriber=t + 1.0)
+
+        gold = fans(lambda t: {"dollar": 50.0, "gold_earned": t / 10.0, "gold_from_piggy_bank": t / 40.0})
+        rich = fans(RICH)
+        holding = play([(1, 60, rich), (1, 40, fans(lambda t: {"dollar": 1.0})), (2, 60, rich), (3, 60, rich),
+                        (4, 60, rich), (5, 30, rich), (5, 30, fans(FINISHED))])
+        seeker = play([(1, 30, gold), (2, 30, gold), (3, 30, gold), (4, 30, gold), (5, 30, gold)])
+        cls.analyses = [report.Analysis(HOLDING, holding, None), report.Analysis(GOLD, seeker, None)]
+        cls.text = page(cls.analyses)
+
+    def test_every_plot_has_its_own_legend_of_what_it_draws_and_its_own_axis_titles(self):
+        found = figures(self.text)
+        self.assertGreater(len(found), 5)
+        for body in found:
+            with self.subTest(figure=re.search(r"<figcaption>(.*?)</figcaption>", body).group(1)):
+                drawn = set(re.findall(r"<polyline[^>]*><title>(.*?)</title>", body))
+                keys = set(re.findall(r'<span class="key">.*?</svg>(.*?)</span>', body))
+                self.assertTrue(drawn)
+                self.assertLessEqual(drawn, keys)
+                titles = re.findall(r'font-weight="bold">(.*?)</text>', body)
+                self.assertEqual(len(titles), 2, titles)  # the x axis's and the y axis's
+        # Balances of different units never share an axis: gold has plots of its own.
+        y_titles = {re.findall(r'font-weight="bold">(.*?)</text>', b)[1] for b in found}
+        self.assertIn("gold pieces", y_titles)
+        self.assertIn("subscribers, log scale", y_titles)
+        self.assertIn(report.MONEY_AXIS, y_titles)
+
+    def test_plots_stretch_to_the_page_with_no_text_under_12_px(self):
+        svgs = re.findall(r'<svg class="plot"[^>]*>', self.text)
+        self.assertEqual(len(svgs), len(figures(self.text)))
+        for svg in svgs:
+            self.assertNotIn(" width=", svg)  # the page's CSS sets its width
+            self.assertIn(f'viewBox="0 0 {report.PLOT_WIDTH} {report.PLOT_HEIGHT}"', svg)
+        self.assertIn(f"svg.plot{{display:block;width:100%;min-width:{report.PLOT_MIN_WIDTH}px", self.text)
+        sizes = [float(x) for x in re.findall(r'font-size="([\d.]+)"', self.text)]
+        smallest = min(sizes) * report.PLOT_MIN_WIDTH / report.PLOT_WIDTH
+        self.assertGreaterEqual(smallest, 12.0)
+
+    def test_gold_per_hour_is_in_the_gold_table(self):
+        seeker = self.analyses[1]
+        self.assertIn(f"<td>{seeker.per_hour('gold_earned'):.1f}</td>", self.text)
+        self.assertGreater(seeker.per_hour("gold_earned"), 0)
+        piggy = seeker.totals["gold_from_piggy_bank"]
+        self.assertIn(f"<td>{piggy:.0f} (25%)</td>", self.text)  # the piggy bank's share of the gold earned
+
+    def test_a_price_that_is_not_there_breaks_the_line(self):
+        series = [("price", "#000", "", [(0, 10.0), (1, 12.0), (2, -1.0), (3, -1.0), (4, 20.0), (5, 22.0)])]
+        svg = report.plot(series, "dollars", "minutes")
+        self.assertEqual(svg.count("<polyline"), 2)
+
+    def test_the_same_runs_make_the_same_page(self):
+        self.assertEqual(page(self.analyses), self.text)
+
+
+class StaleReport(unittest.TestCase):
+    def test_the_check_fails_unless_the_committed_page_is_the_one_made_now(self):
+        made = "<p>one</p>\n<p>two</p>\n"
+        # committed text (None: no file) | faults
+        cases = [(made, 0), ("<p>one</p>\n<p>2</p>\n", 1), (None, 1), (made + "\n", 1)]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "index.html")
+            for committed, faults in cases:
+                with self.subTest(committed=committed):
+                    if committed is None:
+                        if os.path.exists(path):
+                            os.remove(path)
+                    else:
+                        with open(path, "w", encoding="utf-8") as f:
+                            f.write(committed)
+                    found = report.stale(path, made)
+                    self.assertEqual(len(found), faults, found)
+                    if faults:
+                        self.assertIn("make balance", found[0])
+
+    def test_the_fault_shows_what_differs(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "index.html")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("<td>27.5</td>\n<td>same</td>\n")
+            fault = report.stale(path, "<td>29.7</td>\n<td>same</td>\n")[0]
+            self.assertIn("2 lines differ", fault)
+            self.assertIn("-<td>27.5</td>", fault)
+            self.assertIn("+<td>29.7</td>", fault)
+            self.assertNotIn("same", fault.split("\n", 1)[1])
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "boosters/boosters.hpp"
 #include "core/number_wrapper.hpp"
 #include "platform/services/ads.hpp"
+#include "platform/widgets/localized_text.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "progress/save_keys.hpp"
 #include "progress/stats_holder.hpp"
@@ -139,6 +141,32 @@ TEST(StatisticsPanel, ShowsTheTimePlayedInHoursAndMinutesInEachLanguage) {
       h.step();
       EXPECT_EQ(h.text(Value("PlayTime")), c.shown);
     }
+  }
+}
+
+// Every name on the panel (the title, the headings, each row's label) is said in the player's
+// language: in Spanish none of them is left as the English word.
+TEST(StatisticsPanel, EveryNameOnThePanelIsTranslatedInSpanish) {
+  std::map<std::string, std::string> english;
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    test::SceneHarness h;
+    h.settings().set_string("Language", language);
+    LoadMap(h);
+    h.object(kPanel).set_active(true);
+    h.step();
+    int names = 0;
+    for (auto* term : h.world().find_all<engine::LocalizedText>()) {
+      const std::string path = term->game_object().path();
+      if (path.rfind(kPanel + "/", 0) != 0) continue;
+      const std::string shown = h.text(path);
+      ++names;
+      if (std::string(language) == "en")
+        english[path] = shown;
+      else
+        EXPECT_NE(shown, english[path]) << path << " stays English";
+    }
+    EXPECT_GE(names, 1 + 2 + 10) << "the title, two headings and ten rows";
   }
 }
 

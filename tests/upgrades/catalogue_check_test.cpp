@@ -60,6 +60,7 @@ TEST(CatalogueCheck, ShortTablesAndLookListsAreFaultsNamingFileAndField) {
   content.write("UpgradeData", data);
   Json dance = content.read("animators/Dance");
   dance["states"].erase(dance["states"].begin() + 15, dance["states"].end());
+  dance["transitions"].erase(dance["transitions"].begin() + 14, dance["transitions"].end());  // into them
   content.write("animators/Dance", dance);
 
   const auto errors = content.errors();

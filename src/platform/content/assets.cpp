@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/content_file.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/json_internal.hpp"
 #include "platform/content/registry.hpp"
@@ -22,7 +23,11 @@ std::filesystem::path AssetDatabase::file_of(const std::string& path) const {
 
 bool AssetDatabase::exists(const std::string& path) const {
   try {
-    return std::filesystem::is_regular_file(file_of(path));
+    // Anything by the name is the asset, to be refused for what it is when it is not a plain
+    // file (a pipe, a device) rather than taken for missing.
+    std::error_code ec;
+    const auto file = file_of(path);
+    return std::filesystem::exists(file, ec) && !std::filesystem::is_directory(file, ec);
   } catch (const ContentError&) {
     return false;
   }
@@ -62,6 +67,7 @@ std::shared_ptr<const Asset> AssetDatabase::load(const std::string& path, const 
 std::shared_ptr<Asset> AssetDatabase::build(const std::string& path) {
   auto& registry = AssetRegistry::instance();
   const auto file = file_of(path);
+  require_inside_content(root_, file);
   const Json json = read_json_file(file);
   LoadContext context;
   context.file = file.string();
@@ -94,8 +100,9 @@ std::vector<std::string> AssetDatabase::all_paths() const {
   const auto folder = assets_folder();
   if (!std::filesystem::is_directory(folder, ec)) return out;
   for (auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    auto relative = std::filesystem::relative(entry.path(), folder).replace_extension("");
+    if (entry.is_directory(ec) || entry.path().extension() != ".json") continue;
+    // By the name in the folder: a link is the asset of its own name, wherever it leads.
+    auto relative = entry.path().lexically_relative(folder).replace_extension("");
     out.push_back(relative.generic_string());
   }
   std::sort(out.begin(), out.end());

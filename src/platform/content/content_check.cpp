@@ -6,6 +6,7 @@
 
 #include "platform/content/assets.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/content/json_internal.hpp"
 #include "platform/content/materials_file.hpp"
 #include "platform/content/registry.hpp"
@@ -98,15 +99,18 @@ struct MaterialNames {
       return;
     }
     if (!value.is_object()) return;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (is_bookkeeping(it.key())) continue;
-      const std::string at = field.empty() ? it.key() : field + "." + it.key();
-      if (it.key() == "materials" && it.value().is_array())
-        for (std::size_t i = 0; i < it.value().size(); ++i)
-          check(it.value()[i], where + at + "[" + std::to_string(i) + "]");
-      else
-        scan(it.value(), where, at);
-    }
+    for (auto it = value.begin(); it != value.end(); ++it)
+      if (!is_bookkeeping(it.key())) scan_member(it.key(), it.value(), where, field);
+  }
+
+  // One member of an object whose path is `field`.
+  void scan_member(const std::string& key, const Json& value, const std::string& where,
+                   const std::string& field) const {
+    const std::string at = field.empty() ? key : field + "." + key;
+    if (key == "materials" && value.is_array())
+      for (std::size_t i = 0; i < value.size(); ++i) check(value[i], where + at + "[" + std::to_string(i) + "]");
+    else
+      scan(value, where, at);
   }
 
   void check(const Json& name, const std::string& at) const {
@@ -144,10 +148,24 @@ struct Checker {
       scenes = std::make_unique<SceneFiles>(root, assets, std::vector<std::string>{});
       return;
     }
-    // A reference to an asset that failed above is that asset's fault, already reported:
-    // it reads as none so that the rest of the scene is still checked.
-    assets.set_broken_references_read_as_none(true);
+    // The scenes are resolved here and again by the game's checks, each map with the layout.
+    scenes->keep_what_is_read(true);
     for (int i = 0; i < scenes->scene_count(); ++i) {
+      // A scene that builds as it is is kept for the game's checks to look at.
+      try {
+        auto build = scenes->scratch_build(i);
+        resolved.emplace_back(scenes->scene_file(i).string(), JsonAccess::json(build->resolved));
+        continue;
+      } catch (const std::exception&) {
+        // built again below, to report its faults
+      }
+      // A reference to an asset that failed above is that asset's fault, already reported:
+      // it reads as none so that the rest of the scene is still checked.
+      assets.set_broken_references_read_as_none(true);
+      struct Restore {
+        AssetDatabase& assets;
+        ~Restore() { assets.set_broken_references_read_as_none(false); }
+      } restore{assets};
       Json scene;
       try {
         scene = JsonAccess::json(scenes->resolved(i));
@@ -167,7 +185,6 @@ struct Checker {
       }
       resolved.emplace_back(scenes->scene_file(i).string(), std::move(scene));
     }
-    assets.set_broken_references_read_as_none(false);
   }
 
   // Every shipped language has every term the fallback language has, and every localized
@@ -179,6 +196,7 @@ struct Checker {
     bool english_broken = false;
     for (auto& file : Localizer::table_files(folder)) {
       try {
+        require_inside_content(root, file);
         auto table = Localizer::read_table(file);
         auto [it, fresh] = code_file.emplace(table.language.code, file);
         if (!fresh) {
@@ -219,6 +237,7 @@ struct Checker {
     std::error_code ec;
     if (std::filesystem::exists(table_file, ec)) {
       try {
+        require_inside_content(root, table_file);
         for (auto& [name, _] : read_materials(table_file)) names.insert(name);
         have_table = true;
       } catch (const std::exception& e) {
@@ -241,7 +260,7 @@ struct Checker {
         for (auto it = component.begin(); it != component.end(); ++it) {
           if (is_bookkeeping(it.key()) || it.key() == "type") continue;
           const std::string where = SceneFiles::authored_in(view_of(component), it.key(), file) + ": " + path + ": ";
-          materials.scan(Json{{it.key(), it.value()}}, where, type_of(component));
+          materials.scan_member(it.key(), it.value(), where, type_of(component));
         }
       });
   }
@@ -252,6 +271,7 @@ struct Checker {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;  // optional: the configuration is then empty
     try {
+      require_inside_content(root, file);
       const Json config = read_json_file(file);
       if (!config.is_object()) {
         report.add(file.string() + ": expected an object of settings by key, found " + json_kind(config));
@@ -327,6 +347,7 @@ std::vector<std::string> check_content_at_start(const std::filesystem::path& con
   checker.check_assets();
   try {
     checker.scenes = std::make_unique<SceneFiles>(content_root, checker.assets);
+    checker.scenes->keep_what_is_read(true);  // the game's checks each go through the maps
   } catch (const std::exception& e) {
     report.add(e.what());
     return report.take();

@@ -227,6 +227,11 @@ void read_fields(void* target, const std::vector<FieldInfo>& fields, JsonView vi
       FieldScope scope(c, field.name);
       c.fail("missing");
     }
+  for (const auto& field : fields)
+    if (field.record_rule) {
+      FieldScope scope(c, field.name);
+      field.record_rule(target, c);
+    }
 }
 
 void walk_content_refs(const void* target, const std::vector<FieldInfo>& fields, ContentRefWalk& walk) {
@@ -264,8 +269,7 @@ void read_record_text(void* record, const std::vector<FieldInfo>& fields, const 
                       const std::string& what) {
   LoadContext c;
   c.file = what;
-  const Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) c.fail("not valid JSON");
+  const Json parsed = parse_json_text(text, what);
   read_fields(record, fields, view_of(parsed), c);
 }
 

@@ -13,9 +13,9 @@
 // and the field then keeps the value the class initialises it with. Number fields may declare
 // the values that make sense: non_negative(), at_least(x), at_most(x), range(min, max); on a
 // list of numbers the range holds for every element. check(rule) adds a rule of the field's
-// own. Whatever the declaration, a float field holds only finite values a float can carry, an
-// int field only whole numbers an int can carry, and an enum field only the values its
-// EnumNames table lists (by name or by number).
+// own, check_against_record(rule) one that reads the rest of the record as well. Whatever the declaration, a float
+// field holds only finite values a float can carry, an int field only whole numbers an int can carry, and an enum field
+// only the values its EnumNames table lists (by name or by number).
 //
 // The loader fills the fields from JSON and the stores serialise records through the same list.
 // Supported field types: bool, int, float, double, std::string, enums, Vec2, Vec3, Color,
@@ -60,6 +60,9 @@ struct FieldInfo {
   NumberRange range;
   // A rule over the whole value that a range cannot say; it reports through context.fail.
   std::function<void(const void* value, LoadContext& context)> rule;
+  // A rule of the field that needs other fields of its record too (a transition naming a
+  // state of the list beside it): run once every field is read, with the context at this field.
+  std::function<void(const void* record, LoadContext& context)> record_rule;
   std::function<void(const FieldInfo& self, void* target, JsonView value, LoadContext& context)> read;
   std::function<void(const void* target, JsonOut out)> write;
   // Reports every sprite, sound and material the field's value names.
@@ -442,6 +445,13 @@ class FieldDeclaration {
   FieldDeclaration& check(std::function<void(const M& value, LoadContext& c)> rule) {
     info().rule = [rule = std::move(rule)](const void* value, LoadContext& c) {
       rule(*static_cast<const M*>(value), c);
+    };
+    return *this;
+  }
+  // A rule that reads other fields of the record as well, run once all of them are read.
+  FieldDeclaration& check_against_record(std::function<void(const T& record, LoadContext& c)> rule) {
+    info().record_rule = [rule = std::move(rule)](const void* record, LoadContext& c) {
+      rule(*static_cast<const T*>(record), c);
     };
     return *this;
   }

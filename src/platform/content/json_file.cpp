@@ -1,9 +1,10 @@
 #include "platform/content/json_file.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <set>
+#include <vector>
 
 #include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/content/json_internal.hpp"
 
 namespace engine {
@@ -45,6 +46,65 @@ std::size_t too_deep_at(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Refuses an object that names a key twice: the library would keep the last silently, so an
+// edit made to the first copy would do nothing. Follows the parse to name the key's place.
+class DuplicateKeys {
+ public:
+  explicit DuplicateKeys(const std::string& file_name) : file_name_(file_name) {}
+
+  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, const Json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+        open_.push_back({true, {}, {}, 0});
+        break;
+      case Event::array_start:
+        open_.push_back({false, {}, {}, 0});
+        break;
+      case Event::key: {
+        Open& object = open_.back();
+        object.key = parsed.get<std::string>();
+        if (!object.keys.insert(object.key).second)
+          throw ContentError(file_name_ + ": " + place() + ": names \"" + object.key +
+                             "\" twice in one object; a file names each key once");
+        break;
+      }
+      case Event::object_end:
+      case Event::array_end:
+        open_.pop_back();
+        next_element();
+        break;
+      case Event::value:
+        next_element();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Open {
+    bool is_object;
+    std::set<std::string> keys;
+    std::string key;    // of an object: the member being read
+    std::size_t index;  // of a list: the element being read
+  };
+  void next_element() {
+    if (!open_.empty() && !open_.back().is_object) ++open_.back().index;
+  }
+  std::string place() const {
+    std::string out;
+    for (const Open& o : open_) {
+      if (o.is_object)
+        out += (out.empty() ? "" : ".") + o.key;
+      else
+        out += "[" + std::to_string(o.index) + "]";
+    }
+    return out;
+  }
+  const std::string& file_name_;
+  std::vector<Open> open_;
+};
+
 }  // namespace
 
 Json parse_json_text(std::string_view text, const std::string& file_name) {
@@ -52,7 +112,7 @@ Json parse_json_text(std::string_view text, const std::string& file_name) {
     throw ContentError(file_name + ":" + line_and_column(text, at) + ": nested more than " +
                        std::to_string(kMaxJsonDepth) + " lists and objects deep");
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(text, DuplicateKeys(file_name));
   } catch (const nlohmann::json::parse_error& e) {
     // The library counts the offending byte from 1.
     throw ContentError(file_name + ":" + line_and_column(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON");
@@ -63,13 +123,7 @@ Json parse_json_text(std::string_view text, const std::string& file_name) {
 }
 
 Json read_json_file(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw ContentError(file.string() + ": is a folder, not a file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string() + ": cannot be read (missing or not accessible)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse_json_text(buffer.str(), file.string());
+  return parse_json_text(read_content_bytes(file, ContentFileKind::data), file.string());
 }
 
 JsonDocument read_json_document(const std::filesystem::path& file) {

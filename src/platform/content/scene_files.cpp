@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/assets.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/content/content_path.hpp"
 #include "platform/content/json_internal.hpp"
 #include "platform/content/registry.hpp"
@@ -300,6 +301,7 @@ struct Builder {
 SceneFiles::SceneFiles(std::filesystem::path content_root, AssetDatabase& assets)
     : root_(std::move(content_root)), assets_(assets) {
   register_engine_components();
+  require_inside_content(root_, index_file());
   const Json index = read_json_file(index_file());
   LoadContext c;
   c.file = index_file().string();
@@ -335,7 +337,7 @@ std::filesystem::path SceneFiles::named_file(const std::string& name, LoadContex
 void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, JsonOut out) const {
   LoadContext c;
   c.file = file.string();
-  Json desc = read_json_file(file);
+  Json desc = JsonAccess::json(read_scene_file(file));
   check_keys(desc, {"extends", "objects", "patches"}, c);
   Json objects = Json::array();
   if (desc.contains("extends")) {
@@ -366,6 +368,46 @@ void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, Json
   JsonAccess::json(out) = Json{{"objects", std::move(objects)}, {"file", file.string()}};
 }
 
+SceneFiles::ScratchBuild::ScratchBuild() : world(std::make_unique<World>()) {}
+SceneFiles::ScratchBuild::~ScratchBuild() = default;
+
+std::shared_ptr<SceneFiles::ScratchBuild> SceneFiles::scratch_build(int build_index) const {
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    if (auto it = kept_->built.find(build_index); it != kept_->built.end()) return it->second;
+  }
+  auto build = std::make_shared<ScratchBuild>();
+  build->resolved = resolved(build_index);
+  build->world->set_assets(&assets_);
+  build->scene = &build->world->create_scene(scene_name(build_index), build_index);
+  AwakeHold::for_whole_life(*build->world);
+  instantiate(*build->world, *build->scene, build->resolved);
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    kept_->built.emplace(build_index, build);
+  }
+  return build;
+}
+
+void SceneFiles::keep_what_is_read(bool on) {
+  if (on && !kept_) kept_ = std::make_unique<Kept>();
+  if (!on) kept_.reset();
+}
+
+JsonDocument SceneFiles::read_scene_file(const std::filesystem::path& file) const {
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    if (auto it = kept_->files.find(file); it != kept_->files.end()) return it->second;
+  }
+  require_inside_content(root_, file);
+  JsonDocument doc = JsonAccess::document(read_json_file(file));
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    kept_->files.emplace(file, doc);
+  }
+  return doc;
+}
+
 std::string SceneFiles::authored_in(JsonView desc, const std::string& key, const std::string& scene_file) {
   if (!desc) return scene_file;
   return file_of_key(JsonAccess::json(desc), key, scene_file);
@@ -393,12 +435,21 @@ std::string SceneFiles::authored_in(JsonView resolved_view, const std::string& o
 JsonDocument SceneFiles::resolved(int build_index) const {
   if (build_index < 0 || build_index >= scene_count())
     throw ContentError("no scene with build index " + std::to_string(build_index));
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    if (auto it = kept_->scenes.find(build_index); it != kept_->scenes.end()) return it->second;
+  }
   LoadContext index;
   index.file = index_file().string();
   FieldScope scope(index, "scenes[" + std::to_string(build_index) + "]");
   Json desc;
   resolve_file(named_file(names_[static_cast<std::size_t>(build_index)], index), 0, JsonAccess::out(desc));
-  return JsonAccess::document(std::move(desc));
+  JsonDocument doc = JsonAccess::document(std::move(desc));
+  if (kept_) {
+    std::lock_guard lock(kept_->mutex);
+    kept_->scenes.emplace(build_index, doc);
+  }
+  return doc;
 }
 
 std::shared_ptr<const void> SceneFiles::prepare(int build_index) const {

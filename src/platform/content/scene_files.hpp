@@ -16,6 +16,9 @@
 // References to objects are paths from the scene root.
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 namespace engine {
 
 class AssetDatabase;
+class World;
 
 class SceneFiles final : public SceneSource {
  public:
@@ -54,6 +58,24 @@ class SceneFiles final : public SceneSource {
   static std::string authored_in(JsonView resolved, const std::string& object_path, const std::string& component_type,
                                  const std::string& field);
 
+  // A scene built in a world of its own for checks that look at the built objects: every
+  // object made and every reference resolved, nothing woken. Checks only read it.
+  struct ScratchBuild {
+    ScratchBuild();
+    ~ScratchBuild();
+    std::unique_ptr<World> world;
+    Scene* scene = nullptr;
+    JsonDocument resolved;
+  };
+  // Throws what resolving or building the scene throws.
+  std::shared_ptr<ScratchBuild> scratch_build(int build_index) const;
+
+  // While on, each scene file is read once and each scene resolved and scratch-built once, for
+  // the content check, whose checks each go through every scene (the maps share one large
+  // layout); the game's own loads leave it off and read the files afresh. A file or scene that
+  // fails is not kept: each check that meets it meets its fault again.
+  void keep_what_is_read(bool on);
+
   // A scene name stays inside the scenes folder: not empty, not absolute, no "..".
   static bool is_scene_name(const std::string& name);
   std::filesystem::path scenes_folder() const { return root_ / "scenes"; }
@@ -66,9 +88,19 @@ class SceneFiles final : public SceneSource {
   // of the name is reported against.
   std::filesystem::path named_file(const std::string& name, LoadContext& referrer) const;
 
+  // The parsed file, read once while keep_what_is_read is on.
+  JsonDocument read_scene_file(const std::filesystem::path& file) const;
+
   std::filesystem::path root_;
   AssetDatabase& assets_;
   std::vector<std::string> names_;
+  struct Kept {
+    std::mutex mutex;  // scenes are prepared on a worker thread
+    std::map<std::filesystem::path, JsonDocument> files;
+    std::map<int, JsonDocument> scenes;
+    std::map<int, std::shared_ptr<ScratchBuild>> built;
+  };
+  std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/engine/models.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
@@ -34,7 +36,7 @@ int mixer_volume(float volume, bool mute) {
 
 bool is_music_clip(const std::string& clip) { return without_prefix(clip).rfind("music", 0) == 0; }
 
-AudioPlayer::AudioPlayer(std::filesystem::path audio_dir) : dir_(std::move(audio_dir)) {
+AudioPlayer::AudioPlayer(std::filesystem::path content_root) : root_(std::move(content_root)), dir_(root_ / "audio") {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info(std::string("no audio device (") + SDL_GetError() + "); the game runs silent");
     return;
@@ -60,24 +62,33 @@ AudioPlayer::~AudioPlayer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::filesystem::path AudioPlayer::file_of(const std::string& clip) const {
+std::filesystem::path AudioPlayer::file_of(const std::string& clip, std::string& why) const {
   const std::string name = without_prefix(clip);
   for (const char* ext : {".wav", ".ogg"}) {
     auto file = dir_ / (name + ext);
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) return file;
+    if (!std::filesystem::exists(file, ec)) continue;
+    try {
+      require_inside_content(root_, file);
+      check_content_file(file, ContentFileKind::sound);
+    } catch (const ContentError& e) {
+      why = e.what();
+      return {};
+    }
+    return file;
   }
+  why = "no such file under " + dir_.string();
   return {};
 }
 
 Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
   if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
   if (missing_.count(clip)) return nullptr;
-  const auto file = file_of(clip);
+  std::string why;
+  const auto file = file_of(clip, why);
   Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.string().c_str());
   if (!c) {
-    log::warning("sound \"" + clip + "\" cannot be played: " +
-                 (file.empty() ? "no such file under " + dir_.string() : std::string(Mix_GetError())));
+    log::warning("sound \"" + clip + "\" cannot be played: " + (file.empty() ? why : std::string(Mix_GetError())));
     missing_[clip] = true;
     return nullptr;
   }
@@ -88,11 +99,11 @@ Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
 Mix_Music* AudioPlayer::music(const std::string& clip) {
   if (auto it = tracks_.find(clip); it != tracks_.end()) return it->second;
   if (missing_.count(clip)) return nullptr;
-  const auto file = file_of(clip);
+  std::string why;
+  const auto file = file_of(clip, why);
   Mix_Music* m = file.empty() ? nullptr : Mix_LoadMUS(file.string().c_str());
   if (!m) {
-    log::warning("music \"" + clip + "\" cannot be played: " +
-                 (file.empty() ? "no such file under " + dir_.string() : std::string(Mix_GetError())));
+    log::warning("music \"" + clip + "\" cannot be played: " + (file.empty() ? why : std::string(Mix_GetError())));
     missing_[clip] = true;
     return nullptr;
   }

@@ -30,7 +30,8 @@ bool is_music_clip(const std::string& clip);
 
 class AudioPlayer {
  public:
-  explicit AudioPlayer(std::filesystem::path audio_dir);
+  // Plays the clips of a content folder (its audio/ folder).
+  explicit AudioPlayer(std::filesystem::path content_root);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
@@ -47,7 +48,8 @@ class AudioPlayer {
  private:
   Mix_Chunk* chunk(const std::string& clip);
   Mix_Music* music(const std::string& clip);
-  std::filesystem::path file_of(const std::string& clip) const;
+  // The clip's file; empty, with `why` said, when there is none or it cannot be used.
+  std::filesystem::path file_of(const std::string& clip, std::string& why) const;
   int free_source_channel() const;
 
   struct Playing {
@@ -62,6 +64,7 @@ class AudioPlayer {
   // Pauses or resumes what plays for the source.
   void hold(Playing& p, const AudioSource* key, bool paused);
 
+  std::filesystem::path root_;  // the content folder
   std::filesystem::path dir_;
   bool open_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;

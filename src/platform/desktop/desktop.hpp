@@ -35,7 +35,12 @@ struct WindowSize {
 std::optional<WindowSize> parse_window_size(std::string_view text, std::string* error = nullptr);
 
 struct Options {
-  WindowSize window;
+  // The window's size as asked for (--window-size): it wins over the remembered one and is not
+  // remembered itself. Without it the window opens as it was last closed (placement_file), or
+  // sized from the display the first time.
+  std::optional<WindowSize> window;
+  // Where the window's size, place and fullscreen are kept between starts; none: nowhere.
+  std::optional<std::filesystem::path> placement_file;
   std::string title = "Idle Channel";
   // Sprites (content/sprites), sounds (content/audio) and content/materials.json; empty: the
   // world's asset database root.
@@ -49,17 +54,24 @@ struct Options {
   std::optional<std::filesystem::path> frame_stats;
   // When set, each SIGUSR1 has the next frame drawn and written to shot-N.png in this folder
   // (N counting from 1), with a log line once it is there: a test driving the window takes its
-  // picture of what a click or key did without guessing how long drawing takes.
+  // picture of what a click or key did without guessing how long drawing takes. Every
+  // screenshot's log line also names the object a press at the pointer would hit first ("the
+  // room" when no interface is there), so that a script can tell which panel a picture shows.
   std::optional<std::filesystem::path> shots_on_signal;
 };
+
+// Why no window was opened: none can be shown here (no display) or the display refused one.
+enum class OpenFailure { no_display, refused };
 
 // Opens the window as the frame loop's platform (see platform/engine/frame_driver.hpp): it feeds
 // the world the mouse, touch and keyboard, draws and plays each frame, reports focus, hiding
 // (minimised or unmapped) and the requests to quit (closing the window, Ctrl+Q, SIGINT,
-// SIGTERM, the end of `run_seconds`). Returns null, having said why on standard error, when no
-// window can be opened. Closing it (destroying the platform) stops the sound and writes the
-// frame statistics.
-std::unique_ptr<Platform> open_window(World& world, const Options& options);
+// SIGTERM, the end of `run_seconds`); F11 and Alt+Enter switch fullscreen on and off. Returns
+// null, having said why on standard error, when no window can be opened: also when the only
+// video driver SDL finds draws nowhere (its off-screen or dummy one, which it falls back to
+// without a display) unless SDL_VIDEODRIVER asked for it. Closing it (destroying the platform)
+// stops the sound, writes the frame statistics and remembers the window's placement.
+std::unique_ptr<Platform> open_window(World& world, const Options& options, OpenFailure* failure = nullptr);
 
 // Shows `message` in a message box of its own (no game window needed), for a start the game
 // refuses before its window opens. Returns once the player closes it; false when no box could

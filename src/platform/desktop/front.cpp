@@ -9,14 +9,21 @@
 #include <iostream>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/content/assets.hpp"
+#include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/desktop/audio.hpp"
 #include "platform/desktop/desktop.hpp"
 #include "platform/desktop/frame_stats.hpp"
 #include "platform/desktop/input_collector.hpp"
 #include "platform/desktop/scene_renderer.hpp"
+#include "platform/desktop/window_icon.hpp"
+#include "platform/desktop/window_placement.hpp"
 #include "platform/engine/frame_driver.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
@@ -154,14 +161,34 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
   return renderer;
 }
 
-void set_icon(SDL_Window* window, const std::filesystem::path& svg) {
-  SDL_RWops* rw = SDL_RWFromFile(svg.string().c_str(), "rb");
+// The menu's icon, built into the program (window_icon.hpp).
+void set_icon(SDL_Window* window) {
+  SDL_RWops* rw = SDL_RWFromConstMem(kWindowIconSvg, static_cast<int>(kWindowIconSvgSize));
   if (!rw) return;
   if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+  } else {
+    log::warning(std::string("the window's icon cannot be drawn: ") + IMG_GetError());
   }
   SDL_RWclose(rw);
+}
+
+// The usable area (the screen less its panels) of every display, the first display first.
+std::vector<Area> usable_areas() {
+  std::vector<Area> areas;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+      areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return areas;
+}
+
+// SDL's drivers that show nothing: without a display SDL falls back to them by itself.
+bool draws_nowhere(const char* driver) {
+  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+                    SDL_strcasecmp(driver, "evdev") == 0);
 }
 
 double display_interval_seconds(SDL_Window* window) {
@@ -200,7 +227,8 @@ namespace {
 // only knows SDL: its events, its clock, its drawing and its sound.
 class WindowPlatform final : public Platform {
  public:
-  WindowPlatform(const Options& options, const std::filesystem::path& content, Window window)
+  // `windowed`: the window's place and size out of fullscreen, for one that opens fullscreen.
+  WindowPlatform(const Options& options, const std::filesystem::path& content, Window window, Area windowed)
       : options_(options),
         content_(content),
         w_(std::move(window)),
@@ -212,6 +240,9 @@ class WindowPlatform final : public Platform {
     // from one frame to the next; other renderers' back buffers do not.
     SDL_RendererInfo info{};
     keeps_pixels_ = SDL_GetRendererInfo(w_.renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+    windowed_ = windowed;
+    note_windowed_placement();
+    fullscreen_ = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (options_.shots_on_signal) {
       std::error_code ec;
       std::filesystem::create_directories(*options_.shots_on_signal, ec);
@@ -222,6 +253,13 @@ class WindowPlatform final : public Platform {
 
   ~WindowPlatform() override {
     if (audio_) audio_->stop_all();
+    // A size asked for on the command line is for this start only.
+    if (options_.placement_file && !options_.window) {
+      if (write_placement(*options_.placement_file, {windowed_, fullscreen_}))
+        log::info("window: its size and place are kept in " + options_.placement_file->string());
+      else
+        log::warning("cannot keep the window's size and place in " + options_.placement_file->string());
+    }
     log::info("desktop: " + stats_.describe());
     if (options_.frame_stats && !stats_.write(*options_.frame_stats))
       log::warning("cannot write the frame statistics to " + options_.frame_stats->string());
@@ -236,6 +274,13 @@ class WindowPlatform final : public Platform {
     if (frame_started_) {
       const double left_ms = (frame_interval_ - (clock() - frame_start_)) * 1000;
       if (left_ms >= 1.5) SDL_Delay(static_cast<Uint32>(left_ms - 0.5));
+    }
+    // A picture asked for before this poll shows what the events sent before the asking did
+    // (the pointer moved there, the click): they are in this poll, so the request is taken up
+    // here, before it, and the picture taken at this frame's end.
+    if (g_shot_requested) {
+      g_shot_requested = 0;
+      shot_due_ = true;
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, events);
@@ -274,8 +319,7 @@ class WindowPlatform final : public Platform {
     const bool time_is_up = options_.run_seconds && frame.clock >= *options_.run_seconds;
     std::optional<std::filesystem::path> shot;
     if (time_is_up && options_.screenshot) shot = *options_.screenshot;
-    if (options_.shots_on_signal && g_shot_requested) {
-      g_shot_requested = 0;
+    if (options_.shots_on_signal && std::exchange(shot_due_, false)) {
       shot = *options_.shots_on_signal / ("shot-" + std::to_string(++shots_taken_) + ".png");
     }
     // A frame that looks like the last one is neither drawn nor presented; a screenshot reads
@@ -285,7 +329,7 @@ class WindowPlatform final : public Platform {
     if (shown) area = scene_.render(keeps_pixels_);
     if (shot) {
       if (save_screenshot(w_.renderer, *shot))
-        log::info("screenshot written to " + shot->string());
+        log::info("screenshot written to " + shot->string() + "; under the pointer: " + topmost_under_pointer(world));
       else
         events.failed("cannot write the screenshot " + shot->string() + ": " + SDL_GetError());
     }
@@ -309,7 +353,7 @@ class WindowPlatform final : public Platform {
       log::info("first frame drawn " + std::to_string(static_cast<int>(ms_since(g_program_start))) + " ms after start");
       // Opening the sound device can take a moment (and fails slowly where there is none);
       // the player sees the first frame before it.
-      audio_.emplace(content_ / "audio");
+      audio_.emplace(content_);
       if (paused_sound_) audio_->pause(true);
     }
     audio_->sync(world);
@@ -319,6 +363,18 @@ class WindowPlatform final : public Platform {
  private:
   static double seconds_since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+
+  // What a press at the pointer would hit first, so that whoever takes a screenshot can tell
+  // which panel or dialog it shows without judging pixels ("the room": no interface there).
+  // The mouse is read where it is now, not where the game's input last saw it: a move waiting
+  // behind a release in the input queue is where the pointer already is.
+  std::string topmost_under_pointer(World& world) const {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Vec2 pointer = view_.window_to_logical(static_cast<float>(x), static_cast<float>(y));
+    const std::vector<GameObject*> hits = world.pointer_events().raycast(world, pointer);
+    return hits.empty() ? std::string("the room") : hits.front()->path();
   }
 
   void handle(const SDL_Event& e, PlatformEvents& events) {
@@ -334,6 +390,10 @@ class WindowPlatform final : public Platform {
         // Uncovered, resized, shown again: what the window holds may not be the last frame.
         scene_.invalidate();
         switch (e.window.event) {
+          case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            note_windowed_placement();
+            return;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             events.focus_changed(true);
             return;
@@ -371,11 +431,34 @@ class WindowPlatform final : public Platform {
           events.quit_requested();
           return;
         }
+        // F11 and Alt+Enter, as in desktop games; neither reaches the game.
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+          if (!e.key.repeat) set_fullscreen(!fullscreen_);
+          return;
+        }
         break;
       default:
         break;
     }
     input_.handle(e, view_);
+  }
+
+  void set_fullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(w_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+      return;
+    }
+    fullscreen_ = on;
+    scene_.invalidate();
+    log::info(on ? "window: fullscreen" : "window: fullscreen off");
+  }
+
+  // What is remembered is the window as the player sized it, not fullscreen or maximised.
+  void note_windowed_placement() {
+    if (SDL_GetWindowFlags(w_.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(w_.window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(w_.window, &windowed_.w, &windowed_.h);
   }
 
   // Only the changed area goes to the window where the renderer draws straight into it.
@@ -417,8 +500,11 @@ class WindowPlatform final : public Platform {
   const std::chrono::steady_clock::time_point start_;
   bool minimized_ = false, hidden_ = false, reported_visible_ = true, paused_sound_ = false;
   bool first_frame_pending_ = true;
+  bool fullscreen_ = false;
+  Area windowed_;  // the window's last place and size while it was neither fullscreen nor maximised
   bool keeps_pixels_ = false;
-  int shots_taken_ = 0;  // pictures taken on request so far
+  int shots_taken_ = 0;    // pictures taken on request so far
+  bool shot_due_ = false;  // one was asked for before this frame's events were read
   bool frame_started_ = false;
   double frame_start_ = 0, draw_ms_ = 0;
   std::string drawn_scene_, shown_scene_;
@@ -426,7 +512,7 @@ class WindowPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_window(World& world, const Options& options) {
+std::unique_ptr<Platform> open_window(World& world, const Options& options, OpenFailure* failure) {
   const std::filesystem::path content =
       options.content_dir.empty() ? world.assets().content_root() : options.content_dir;
 
@@ -437,31 +523,66 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
   Window w;
-  auto fail = [](const std::string& what) -> std::unique_ptr<Platform> {
+  auto fail = [failure](OpenFailure why, const std::string& what) -> std::unique_ptr<Platform> {
+    if (failure) *failure = why;
     std::cerr << "error: " << what << '\n';
-    log::error(what);
+    log::write_to_file(log::Level::error, what);
     return nullptr;
   };
+  const std::string no_window = "cannot open a window: ";
+  const std::string headless_instead = "; run with --headless to play without one";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return fail(std::string("cannot open a window: ") + SDL_GetError() + " (run with --headless to play without one)");
+    return fail(OpenFailure::no_display, no_window + SDL_GetError() + headless_instead);
   w.sdl = true;
-  w.window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window.width,
-                       options.window.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  // Without a display SDL carries on with a driver that shows nothing, and the game would play
+  // unseen for ever. Asked for by name (a test, a screenshot script), such a driver is meant.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (draws_nowhere(SDL_GetCurrentVideoDriver()) && !(asked && *asked))
+    return fail(OpenFailure::no_display,
+                no_window + "there is no display here (DISPLAY and WAYLAND_DISPLAY are unset)" + headless_instead);
+
+  std::optional<WindowPlacement> remembered;
+  if (options.placement_file) remembered = read_placement(*options.placement_file);
+  WindowPlacement placement = restore_placement(remembered, usable_areas());
+  int x = placement.window.x, y = placement.window.y;
+  if (options.window) {
+    placement = {{0, 0, options.window->width, options.window->height}, false};
+    x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  }
+  w.window = SDL_CreateWindow(options.title.c_str(), x, y, placement.window.w, placement.window.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w.window) return fail(OpenFailure::refused, no_window + SDL_GetError());
   SDL_SetWindowMinimumSize(w.window, kMinSide, kMinSide);
-  set_icon(w.window, content / "sprites" / "ui" / "logo.svg");
+  // A window manager puts its frame where the window was asked to be, so the inside lands
+  // lower by the title bar at each start; once the frame is known, SDL moves the inside itself.
+  if (!options.window) {
+    int top = 0;
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(w.window, &top, nullptr, nullptr, nullptr) == 0 && top > 0)
+      SDL_SetWindowPosition(w.window, x, y);
+  }
+  // Fullscreen only once the window is where it goes: leaving fullscreen, the window manager
+  // puts it back where it was before.
+  if (placement.fullscreen && SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+  set_icon(w.window);
   w.renderer = create_renderer(w.window);
-  if (!w.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+  if (!w.renderer) return fail(OpenFailure::refused, std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
-  log::info(std::string("window ") + std::to_string(options.window.width) + "x" +
-            std::to_string(options.window.height) + ", renderer " + (info.name ? info.name : "?") +
+  int output_w = 0, output_h = 0;
+  SDL_GetRendererOutputSize(w.renderer, &output_w, &output_h);
+  log::info("window " + std::to_string(placement.window.w) + "x" + std::to_string(placement.window.h) +
+            (options.window ? " (asked for)"
+             : remembered   ? " (as last closed)"
+                            : " (from the display)") +
+            (placement.fullscreen ? ", fullscreen" : "") + ", drawn at " + std::to_string(output_w) + "x" +
+            std::to_string(output_h) + " pixels, renderer " + (info.name ? info.name : "?") +
             ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : " without vsync"));
   // Text input stays on: a field that has just been clicked gets the keys typed in the same
   // instant, and the engine hands typed text to the focused field alone.
   SDL_StartTextInput();
-  return std::make_unique<WindowPlatform>(options, content, std::move(w));
+  return std::make_unique<WindowPlatform>(options, content, std::move(w), placement.window);
 }
 
 bool show_error_box(const std::string& title, const std::string& message) {

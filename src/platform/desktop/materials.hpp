@@ -19,8 +19,9 @@ namespace engine::desktop {
 class MaterialTable {
  public:
   MaterialTable() = default;
-  // A missing file is an empty table; a broken one is logged and read as empty.
-  static MaterialTable load(const std::filesystem::path& file);
+  // The table of a content folder (its materials.json). A missing file is an empty table; a
+  // broken one, or a link out of the content folder, is logged and read as empty.
+  static MaterialTable load(const std::filesystem::path& content_root);
 
   void set(std::string name, Color colour) { colours_[std::move(name)] = colour; }
   Color tint(const std::vector<MaterialRef>& materials);

@@ -72,10 +72,10 @@ Pose pose_of(const std::string& pose, float t, Vec2 size) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& content_dir)
     : renderer_(renderer),
-      sprites_(renderer, content_dir / "sprites"),
+      sprites_(renderer, content_dir),
       texts_(renderer, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
-      materials_(MaterialTable::load(content_dir / "materials.json")) {}
+      materials_(MaterialTable::load(content_dir)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 

@@ -7,9 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "platform/content/content_error.hpp"
+#include "platform/content/content_file.hpp"
 #include "platform/services/log.hpp"
 
 namespace engine::desktop {
@@ -111,8 +112,8 @@ int raster_step(Vec2 natural, float wanted_w, float wanted_h) {
 
 float raster_step_scale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path sprites_dir)
-    : renderer_(renderer), dir_(std::move(sprites_dir)) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path content_root)
+    : renderer_(renderer), root_(std::move(content_root)), dir_(root_ / "sprites") {}
 
 SpriteCache::~SpriteCache() {
   for (auto& [name, s] : sprites_) {
@@ -126,14 +127,20 @@ SpriteCache::Sprite& SpriteCache::sprite(const std::string& name) {
   if (it != sprites_.end()) return it->second;
   Sprite& s = sprites_[name];
   const std::filesystem::path file = dir_ / (name + ".svg");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
     log::warning("sprite \"" + name + "\" is missing (no " + file.string() + "); a placeholder is drawn instead");
     return s;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  s.size = svg_declared_size(text.str());
+  std::string text;
+  try {
+    require_inside_content(root_, file);
+    text = read_content_bytes(file, ContentFileKind::picture);
+  } catch (const ContentError& e) {
+    log::warning("sprite \"" + name + "\" cannot be read: " + e.what() + "; a placeholder is drawn instead");
+    return s;
+  }
+  s.size = svg_declared_size(text);
   if (s.size.x <= 0 || s.size.y <= 0) {
     log::warning("sprite \"" + name + "\" declares no size (viewBox or width/height) in " + file.string() +
                  "; a placeholder is drawn instead");

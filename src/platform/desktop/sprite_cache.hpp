@@ -6,8 +6,9 @@
 // not every frame, and is never blurred by more than one step of downscaling. Textures unused
 // for a while are dropped.
 //
-// A sprite that is missing or cannot be read is logged once and drawn as a magenta
-// placeholder by the caller, so a content mistake shows on screen instead of stopping the game.
+// A sprite that is missing or cannot be read (past the size limit of pictures, or a link out of
+// the content folder) is logged once and drawn as a magenta placeholder by the caller, so a
+// content mistake shows on screen instead of stopping the game.
 
 #include <filesystem>
 #include <map>
@@ -22,7 +23,8 @@ namespace engine::desktop {
 
 class SpriteCache {
  public:
-  SpriteCache(SDL_Renderer* renderer, std::filesystem::path sprites_dir);
+  // Draws the sprites of a content folder (its sprites/ folder).
+  SpriteCache(SDL_Renderer* renderer, std::filesystem::path content_root);
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -61,6 +63,7 @@ class SpriteCache {
                            std::map<std::pair<int, int>, Entry>& into);
 
   SDL_Renderer* renderer_;
+  std::filesystem::path root_;  // the content folder
   std::filesystem::path dir_;
   std::map<std::string, Sprite> sprites_;
   unsigned long long frame_ = 0;

@@ -56,9 +56,14 @@ class AnimatorController : public Asset {
   std::vector<AnimatorState> states;  // the first is the entry state
   std::vector<AnimatorTransition> transitions;
   static void reflect(Fields<AnimatorController>& f) {
-    f.add("states", &AnimatorController::states).add("transitions", &AnimatorController::transitions);
+    f.add("states", &AnimatorController::states)
+        .add("transitions", &AnimatorController::transitions)
+        .check_against_record(check_transitions);
   }
   const AnimatorState* find(const std::string& name) const;
+  // A transition from or to a state the list lacks would never fire, or leave the animator in
+  // a state that shows nothing.
+  static void check_transitions(const AnimatorController& controller, LoadContext& c);
 };
 
 class Animator : public Component {

@@ -45,36 +45,31 @@ std::string not_saving(World& world, bool count_busy) {
 class Loop final : public PlatformEvents {
  public:
   Loop(World& world, Platform& platform, const FrameLoopOptions& options)
-      : world_(world), platform_(platform), options_(options) {}
+      : world_(world), platform_(platform), options_(options), last_frame_(platform.clock()) {}
 
-  int run() {
-    double last_frame = platform_.clock();
-    while (true) {
+  // One turn of the loop: a frame, or one wait while hidden. False once the loop has stopped.
+  bool step() {
+    if (!hidden_) {
       platform_.poll_events(*this);
-      if (stopping_) break;
-      if (hidden_) {
-        wait_while_hidden();
-        if (stopping_) break;
-        // The time away has been given to the world already; it is not the next frame's step.
-        last_frame = platform_.clock();
-        continue;
+      if (stopping_) return false;
+      if (!hidden_) {
+        run_frame();
+        return !stopping_;
       }
-
-      const InputState input = platform_.begin_frame();
-      FrameInfo frame;
-      frame.clock = platform_.clock();
-      frame.step = platform_.frame_step(last_frame, frame.clock);
-      last_frame = frame.clock;
-      world_.step(static_cast<float>(frame.step), input, [&] { platform_.draw(world_, frame); });
-      platform_.present(world_, frame, *this);
-
-      if (world_.quit_requested()) stopping_ = true;
-      if (options_.fatal_error)
-        if (const std::string message = options_.fatal_error(); !message.empty()) failed(message);
-      if (options_.stop_when_not_saving && !not_saving(world_, false).empty()) stopping_ = true;
-      if (stopping_) break;
+      away_mark_ = platform_.clock();
     }
+    // Hidden: each time the platform wakes, the time that passed goes to the world's real time.
+    platform_.wait_while_hidden(*this);
+    const double now = platform_.clock();
+    world_.advance_real_time(platform_.time_away(away_mark_, now));
+    away_mark_ = now;
+    if (stopping_) return false;
+    // The time away has been given to the world already; it is not the next frame's step.
+    if (!hidden_) last_frame_ = platform_.clock();
+    return true;
+  }
 
+  int finish() {
     world_.quit();
     if (const std::string why = not_saving(world_, true); !why.empty()) {
       std::cerr << "error: progress is not being saved: " << why << '\n';
@@ -109,14 +104,19 @@ class Loop final : public PlatformEvents {
   }
 
  private:
-  void wait_while_hidden() {
-    double mark = platform_.clock();
-    while (hidden_ && !stopping_) {
-      platform_.wait_while_hidden(*this);
-      const double now = platform_.clock();
-      world_.advance_real_time(platform_.time_away(mark, now));
-      mark = now;
-    }
+  void run_frame() {
+    const InputState input = platform_.begin_frame();
+    FrameInfo frame;
+    frame.clock = platform_.clock();
+    frame.step = platform_.frame_step(last_frame_, frame.clock);
+    last_frame_ = frame.clock;
+    world_.step(static_cast<float>(frame.step), input, [&] { platform_.draw(world_, frame); });
+    platform_.present(world_, frame, *this);
+
+    if (world_.quit_requested()) stopping_ = true;
+    if (options_.fatal_error)
+      if (const std::string message = options_.fatal_error(); !message.empty()) failed(message);
+    if (options_.stop_when_not_saving && !not_saving(world_, false).empty()) stopping_ = true;
   }
 
   World& world_;
@@ -126,12 +126,39 @@ class Loop final : public PlatformEvents {
   bool stopping_ = false;
   int exit_code_ = 0;
   double away_since_ = 0;
+  double last_frame_ = 0;
+  double away_mark_ = 0;
 };
 
 }  // namespace
 
 int run_frames(World& world, Platform& platform, const FrameLoopOptions& options) {
-  return Loop(world, platform, options).run();
+  Loop loop(world, platform, options);
+  while (loop.step()) {
+  }
+  return loop.finish();
 }
+
+struct FrameLoop::State {
+  Loop loop;
+  bool running = true;
+  int exit_code = 0;
+};
+
+FrameLoop::FrameLoop(World& world, Platform& platform, FrameLoopOptions options)
+    : options_(std::move(options)), state_(new State{Loop(world, platform, options_)}) {}
+
+FrameLoop::~FrameLoop() = default;
+
+bool FrameLoop::step() {
+  if (!state_->running) return false;
+  if (state_->loop.step()) return true;
+  state_->running = false;
+  state_->exit_code = state_->loop.finish();
+  return false;
+}
+
+bool FrameLoop::running() const { return state_->running; }
+int FrameLoop::exit_code() const { return state_->exit_code; }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // errors that stop a run.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -72,5 +73,25 @@ struct FrameLoopOptions {
 // hears on_application_quit and the stores commit. Returns the exit status: 0, or 1 when an
 // error stopped the run or the last commit could not be written (both said on standard error).
 int run_frames(World& world, Platform& platform, const FrameLoopOptions& options = {});
+
+// The same loop one turn at a time, for a platform whose own event loop calls back for each
+// frame (a browser page): step() runs one frame, or one wait while hidden, and once the run
+// stops it lets the world quit and the stores commit, as run_frames does at its end.
+class FrameLoop {
+ public:
+  FrameLoop(World& world, Platform& platform, FrameLoopOptions options = {});
+  ~FrameLoop();
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+  // False once the run has stopped (and was finished by this call or an earlier one).
+  bool step();
+  bool running() const;
+  int exit_code() const;  // once stopped: as run_frames returns
+
+ private:
+  struct State;
+  FrameLoopOptions options_;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace engine

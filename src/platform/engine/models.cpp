@@ -60,6 +60,19 @@ const AnimatorState* AnimatorController::find(const std::string& name) const {
   return nullptr;
 }
 
+void AnimatorController::check_transitions(const AnimatorController& controller, LoadContext& c) {
+  for (std::size_t i = 0; i < controller.transitions.size(); ++i) {
+    const AnimatorTransition& transition = controller.transitions[i];
+    FieldScope scope(c, "[" + std::to_string(i) + "]");
+    for (const auto& [field, state] : {std::pair{"from", &transition.from}, std::pair{"to", &transition.to}}) {
+      if (field == std::string("from") && *state == "*") continue;
+      if (controller.find(*state)) continue;
+      FieldScope field_scope(c, field);
+      c.fail("no state \"" + *state + "\" among the controller's states");
+    }
+  }
+}
+
 void Animator::reset_trigger(const std::string& name) {
   if (auto it = params_.find(name); it != params_.end() && it->second.kind == Kind::trigger) {
     params_.erase(it);

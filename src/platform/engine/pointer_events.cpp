@@ -35,17 +35,21 @@ template <class Hit>
 void PointerEvents::for_each_hit(World& world, Vec2 point, Hit&& hit) const {
   // Rects move (tweens, layout) and raycast flags flip without touching the hierarchy: both are
   // read at every test. Nothing moves during the test itself, so the candidates share the world
-  // transforms of their common ancestors.
+  // transforms of their common ancestors. Topmost (last drawn) first: a question about the
+  // topmost hit, or about any hit, ends at the first.
   const auto& list = candidates(world);
   const unsigned long long pass = world.begin_transform_pass();
-  for (const Candidate& candidate : list) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const Candidate& candidate = *it;
     const GameObject& object = *candidate.object;
-    if (!object.transform().has_rect || !object.world_rect_in_pass(pass).contains(point)) continue;
-    for (auto* target : candidate.targets)
-      if (target->is_raycast_target()) {
-        if (!hit(candidate.object)) return;
-        break;
-      }
+    // The flags first: they are one read each, the rect a walk up the ancestors (most of the
+    // interface is text and pictures that take no presses).
+    if (!object.transform().has_rect ||
+        std::none_of(candidate.targets.begin(), candidate.targets.end(),
+                     [](const RaycastTarget* target) { return target->is_raycast_target(); }))
+      continue;
+    if (!object.world_rect_in_pass(pass).contains(point)) continue;
+    if (!hit(candidate.object)) return;
   }
 }
 
@@ -55,7 +59,6 @@ std::vector<GameObject*> PointerEvents::raycast(World& world, Vec2 point) const 
     hits.push_back(object);
     return true;
   });
-  std::reverse(hits.begin(), hits.end());
   return hits;
 }
 
@@ -69,9 +72,12 @@ bool PointerEvents::is_over_interface(World& world, Vec2 point) const {
 }
 
 GameObject* PointerEvents::handler_object(World& world, Vec2 point) const {
-  const auto hits = raycast(world, point);
-  if (hits.empty()) return nullptr;
-  for (auto* o = hits.front(); o; o = o->parent())
+  GameObject* topmost = nullptr;
+  for_each_hit(world, point, [&](GameObject* object) {
+    topmost = object;
+    return false;
+  });
+  for (auto* o = topmost; o; o = o->parent())
     if (!interfaces_of<PointerHandler>(*o).empty() || !interfaces_of<KeyboardHandler>(*o).empty()) return o;
   return nullptr;
 }

@@ -91,7 +91,7 @@ class PointerEvents {
     std::vector<RaycastTarget*> targets;
   };
   const std::vector<Candidate>& candidates(World& world) const;
-  // Calls `hit(object)` for every raycast target under the point, bottommost first, until it
+  // Calls `hit(object)` for every raycast target under the point, topmost first, until it
   // returns false.
   template <class Hit>
   void for_each_hit(World& world, Vec2 point, Hit&& hit) const;

@@ -10,7 +10,7 @@
 // Waits: game-time seconds (paused with the game), real-time seconds, the next frame, the end of
 // the frame, a predicate, an asynchronous operation. A routine ends with its object.
 
-#include <coroutine>
+#include "platform/engine/coroutine.hpp"
 #include <exception>
 #include <functional>
 #include <memory>

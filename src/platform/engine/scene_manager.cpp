@@ -6,6 +6,15 @@
 #include "platform/services/log.hpp"
 
 namespace engine {
+namespace {
+// A browser page has no threads: there the scene is read and parsed on the frame that next asks
+// whether it is ready.
+#ifdef __EMSCRIPTEN__
+constexpr auto kPrepareLaunch = std::launch::deferred;
+#else
+constexpr auto kPrepareLaunch = std::launch::async;
+#endif
+}  // namespace
 
 std::shared_ptr<SceneLoadOperation> SceneManager::load_async(int build_index) {
   auto op = std::make_shared<SceneLoadOperation>(build_index);
@@ -16,7 +25,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_async(int build_index) {
   }
   if (operation_) log::warning("Scene load: a load is already under way; the newer one replaces it");
   auto source = source_;
-  op->pending_ = std::async(std::launch::async, [source, build_index] { return source->prepare(build_index); });
+  op->pending_ = std::async(kPrepareLaunch, [source, build_index] { return source->prepare(build_index); });
   operation_ = op;
   return op;
 }
@@ -35,7 +44,7 @@ void SceneManager::tick() {
   auto op = operation_;
   if (!op || op->ready_) return;
   using namespace std::chrono_literals;
-  if (!deterministic_ && op->pending_.wait_for(0s) != std::future_status::ready) {
+  if (!deterministic_ && op->pending_.wait_for(0s) == std::future_status::timeout) {
     // Reading and parsing is one step for us; report that it is under way.
     op->set_progress(0.1f);
     return;

@@ -562,7 +562,13 @@ void World::compact(FrameList list) {
 }
 
 void World::remove_object(GameObject& object) {
-  for (auto* child : std::vector<GameObject*>(object.children_)) remove_object(*child);
+  // Children first. They stay in their parent's list until the whole subtree is gone and the list
+  // is cleared once: erasing each child from it as it goes made a teardown quadratic.
+  for (auto* child : std::vector<GameObject*>(object.children_)) {
+    remove_object(*child);
+    child->parent_ = nullptr;
+  }
+  std::erase_if(object.children_, [](const GameObject* c) { return c->removed_; });
   for (auto& c : object.components_) {
     if (c->enable_called_) {
       c->enable_called_ = false;
@@ -570,14 +576,24 @@ void World::remove_object(GameObject& object) {
     }
     if (c->awoken_) call_safely(*c, "on_destroy", [&] { c->on_destroy(); });
   }
-  if (object.parent_)
-    std::erase(object.parent_->children_, &object);
-  else if (auto* s = find_scene(object.scene_id_))
-    std::erase(s->roots, &object);
-  object.parent_ = nullptr;
   for (auto& c : object.components_) unlist(*c);
   object.removed_ = true;  // freed by flush_destroys, all at once
   note_hierarchy_changed();
+}
+
+void World::detach_removed(const std::vector<GameObject*>& doomed) {
+  // One pass over each list that lost members, however many it lost.
+  if (doomed.empty()) return;
+  std::vector<GameObject*> parents;
+  for (auto* o : doomed)
+    if (o->parent_) parents.push_back(o->parent_);
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  const auto removed = [](const GameObject* o) { return o->removed_; };
+  for (auto* parent : parents)
+    if (!parent->removed_) std::erase_if(parent->children_, removed);
+  for (auto& scene : scenes_list_) std::erase_if(scene->roots, removed);
+  for (auto* o : doomed) o->parent_ = nullptr;
 }
 
 void World::flush_destroys() {
@@ -589,6 +605,7 @@ void World::flush_destroys() {
       if (o->is_destroyed() && (!o->parent_ || !o->parent_->is_destroyed())) doomed.push_back(o.get());
     for (auto* o : doomed)
       if (!o->removed_) remove_object(*o);
+    detach_removed(doomed);
     // Their routines end in one pass over the routines, while the owners still exist.
     if (!doomed.empty()) routines_->end_all_on_removed_objects();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });

@@ -213,6 +213,9 @@ class World {
   template <class Hook>
   void dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook);
   void remove_object(GameObject& object);
+  // Takes the removed objects among `doomed` (and any removed root) out of their parents' and
+  // scenes' lists.
+  void detach_removed(const std::vector<GameObject*>& doomed);
   // The frame's lists, each in creation order. A removed component leaves a nullptr hole (a
   // phase may be iterating the list); holes close at the end of the frame. Each component
   // knows its slot in every list, so that removing one costs no search.

@@ -10,6 +10,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/services/log.hpp"
+#include "platform/store/wal_checkpointer.hpp"
 #include "platform/widgets/modal_overlay.hpp"
 
 namespace engine {
@@ -82,7 +83,9 @@ std::optional<LocalServiceFailures> parse_local_service_failures(std::string_vie
 
 // The leaderboard file: one row per board and score, with the time the score was first
 // reported. Reporting the same score again keeps the first date, so opening the board over and
-// over does not fill it with copies.
+// over does not fill it with copies. A report is one append to the write-ahead log, which
+// survives the game being killed; the log is synced and copied back on a thread of its own, so
+// a report never waits for the disk.
 class LocalGameServices::Database {
  public:
   explicit Database(const std::filesystem::path& file) : where_(file.string()) {
@@ -93,15 +96,24 @@ class LocalGameServices::Database {
       throw std::runtime_error(why);
     }
     sqlite3_busy_timeout(db_, 200);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
     exec(
         "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, score INTEGER NOT NULL, reached_at INTEGER NOT NULL, "
         "PRIMARY KEY (board, score))");
+    checkpointer_ = std::make_unique<store_detail::WalCheckpointer>(file, "game services: the leaderboard " + where_);
+    checkpointer_->watch(db_);
   }
-  ~Database() { sqlite3_close(db_); }
+  ~Database() {
+    checkpointer_.reset();
+    sqlite3_close(db_);
+  }
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   void add(const std::string& board, std::int64_t score, std::int64_t when) {
+    // Takes turns with the log's copy-back, whose short write would meet this one's lock.
+    const auto turn = checkpointer_->take_turn(std::chrono::milliseconds(200));
     Statement insert(*this, "INSERT OR IGNORE INTO scores (board, score, reached_at) VALUES (?, ?, ?)");
     sqlite3_bind_text(insert.get(), 1, board.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert.get(), 2, score);
@@ -149,10 +161,14 @@ class LocalGameServices::Database {
 
   std::string where_;
   sqlite3* db_ = nullptr;
+  std::unique_ptr<store_detail::WalCheckpointer> checkpointer_;
 };
 
 LocalGameServices::LocalGameServices(World& world, std::filesystem::path database, LocalGameServicesOptions options)
-    : world_(world), database_file_(std::move(database)), options_(options), player_(local_profile_name()) {}
+    : world_(world), database_file_(std::move(database)), options_(options), player_(local_profile_name()) {
+  // Opened with the services, before play: opening starts the write-ahead log, which syncs.
+  static_cast<void>(LocalGameServices::database());
+}
 
 LocalGameServices::~LocalGameServices() = default;
 
@@ -216,7 +232,8 @@ std::string LocalGameServices::board_text(const std::string& leaderboard) {
   if (best.empty()) return lines + text(world_, "leaderboard.empty", "No scores yet.");
   for (std::size_t i = 0; i < best.size(); ++i) {
     if (i > 0) lines += '\n';
-    lines += std::to_string(i + 1) + ".  $" + grouped(best[i].score) + "    " + local_date(best[i].reached_at);
+    const std::string score = score_format_ ? score_format_(best[i].score) : grouped(best[i].score);
+    lines += std::to_string(i + 1) + ".  " + score + "    " + local_date(best[i].reached_at);
   }
   return lines;
 }

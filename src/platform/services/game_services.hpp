@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ class GameServices {
   virtual void report_score(std::int64_t score, const std::string& leaderboard, Callback callback) = 0;
   // Shows the board, whether or not the player is signed in (signed out, it says so).
   virtual void show_leaderboard(const std::string& leaderboard) = 0;
+  // How the board writes a score, so that it reads as every other amount the game shows. A
+  // board that is drawn by the platform's own service has its own format and ignores it.
+  using ScoreFormat = std::function<std::string(std::int64_t score)>;
+  virtual void set_score_format(ScoreFormat format) { (void)format; }
 };
 
 struct LocalGameServicesOptions {
@@ -75,6 +80,8 @@ class LocalGameServices final : public GameServices, public std::enable_shared_f
   bool is_authenticated() const override { return authenticated_; }
   void report_score(std::int64_t score, const std::string& leaderboard, Callback callback) override;
   void show_leaderboard(const std::string& leaderboard) override;
+  // Until one is set, a score is written in full with its thousands grouped ("1,234,567").
+  void set_score_format(ScoreFormat format) override { score_format_ = std::move(format); }
 
   void set_options(LocalGameServicesOptions options) { options_ = options; }
   const LocalGameServicesOptions& options() const { return options_; }
@@ -108,6 +115,7 @@ class LocalGameServices final : public GameServices, public std::enable_shared_f
   std::unique_ptr<Database> database_;
   bool database_failed_ = false;
   std::vector<std::function<void()>> waiting_;
+  ScoreFormat score_format_;
 };
 
 }  // namespace engine

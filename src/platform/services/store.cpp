@@ -16,6 +16,7 @@
 #include "platform/services/log.hpp"
 #include "platform/store/kv_table.hpp"
 #include "platform/store/store_error.hpp"
+#include "platform/store/wal_checkpointer.hpp"
 #include "platform/widgets/modal_overlay.hpp"
 
 namespace engine {
@@ -168,10 +169,13 @@ constexpr int kOpenBusyTimeoutMs = 2000;
 
 }  // namespace
 
-// One table, one row a transaction. Every change is its own transaction, synced to the disk
-// before the store tells the game anything, so what the game hears is never lost.
+// One table, one row a transaction. Every change is its own transaction, committed before the
+// store tells the game anything, so what the game hears is never lost: a commit is in the
+// write-ahead log, which the kernel keeps when the game is killed. The frame never waits for the
+// disk: the log is synced and copied back on a thread of its own (WalCheckpointer), and on close.
 struct LocalStore::Ledger {
   sqlite3* db = nullptr;
+  std::unique_ptr<store_detail::WalCheckpointer> checkpointer;
   std::string where;
   std::filesystem::path moved_aside;
   // The rows as last read, oldest first: what the store answers while another program holds
@@ -233,17 +237,30 @@ struct LocalStore::Ledger {
       }
     }
     exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=FULL");
+    exec("PRAGMA synchronous=NORMAL");
     exec(
         "CREATE TABLE IF NOT EXISTS transactions ("
         " number INTEGER PRIMARY KEY AUTOINCREMENT,"
         " id TEXT NOT NULL UNIQUE,"
         " product TEXT NOT NULL,"
         " state TEXT NOT NULL CHECK (state IN ('delivered', 'confirmed')))");
+    if (where != ":memory:") {
+      // Starts the log now, while the ledger opens, and copies it back off the frame thread.
+      checkpointer = std::make_unique<store_detail::WalCheckpointer>(where, "store: the store's ledger " + where);
+      checkpointer->watch(db);
+    }
     sqlite3_busy_timeout(db, 0);
   }
 
+  // The ledger's writes and the log's copy-back take turns at the file (the copy-back's short
+  // write would meet the purchase's lock). A purchase waits only while a copy-back is under way.
+  store_detail::WalCheckpointer::Turn take_turn() {
+    if (!checkpointer) return {};
+    return checkpointer->take_turn(std::chrono::milliseconds(kOpenBusyTimeoutMs));
+  }
+
   void close() {
+    checkpointer.reset();
     sqlite3_close_v2(db);
     db = nullptr;
   }
@@ -273,6 +290,7 @@ struct LocalStore::Ledger {
   // is a non-consumable the ledger already holds (delivered or confirmed). Throws when the
   // ledger cannot take it, at once when another program holds its lock.
   std::optional<StoreTransaction> add(const std::string& product, bool non_consumable) {
+    const auto turn = take_turn();
     exec("BEGIN IMMEDIATE");
     try {
       if (non_consumable) {
@@ -304,6 +322,7 @@ struct LocalStore::Ledger {
   }
 
   bool confirm(const std::string& id) {
+    const auto turn = take_turn();
     Stmt update;
     prepare(update, "UPDATE transactions SET state = 'confirmed' WHERE id = ? AND state = 'delivered'");
     sqlite3_bind_text(update.s, 1, id.c_str(), -1, SQLITE_TRANSIENT);

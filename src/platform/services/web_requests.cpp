@@ -1,14 +1,20 @@
 #include "platform/services/web_requests.hpp"
 
+#include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
+
+// A browser page asks through the browser's own fetch instead (platform/web/).
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 
 #include <atomic>
 #include <cmath>
 
-#include "platform/engine/world.hpp"
-#include "platform/services/log.hpp"
-
 namespace engine {
+
+std::shared_ptr<WebRequests> open_web_requests(WebRequestOptions options) {
+  return std::make_shared<CurlWebRequests>(std::move(options));
+}
 
 struct CurlWebRequests::Job {
   std::shared_ptr<WebRequestOperation> operation;
@@ -154,6 +160,11 @@ void CurlWebRequests::run_worker() {
     replies_.push_back(std::move(reply));
   }
 }
+
+}  // namespace engine
+#endif
+
+namespace engine {
 
 void provide_web_requests(World& world, std::shared_ptr<WebRequests> requests) {
   world.services().provide<WebRequests>(requests);

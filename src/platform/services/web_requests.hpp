@@ -92,6 +92,10 @@ class CurlWebRequests final : public WebRequests {
   std::thread worker_;  // last: it starts once everything it uses exists
 };
 
+// The platform's own HTTPS: libcurl on the desktop, the browser's fetch in a page (there only
+// the time-out of the options applies: the browser checks certificates against its own roots).
+std::shared_ptr<WebRequests> open_web_requests(WebRequestOptions options = {});
+
 // Provides `requests` as the world's WebRequests and has the world deliver its replies at
 // every frame while the service is provided.
 void provide_web_requests(World& world, std::shared_ptr<WebRequests> requests);

@@ -4,6 +4,10 @@
 
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 #include "platform/services/log.hpp"
 
 namespace engine::store_detail {
@@ -51,6 +55,10 @@ WalCheckpointer::~WalCheckpointer() {
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
+#ifdef __EMSCRIPTEN__
+  if (timeout_) emscripten_clear_timeout(timeout_);
+  sqlite3_close_v2(connection_);
+#endif
 }
 
 WalCheckpointer::Turn WalCheckpointer::take_turn(std::chrono::milliseconds wait) {
@@ -80,6 +88,21 @@ void WalCheckpointer::watch(sqlite3* store_connection) {
 }
 
 void WalCheckpointer::request() {
+#ifdef __EMSCRIPTEN__
+  // A page has no threads: the copy-back runs on the browser's event loop, between two frames,
+  // and rests as the thread would before the next one.
+  if (timeout_ || stopping_) return;
+  timeout_ = emscripten_set_timeout(
+      [](void* self) {
+        auto* checkpointer = static_cast<WalCheckpointer*>(self);
+        checkpointer->checkpoint_in_background();
+        checkpointer->timeout_ =
+            emscripten_set_timeout([](void* rested) { static_cast<WalCheckpointer*>(rested)->timeout_ = 0; },
+                                   static_cast<double>(kRestBetweenCopies.count()), checkpointer);
+      },
+      0, this);
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;

@@ -60,6 +60,9 @@ class WalCheckpointer {
   bool requested_ = false;
   bool stopping_ = false;
   std::thread thread_;
+#ifdef __EMSCRIPTEN__
+  long timeout_ = 0;  // in a browser page, where the copy-back is a timer on its event loop
+#endif
 
   // The background thread's own; only it touches these.
   sqlite3* connection_ = nullptr;

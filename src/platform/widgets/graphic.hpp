@@ -67,6 +67,10 @@ struct EnumNames<TextAlignment> {
 // rect's width instead (paragraphs). Sizes are in logical pixels.
 class Text : public Graphic {
  public:
+  // The largest size a file may give: four times the largest the game's screens use (96), and
+  // far below the sizes whose glyphs would take the renderer seconds a frame.
+  static constexpr float kMaxFontSize = 400;
+
   Text() { raycastTarget = false; }
   std::string text;
   float fontSize = 36;
@@ -79,7 +83,7 @@ class Text : public Graphic {
     reflect_graphic(f);
     f.add("text", &Text::text)
         .add("fontSize", &Text::fontSize)
-        .non_negative()
+        .range(0, kMaxFontSize)
         .add("alignment", &Text::alignment)
         .optional()
         .add("bold", &Text::bold)
@@ -87,7 +91,7 @@ class Text : public Graphic {
         .add("singleLine", &Text::singleLine)
         .optional()
         .add("minFontSize", &Text::minFontSize)
-        .non_negative()
+        .range(0, kMaxFontSize)
         .optional();
   }
 };

@@ -100,6 +100,8 @@ ModalOverlay& ModalOverlay::show(World& world, ModalSpec spec) {
   root.set_sibling_index(std::numeric_limits<std::size_t>::max());
   overlay->refresh();
   root.set_active(true);
+  // For whoever watches the log (the screenshot script checks which dialog it shows).
+  log::info("dialog \"" + overlay->spec_.title + "\" is shown");
   return *overlay;
 }
 

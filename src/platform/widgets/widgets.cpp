@@ -12,7 +12,7 @@ namespace engine {
 
 void Button::on_pointer_click() {
   if (!interactable || !is_active_and_enabled()) return;
-  log::info("click: " + game_object().path());
+  log::debug("click: " + game_object().path());
   onClick.invoke();
 }
 

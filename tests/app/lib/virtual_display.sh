@@ -8,9 +8,13 @@
 # Every step waits for the event it checks (a log line, a stored key, a frame drawn on request),
 # never for a fixed time: the only time limit is the test runner's, so a busy machine is slow
 # but not wrong. LOG is the game's log (default: $WORK/save/idle-channel.log); a test may
-# define `fail` before calling these, or take the one below.
+# define `fail` before calling these, or take the one below. SCREEN is the virtual screen
+# (default 1080x1920x24); `start_window_manager` puts openbox on it, for a test of what a window
+# manager does (fullscreen, frames).
 
 need_window_tools() {
+  # grep reads the whole help: with -q it would stop at the match, and under pipefail the help's
+  # broken pipe would read as a build without a window.
   if ! "$BIN" --help | grep -- --window-size >/dev/null; then
     echo "skipped: this build has no window"
     exit 0
@@ -29,7 +33,7 @@ need_window_tools() {
   trap virtual_display_cleanup EXIT
   # Xvfb picks a free display number itself, so that tests running side by side never fight
   # over one.
-  Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1080x1920x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB=$!
   for _ in $(seq 200); do
     [[ -s "$WORK/display" ]] && break
@@ -39,8 +43,30 @@ need_window_tools() {
   export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
 }
 
+# start_window_manager: openbox on the virtual display, returning once it manages the screen.
+start_window_manager() {
+  command -v openbox >/dev/null || { echo "FAIL: openbox is needed (scripts/install-deps.sh develop installs it)"; exit 1; }
+  # A configuration of its own: none of the machine's key bindings or placement rules.
+  printf '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$WORK/openbox.xml"
+  # Under a full test run openbox has once been refused the display just after Xvfb said it
+  # was ready; a second start has always found it.
+  local tries=0
+  openbox --config-file "$WORK/openbox.xml" >"$WORK/openbox.log" 2>&1 &
+  WM=$!
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$WM" 2>/dev/null; then
+      tries=$((tries + 1))
+      ((tries < 5)) || { cat "$WORK/openbox.log"; echo "FAIL: openbox did not start"; exit 1; }
+      openbox --config-file "$WORK/openbox.xml" >>"$WORK/openbox.log" 2>&1 &
+      WM=$!
+    fi
+    sleep 0.05
+  done
+}
+
 virtual_display_cleanup() {
   [[ -n "$PID" ]] && kill -9 "$PID" 2>/dev/null || true
+  [[ -n "${WM:-}" ]] && kill "$WM" 2>/dev/null || true
   if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
@@ -72,7 +98,9 @@ log_lines() { if [[ -f "$LOG" ]]; then wc -l <"$LOG"; else echo 0; fi; }
 
 # wait_for_log_after N TEXT: until a line after the log's first N holds TEXT.
 wait_for_log_after() {
-  until tail -n +$(($1 + 1)) "$LOG" 2>/dev/null | grep -qF -- "$2"; do
+  # (grep reads to the end: with -q it would close the pipe early, and under pipefail the
+  # broken pipe would read as "not there yet".)
+  until tail -n +$(($1 + 1)) "$LOG" 2>/dev/null | grep -F -- "$2" >/dev/null; do
     still_running "$2"
     sleep 0.05
   done
@@ -93,9 +121,10 @@ click_on() {
   local before
   before=$(log_lines)
   xdotool mousemove --window "$WID" $(($1 * WIDTH / 1080)) $(($2 * HEIGHT / 1920)) click 1
-  wait_for_log_after "$before" "click: " 
-  tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | grep -qE -- "/$3\$|^\[info\] click: $3\$" ||
-    fail "the click at $1,$2 landed on $(tail -n +$((before + 1)) "$LOG" | grep -F "click: " | head -n 1 | sed 's/.*click: //'), not on $3"
+  wait_for_log_after "$before" "click: "
+  local landed
+  landed=$(tail -n +$((before + 1)) "$LOG" | awk '/click: / && !found { sub(/.*click: /, ""); print; found = 1 }')
+  [[ "$landed" == "$3" || "$landed" == */"$3" ]] || fail "the click at $1,$2 landed on $landed, not on $3"
 }
 
 # shot NAME: the next frame the game draws, as $WORK/NAME.png. Asked for after an event has

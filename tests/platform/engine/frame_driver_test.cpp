@@ -88,6 +88,34 @@ TEST_F(FrameLoop, HiddenThePlayerLosesNoGameTimeAndRealTimeKeepsTheTimeAway) {
   EXPECT_EQ(g_heard, expected);
 }
 
+// A page's event loop runs the same loop one turn at a time: each turn is one frame or one wait
+// while hidden, so the browser gets its event loop back between them, and the run ends as
+// run_frames ends it.
+TEST_F(FrameLoop, OneTurnAtATimeRunsTheSameFramesAndEndsTheSameWay) {
+  platform.script[2] = [](PlatformEvents& e) { e.visibility_changed(false, "test hidden"); };
+  platform.script[6] = [](PlatformEvents& e) { e.visibility_changed(true, "test shown"); };
+  platform.script[8] = [](PlatformEvents& e) { e.quit_requested(); };
+
+  engine::FrameLoop loop(world, platform);
+  std::vector<int> polls_after_turn;
+  while (loop.step()) polls_after_turn.push_back(platform.polls);
+
+  // Frames at polls 0, 1 and 7; hidden at 2; one turn for each wait, 3 to 6; the quit at 8.
+  const std::vector<int> expected_turns = {1, 2, 4, 5, 6, 7, 8};
+  EXPECT_EQ(polls_after_turn, expected_turns);
+  ASSERT_EQ(platform.frames.size(), 3u);
+  EXPECT_DOUBLE_EQ(platform.frames[2].clock, 2.0);
+  EXPECT_DOUBLE_EQ(platform.frames[2].step, 0.25) << "the time away is not the next frame's step";
+  EXPECT_DOUBLE_EQ(world.time().real_time, 0.25 * 3 + 1.0);
+  const std::vector<std::string> expected = {"pause", "resume", "quit"};
+  EXPECT_EQ(g_heard, expected);
+  EXPECT_FALSE(loop.running());
+  EXPECT_EQ(loop.exit_code(), 0);
+  EXPECT_FALSE(loop.step()) << "a stopped loop runs nothing more";
+  EXPECT_EQ(platform.polls, 9);
+  EXPECT_EQ(g_heard.size(), 3u) << "the world hears its quit once";
+}
+
 TEST(FrameLoopStops, EveryWayOfStoppingEndsWithTheWorldsQuitAndItsOwnStatus) {
   struct Case {
     const char* name;

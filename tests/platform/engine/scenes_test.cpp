@@ -221,6 +221,29 @@ TEST(SceneFiles, AMapSharesTheLayoutAndPatchesOnlyWhatDiffers) {
       << errors[0];
 }
 
+// The content checks read every map many times over, and every map extends one large layout:
+// a reader that keeps what it read parses the layout once (a change to it after the first read
+// goes unseen), while the game's own reader reads the files afresh each time.
+TEST(SceneFiles, AKeepingReaderParsesASharedLayoutOnceAndTheGamesReaderReadsAfresh) {
+  ContentFolder content;
+  content.write("scenes/build_index.json", R"({ "scenes": ["paris", "rome"] })");
+  content.write("scenes/layout.json", R"({ "objects": [ { "name": "Room" } ] })");
+  content.write("scenes/paris.json", R"({ "extends": "layout" })");
+  content.write("scenes/rome.json", R"({ "extends": "layout" })");
+  engine::AssetDatabase assets(content.root());
+  engine::SceneFiles kept(content.root(), assets), afresh(content.root(), assets);
+  kept.keep_what_is_read(true);
+  const auto room = [](const engine::SceneFiles& files, int map) {
+    return engine::SceneFiles::authored_in(files.resolved(map).view(), "Room", "", "");
+  };
+  ASSERT_NE(room(kept, 0), "");
+  ASSERT_NE(room(afresh, 0), "");
+  content.write("scenes/layout.json", R"({ "objects": [ { "name": "Hall" } ] })");
+  EXPECT_EQ(room(kept, 1), room(kept, 0)) << "the layout was read again";
+  const auto renamed = engine::SceneFiles::authored_in(afresh.resolved(1).view(), "Hall", "", "");
+  EXPECT_NE(renamed.find("layout.json"), std::string::npos) << "the game's reader kept an old layout";
+}
+
 TEST(SceneLoading, HeldActivationStopsAtNinetyPercentAndKeptObjectsSurvive) {
   ContentFolder content;
   content.write("scenes/build_index.json", kTwoScenes);

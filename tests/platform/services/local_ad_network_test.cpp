@@ -6,13 +6,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/input_driver.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/widgets/modal_overlay.hpp"
+#include "support/ad_events.hpp"
 
 namespace {
 
@@ -36,22 +39,12 @@ struct NetworkWorld {
     options.load_seconds = 0.5f;
     options.rewarded_seconds = 2;
     network = std::make_shared<LocalAdNetwork>(world, options);
-    auto& e = network->rewarded_events();
-    auto plain = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest>& s, const char* name) {
-      connections.push_back(s.subscribe([this, name](const std::string&, AdRequest r) { heard.push_back({name, r}); }));
-    };
-    auto failure = [&](engine::Signal<engine::AdMediationService, const std::string&, AdRequest, AdErrorCode>& s,
-                       const char* name) {
-      connections.push_back(s.subscribe([this, name](const std::string&, AdRequest r, AdErrorCode) {
-        heard.push_back({name, r});
-      }));
-    };
-    plain(e.loaded, "loaded");
-    failure(e.load_failed, "load failed");
-    failure(e.display_failed, "display failed");
-    plain(e.displayed, "displayed");
-    plain(e.hidden, "hidden");
-    plain(e.reward_received, "reward");
+    // What the numbering is about: loads, shows and their ends (not clicks or revenue).
+    connections = test::listen_to_ad_events(
+        network->rewarded_events(), [this](const char* event, AdRequest r, std::optional<AdErrorCode>) {
+          if (std::string_view(event) != "clicked" && std::string_view(event) != "revenue paid")
+            heard.push_back({event, r});
+        });
     network->initialize();
   }
   void run_for(float seconds) {
@@ -98,7 +91,7 @@ TEST(LocalAdNetworkRequests, EachEventCarriesTheNumberOfTheLoadOrShowItAnswers) 
          return std::vector<Heard>{{"loaded", n.first_load},
                                    {"displayed", n.show},
                                    {"load failed", n.next_load},
-                                   {"reward", n.show},
+                                   {"reward received", n.show},
                                    {"hidden", n.show}};
        }},
       {"a second show while the first advert is on screen",
@@ -111,8 +104,9 @@ TEST(LocalAdNetworkRequests, EachEventCarriesTheNumberOfTheLoadOrShowItAnswers) 
          w.close_card();
        },
        [](const Numbers& n) {
-         return std::vector<Heard>{{"loaded", n.first_load},          {"displayed", n.show}, {"loaded", n.next_load},
-                                   {"display failed", n.second_show}, {"reward", n.show},    {"hidden", n.show}};
+         return std::vector<Heard>{{"loaded", n.first_load},    {"displayed", n.show},
+                                   {"loaded", n.next_load},     {"display failed", n.second_show},
+                                   {"reward received", n.show}, {"hidden", n.show}};
        }},
   };
   for (const auto& c : cases) {

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "platform/engine/world.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/services/store.hpp"
+#include "support/faulty_disk.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -285,4 +287,31 @@ TEST(LocalStoreLedger, ALockedLedgerFailsAtOnceAndNeverMakesTheFrameWait) {
   shop.buy(kVip);
   EXPECT_EQ(shop.delivered.size(), 2u);
   EXPECT_EQ(shop.store->confirmed_purchases().size(), 1u);
+}
+
+// A purchase and its confirmation, and a leaderboard report, are committed without a sync to the
+// disk on the frame's thread (the write-ahead log is synced on a thread of its own): on a slow
+// disk each sync held a frame. What they commit is still there when the files are opened again.
+TEST(FrameThreadSyncs, PurchasesConfirmationsAndScoresNeverSyncOnTheFrameThread) {
+  test::FaultyDisk disk;
+  test::TempDir dir;
+  {
+    Shop shop(dir / "store.db");
+    engine::LocalGameServices services(shop.world, dir / "leaderboard.db");
+    services.activate();
+    services.authenticate({});
+    const int before = disk.syncs_on_this_thread();
+    for (int i = 0; i < 20; ++i) {
+      shop.buy(kGold);
+      services.report_score(100 + i, "top_channels", {});
+    }
+    shop.buy(kVip);
+    for (const auto& t : shop.delivered) shop.store->confirm_pending_purchase(t.id);
+    EXPECT_EQ(disk.syncs_on_this_thread() - before, 0);
+    ASSERT_EQ(shop.delivered.size(), 21u);
+  }
+  Shop again(dir / "store.db");
+  EXPECT_EQ(again.store->confirmed_purchases().size(), 21u);
+  engine::LocalGameServices services(again.world, dir / "leaderboard.db");
+  EXPECT_EQ(services.scores("top_channels", 100).size(), 20u);
 }
