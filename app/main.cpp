@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "cli_checks.hpp"
-#include "core/register_types.hpp"
+#include "game/register_types.hpp"
 #include "exit_codes.hpp"
 #include "game_runtime.hpp"
 #include "headless.hpp"

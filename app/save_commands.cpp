@@ -5,7 +5,7 @@
 
 #include "platform/store/save_transfer.hpp"
 #include "platform/store/store_error.hpp"
-#include "saves/save_tools.hpp"
+#include "game/save_tools.hpp"
 
 namespace app {
 

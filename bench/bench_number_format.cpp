@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/number_wrapper.hpp"
-#include "core/register_types.hpp"
+#include "game/register_types.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/engine/world.hpp"
 #include "ratio_report.hpp"

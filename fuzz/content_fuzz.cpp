@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "core/register_types.hpp"
+#include "game/register_types.hpp"
 #include "platform/content/content_check.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/register_types.hpp"
+#include "game/register_types.hpp"
 
 int main(int argc, char** argv) {
   game::register_game_types();

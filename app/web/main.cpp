@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../game_runtime.hpp"
-#include "core/register_types.hpp"
+#include "game/register_types.hpp"
 #include "platform/engine/frame_driver.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/ads.hpp"

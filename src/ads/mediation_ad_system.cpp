@@ -7,7 +7,6 @@
 #include "ads/ad_responses.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
-#include "progress/stats_holder.hpp"
 #include "services/analytics_helper.hpp"
 
 namespace game {
@@ -142,7 +141,7 @@ void MediationAdSystem::AnswerRewarded(engine::AdRequest show, bool success) {
   if (request == rewardedRequests_.end() || !request->callback) return;  // not ours, or answered
   AnswerNextFrame([callback = std::exchange(request->callback, nullptr), success] {
     // Watched to its reward: the feature that asked is paid by this call.
-    if (success) StatsHolder::Instance().OnWatchedAd();
+    if (success) OnAdvertWatched.emit();
     callback(success, AdResponses::cantConnectAdService);
   });
 }

@@ -28,6 +28,9 @@ namespace game {
 
 class MediationAdSystem : public engine::Component {
  public:
+  // A rewarded advert watched to its reward, raised just before the feature that asked is paid.
+  static inline engine::Signal<MediationAdSystem> OnAdvertWatched;
+
   using RewardedCallback = std::function<void(bool success, std::string message)>;
   using InterstitialCallback = std::function<void()>;
 

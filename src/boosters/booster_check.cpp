@@ -14,7 +14,7 @@
 #include "platform/content/json_value.hpp"
 #include "platform/content/scene_files.hpp"
 #include "platform/services/localizer.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 namespace {

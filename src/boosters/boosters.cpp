@@ -7,7 +7,7 @@
 #include "core/game_manager.hpp"
 #include "income/income_manager.hpp"
 #include "platform/engine/world.hpp"
-#include "progress/stats_holder.hpp"
+#include "platform/services/log.hpp"
 
 namespace game {
 
@@ -44,13 +44,18 @@ const std::array<BoostersDataHolder::Kind, BoostersDataHolder::kKinds>& Boosters
   using H = BoostersDataHolder;
   // The key names are the save keys' stems, spaces and capitals included.
   static const std::array<Kind, kKinds> kinds = {{
-      {"energyDrink", "Energy Drink", &H::energyDrink},
-      {"coffee", "Coffee", &H::coffee},
-      {"pizza", "Pizza", &H::pizza},
-      {"fireBoost", "Fire Boost", &H::fireBoost},
-      {"smallTimeLeap", "Small Time Leap", &H::smallTimeLeap},
-      {"mediumTimeLeap", "Medium Time Leap", &H::mediumTimeLeap},
-      {"largeTimeLeap", "Large Time Leap", &H::largeTimeLeap},
+      // The drink runs for the income manager's own configured time.
+      {"energyDrink", "Energy Drink", &H::energyDrink,
+       [](IncomeManager& income) { income.ActivateUnlimitedTank(false, 0); }},
+      {"coffee", "Coffee", &H::coffee, [](IncomeManager& income) { income.ActivateCoffee(); }},
+      {"pizza", "Pizza", &H::pizza, [](IncomeManager& income) { income.ActivatePizza(); }},
+      {"fireBoost", "Fire Boost", &H::fireBoost, [](IncomeManager& income) { income.ActivateFireBooster(); }},
+      {"smallTimeLeap", "Small Time Leap", &H::smallTimeLeap,
+       [](IncomeManager& income) { income.ActivateTimeLeap10Min(); }},
+      {"mediumTimeLeap", "Medium Time Leap", &H::mediumTimeLeap,
+       [](IncomeManager& income) { income.ActivateTimeLeap60Min(); }},
+      {"largeTimeLeap", "Large Time Leap", &H::largeTimeLeap,
+       [](IncomeManager& income) { income.ActivateTimeLeap5Hours(); }},
   }};
   return kinds;
 }
@@ -98,23 +103,16 @@ bool BoostersDataHolder::OnGetBooster(int index) {
   if (!gold.HasAmount(kind->itemPrice)) return false;
   kind->GetItem();
   gold.SetCurrencyAmount(gold.Amount() - kind->itemPrice);
-  StatsHolder::Instance().OnGotBooster();
+  OnBoosterBought.emit(index);
   return true;
 }
 
 // --- BoosterManager -------------------------------------------------------------------------------
 
 std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> BoosterManager::DefaultUseOperations() {
-  return {
-      // The drink runs for the income manager's own configured time.
-      [](IncomeManager& income) { income.ActivateUnlimitedTank(false, 0); },
-      [](IncomeManager& income) { income.ActivateCoffee(); },
-      [](IncomeManager& income) { income.ActivatePizza(); },
-      [](IncomeManager& income) { income.ActivateFireBooster(); },
-      [](IncomeManager& income) { income.ActivateTimeLeap10Min(); },
-      [](IncomeManager& income) { income.ActivateTimeLeap60Min(); },
-      [](IncomeManager& income) { income.ActivateTimeLeap5Hours(); },
-  };
+  std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> uses;
+  for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = BoostersDataHolder::Kinds()[i].use;
+  return uses;
 }
 
 void BoosterManager::start() { boosterDataHolder.Init(); }
@@ -128,10 +126,16 @@ void BoosterManager::OnUseBooster(int index) {
   boostersDatas();
   auto* kind = boosterDataHolder.At(index);
   if (!kind || !kind->HasItem()) return;
-  if (auto* income = GameManager::Instance().incomeManager.get())
-    if (const auto& use = useOperations[static_cast<std::size_t>(index)]) use(*income);
+  // Without an income manager the boost could not start: the booster stays owned.
+  auto* income = GameManager::Instance().incomeManager.get();
+  if (!income) {
+    engine::log::warning("BoosterManager: no income manager in the registry, booster " + std::to_string(index) +
+                         " is kept");
+    return;
+  }
+  if (const auto& use = useOperations[static_cast<std::size_t>(index)]) use(*income);
   boosterDataHolder.OnUseBooster(index);
-  StatsHolder::Instance().OnUsedBooster();
+  OnBoosterUsed.emit(index);
 }
 
 bool BoosterManager::OnGetBooster(int index) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/content/fields.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/engine/component.hpp"
 
 namespace game {
@@ -25,6 +26,7 @@ class BoostersData {
   engine::SpriteRef sprite;
   // Given at start from the kind's fixed name; the row's name and the base of its save key.
   std::string keyName;
+  // Whether the kind was given a run time when loaded; it never says a timer is running.
   bool hasTimer = false;
   float timer = 0;
   float itemPrice = 0;  // gold for one
@@ -55,6 +57,9 @@ class BoostersData {
 
 class BoostersDataHolder {
  public:
+  // One booster bought with gold, by its index.
+  static inline engine::Signal<BoostersDataHolder, int> OnBoosterBought;
+
   static constexpr int kKinds = 7;
 
   BoostersData energyDrink;
@@ -82,11 +87,13 @@ class BoostersDataHolder {
   // for an index outside 0 to 6 or when the gold does not cover the price.
   bool OnGetBooster(int index);
 
-  // The kinds in index order: holder field and fixed key name.
+  // The kinds in index order, one row each: holder field, fixed key name and what using one
+  // starts on the income manager.
   struct Kind {
     const char* field;
     const char* keyName;
     BoostersData BoostersDataHolder::*member;
+    void (*use)(IncomeManager&);
   };
   static const std::array<Kind, kKinds>& Kinds();
 
@@ -96,6 +103,9 @@ class BoostersDataHolder {
 // The scene's booster inventory; the registry holds it as `boosterManager`.
 class BoosterManager : public engine::Component {
  public:
+  // One booster used up, by its index (after its boost started).
+  static inline engine::Signal<BoosterManager, int> OnBoosterUsed;
+
   BoostersDataHolder boosterDataHolder;
 
   // What using each kind does, by index: the income manager's boost operations. A test may put

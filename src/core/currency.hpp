@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <iterator>
+
 #include "core/currency_type.hpp"
 #include "platform/content/fields.hpp"
 
@@ -54,6 +56,11 @@ struct CurrencyData {
         .add("gold", &CurrencyData::gold);
   }
 };
+
+// The four balances by CurrencyType, in the enum's order: the one list the manager walks.
+inline constexpr Currency CurrencyData::*kCurrencyFields[] = {&CurrencyData::likes, &CurrencyData::dollars,
+                                                              &CurrencyData::subscriber, &CurrencyData::gold};
+static_assert(std::size(kCurrencyFields) == std::size(kCurrencyTypes));
 
 // A price in one currency.
 struct ActivationCost {

@@ -1,50 +1,52 @@
 #include "core/currency_manager.hpp"
 
+#include <iterator>
+
 #include "core/save_keys.hpp"
 #include "platform/engine/world.hpp"
 
 namespace game {
 
+namespace {
+
+// The index of a currency in the tables below, or -1 for a number that names none.
+int IndexOf(CurrencyType type) {
+  const int index = static_cast<int>(type);
+  return index >= 0 && index < static_cast<int>(std::size(kCurrencyFields)) ? index : -1;
+}
+
+}  // namespace
+
 CurrencyManager::Transaction& CurrencyManager::TransactionOf(CurrencyType type) {
-  switch (type) {
-    case CurrencyType::Like:
-      return OnLikeTransaction;
-    case CurrencyType::Dollar:
-      return OnDollarTransaction;
-    case CurrencyType::Subscriber:
-      return OnSubscriberTransaction;
-    case CurrencyType::Gold:
-      return OnGoldTransaction;
-  }
-  return OnLikeTransaction;
+  // The four notifications by CurrencyType, in the enum's order.
+  static Transaction* const transactions[] = {&OnLikeTransaction, &OnDollarTransaction, &OnSubscriberTransaction,
+                                              &OnGoldTransaction};
+  static_assert(std::size(transactions) == std::size(kCurrencyTypes));
+  const int index = IndexOf(type);
+  return *transactions[index < 0 ? 0 : index];
 }
 
 Currency* CurrencyManager::GetCurrency(CurrencyType type) {
-  switch (type) {
-    case CurrencyType::Like:
-      return &currencyData.likes;
-    case CurrencyType::Dollar:
-      return &currencyData.dollars;
-    case CurrencyType::Subscriber:
-      return &currencyData.subscriber;
-    case CurrencyType::Gold:
-      return &currencyData.gold;
-  }
-  return nullptr;
+  const int index = IndexOf(type);
+  return index < 0 ? nullptr : &(currencyData.*kCurrencyFields[index]);
 }
 
 std::vector<Currency*> CurrencyManager::Currencies() {
-  return {&currencyData.subscriber, &currencyData.dollars, &currencyData.likes, &currencyData.gold};
+  std::vector<Currency*> all;
+  for (auto field : kCurrencyFields) all.push_back(&(currencyData.*field));
+  return all;
 }
 
 void CurrencyManager::SetupValues() {
-  for (Currency* c : {&currencyData.dollars, &currencyData.likes, &currencyData.subscriber, &currencyData.gold})
+  // Listeners hear the balances in this order (the HUD's), not the enum's.
+  for (CurrencyType type : {CurrencyType::Dollar, CurrencyType::Like, CurrencyType::Subscriber, CurrencyType::Gold}) {
+    Currency* c = GetCurrency(type);
     c->SetCurrencyAmount(c->amount);
+  }
 }
 
 void CurrencyManager::SaveCurrencies() {
-  for (Currency* c : {&currencyData.dollars, &currencyData.likes, &currencyData.gold, &currencyData.subscriber})
-    c->SaveCurrency();
+  for (Currency* c : Currencies()) c->SaveCurrency();
 }
 
 void CurrencyManager::awake() {

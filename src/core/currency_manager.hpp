@@ -25,11 +25,10 @@ class CurrencyManager : public engine::Component {
   static Transaction& TransactionOf(CurrencyType type);
 
   Currency* GetCurrency(CurrencyType type);
-  // Subscriber, dollars, likes, gold.
+  // The four, in CurrencyType's order.
   std::vector<Currency*> Currencies();
-  // Announces every balance again: dollars, likes, subscriber, gold.
+  // Announces every balance again: dollars, likes, subscribers, gold.
   void SetupValues();
-  // Dollars, likes, gold, subscriber.
   void SaveCurrencies();
 
   void on_application_pause(bool paused) override;

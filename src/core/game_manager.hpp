@@ -1,29 +1,39 @@
 #pragma once
 // The registry of a map scene: the one object that holds references to the scene's managers
 // and shared data. Everything else reaches another manager through GameManager::Instance().
+// It only names the managers; whoever calls one includes that manager's own header.
 // When it starts it loads the four stored balances.
 
-#include "boosters/boosters.hpp"
+#include <memory>
+
 #include "core/currency_manager.hpp"
 #include "core/enum_table.hpp"
 #include "core/generic_singleton.hpp"
-#include "income/income_manager.hpp"
-#include "monetisation/in_app_purchasing.hpp"
-#include "monetisation/shop_panel.hpp"
-#include "offers/offers.hpp"
+#include "platform/engine/game_object.hpp"
 #include "platform/widgets/button.hpp"
-#include "progress/subscriber_goals.hpp"
-#include "progress/tasks.hpp"
-#include "services/leaderboard.hpp"
-#include "side_income/donations.hpp"
-#include "side_income/patrons.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/cutscenes.hpp"
-#include "ui/tutorial_manager.hpp"
-#include "ui/notifier.hpp"
-#include "ui/ui_manager.hpp"
-#include "upgrades/upgrade_data.hpp"
-#include "upgrades/upgrade_manager.hpp"
+
+// The registry names the managers without knowing them: a subsystem includes the header of each
+// manager it calls, and only the composition root (src/game/) sees them all.
+namespace game {
+class AudioManager;
+class BoosterManager;
+class CutsceneManager;
+class FXManager;
+class IncomeManager;
+class InAppPurchasing;
+class Leaderboard;
+class Notifier;
+class PatronManager;
+class ShopPanel;
+class SubscriberManager;
+class SuperBoosterManager;
+class TaskManager;
+class TutorialManager;
+class UiManager;
+class UpgradeManager;
+class DonationData;
+class UpgradeData;
+}  // namespace game
 
 namespace game {
 
@@ -66,36 +76,8 @@ class GameManager : public GenericSingleton<GameManager> {
   void ActiveMaleCharacter();
   void ActiveFemaleCharacter();
 
-  static void reflect(engine::Fields<GameManager>& f) {
-    reflect_singleton(f);
-    f.add("currencyManager", &GameManager::currencyManager)
-        .add("uiManager", &GameManager::uiManager)
-        .add("upgradeData", &GameManager::upgradeData)
-        .add("upgradeManager", &GameManager::upgradeManager)
-        .add("incomeManager", &GameManager::incomeManager)
-        .add("subscriberManager", &GameManager::subscriberManager)
-        .add("audioManager", &GameManager::audioManager)
-        .add("maleCharacter", &GameManager::maleCharacter)
-        .add("femaleCharacter", &GameManager::femaleCharacter)
-        .add("fXManager", &GameManager::fXManager)
-        .add("genderType", &GameManager::genderType)
-        .add("boosterManager", &GameManager::boosterManager)
-        .add("superBoosterManager", &GameManager::superBoosterManager)
-        .add("donationData", &GameManager::donationData)
-        .optional()
-        .add("tutorialManager", &GameManager::tutorialManager)
-        .optional()
-        .add("cutsceneManager", &GameManager::cutsceneManager)
-        .optional()
-        .add("inAppPurchasing", &GameManager::inAppPurchasing)
-        .optional()
-        .add("shopPanel", &GameManager::shopPanel)
-        .optional()
-        .add("notifier", &GameManager::notifier)
-        .optional()
-        .add("taskManager", &GameManager::taskManager)
-        .optional();
-  }
+  // The registry's fields (src/game/game_manager.cpp, where every manager is known).
+  static void reflect(engine::Fields<GameManager>& f);
 
  protected:
   void start() override;

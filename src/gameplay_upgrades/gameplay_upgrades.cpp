@@ -144,4 +144,8 @@ void CheckGameplayUpgrades(engine::AssetDatabase& assets, engine::SceneFiles&, s
   }
 }
 
+float WithAdRevenueBonus(float advertised) {
+  return advertised + GamepPlayUpgradesManager::Instance().higherAdRevenue(advertised);
+}
+
 }  // namespace game

@@ -167,6 +167,10 @@ class GamepPlayUpgradesManager : public GenericSingleton<GamepPlayUpgradesManage
   std::unique_ptr<GamePlayUpgradeData> data_;
 };
 
+// What a rewarded advert pays: its base reward plus the "higher ad revenue" upgrade's share of
+// it. Every advertised reward goes through here.
+float WithAdRevenueBonus(float advertised);
+
 }  // namespace game
 
 template <>

@@ -1,7 +1,7 @@
 #include "gameplay_upgrades/upgrade_descriptions.hpp"
 
 #include "platform/engine/world.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

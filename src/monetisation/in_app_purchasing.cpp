@@ -6,7 +6,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "ui/notifier.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

@@ -11,12 +11,13 @@
 namespace game::save_keys {
 
 // How many starts after the tutorial have offered VIP or no-ads; odd offers no-ads, even VIP.
+// Stored under its first name, "VIP", which saves in the field carry.
 // A million starts is beyond any player; the count stops there instead of overflowing.
-inline const engine::SaveKey<int> Vip{"VIP", 0, {0, 1'000'000}};
+inline const engine::SaveKey<int> StartupOffersShown{"VIP", 0, {0, 1'000'000}};
 // True once the transaction's product has been credited to the player.
 inline const engine::SaveKeyFamily<bool, std::string> CreditedPurchase{
     "CreditedPurchase <transaction>", false, [](std::string transaction) { return "CreditedPurchase " + transaction; }};
 
-inline std::vector<engine::KeyInfo> MonetisationKeys() { return {Vip.info(), CreditedPurchase.info()}; }
+inline std::vector<engine::KeyInfo> MonetisationKeys() { return {StartupOffersShown.info(), CreditedPurchase.info()}; }
 
 }  // namespace game::save_keys

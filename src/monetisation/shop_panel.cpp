@@ -3,6 +3,8 @@
 #include "ads/ads_manager.hpp"
 #include "ads/save_keys.hpp"
 #include "core/game_manager.hpp"
+#include "income/income_manager.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "income/save_keys.hpp"
 #include "monetisation/in_app_purchasing.hpp"
 #include "monetisation/save_keys.hpp"
@@ -13,7 +15,7 @@
 #include "side_income/save_keys.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notifier.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 
@@ -66,7 +68,7 @@ void ShopPanel::reflect(engine::Fields<ShopPanel>& f) {
 InAppPurchasing* ShopPanel::inAppPurchasing() const { return GameManager::Instance().inAppPurchasing.get(); }
 
 int ShopPanel::VIPDisplayCounter() {
-  vip = world().save_store().get_int(vipKey, save_keys::Vip.fallback());
+  vip = world().save_store().get_int(vipKey, save_keys::StartupOffersShown.fallback());
   return vip;
 }
 void ShopPanel::SetVIPDisplayCounter(int value) {
@@ -127,7 +129,7 @@ void ShopPanel::start() {
   if (TutorialComplete()) {
     // Counted up to the key's top and no further: a counter at its end must not wrap round.
     const int counted = VIPDisplayCounter();
-    SetVIPDisplayCounter(counted >= save_keys::Vip.range().max ? counted : counted + 1);
+    SetVIPDisplayCounter(counted >= save_keys::StartupOffersShown.range().max ? counted : counted + 1);
     if (!HasVip() && vip % 2 == 0) OfferAtStart("OpenVIPPanel", "VIP", &ShopPanel::OpenVIPPanel, offerDelay);
     // The no-ads offer comes also to a player who owns no-ads already.
     if (vip % 2 == 1) OfferAtStart("OpenNoAds", "no-ads", &ShopPanel::OpenNoAds, offerDelay);

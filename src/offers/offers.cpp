@@ -1,15 +1,17 @@
 #include "offers/offers.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
+#include "boosters/boosters.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/income_manager.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/routine.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 
@@ -93,22 +95,15 @@ void SuperBoosterManager::OnAdButton() {
 
 void SuperBoosterManager::OnClaim(bool success, const std::string&) {
   if (!success) return;
-  if (auto* income = GameManager::Instance().incomeManager.get()) {
-    switch (index) {
-      case 0:
-        income->ActivateAutoTapBooster();
-        break;
-      case 1: {
-        // Higher ad revenue lengthens what an advert pays, as it raises the other advertised rewards.
-        const float seconds = kUnlimitedTankOfferSeconds +
-                              GamepPlayUpgradesManager::Instance().higherAdRevenue(kUnlimitedTankOfferSeconds);
-        income->ActivateUnlimitedTank(true, seconds);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  // What each offered boost grants, by the panel's index; any other index grants nothing, and the
+  // panel closes all the same.
+  static void (*const kGrants[])(IncomeManager&) = {
+      [](IncomeManager& income) { income.ActivateAutoTapBooster(); },
+      // Higher ad revenue lengthens the tank, as it raises every advertised reward.
+      [](IncomeManager& income) { income.ActivateUnlimitedTank(true, WithAdRevenueBonus(kUnlimitedTankOfferSeconds)); },
+  };
+  auto* income = GameManager::Instance().incomeManager.get();
+  if (income && index >= 0 && index < static_cast<int>(std::size(kGrants))) kGrants[index](*income);
   OnClose();
 }
 

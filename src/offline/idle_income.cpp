@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
@@ -13,7 +14,7 @@
 #include "platform/services/log.hpp"
 #include "platform/services/web_requests.hpp"
 #include "platform/store/settings_store.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void IdleIncomePanel::OnDone(bool success, const std::string&) {
   pending_ = false;
   Close();
   const float doubled = amountEarned * 2;
-  const float paid = doubled + GamepPlayUpgradesManager::Instance().higherAdRevenue(doubled);
+  const float paid = WithAdRevenueBonus(doubled);
   if (auto* income = GameManager::Instance().incomeManager.get()) income->EarnInSecond(paid);
 }
 

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <climits>
 
+#include <vector>
+
+#include "ads/mediation_ad_system.hpp"
+#include "boosters/boosters.hpp"
 #include "core/game_manager.hpp"
 #include "platform/store/save_store.hpp"
 #include "progress/save_keys.hpp"
+#include "side_income/donations.hpp"
+#include "upgrades/upgrade_data.hpp"
 
 namespace game {
 
@@ -33,32 +39,27 @@ float Balance(CurrencyType type) {
 
 }  // namespace
 
+void StatsHolder::SetCounter(const engine::SaveKey<int>& counter, int value) {
+  Write(counter, value);
+  OnStatChanged.emit();
+}
+
+void StatsHolder::CountOne(const engine::SaveKey<int>& counter) {
+  Raise(counter);
+  OnStatChanged.emit();
+}
+
 int StatsHolder::AllUpgrades() const { return Read(save_keys::AllUpgrades); }
 int StatsHolder::AllGotDonation() const { return Read(save_keys::AllGotDonation); }
 int StatsHolder::AllUsedBooster() const { return Read(save_keys::AllUsedBooster); }
 int StatsHolder::AllGotBooster() const { return Read(save_keys::AllGotBooster); }
 int StatsHolder::AllWatchedAd() const { return Read(save_keys::AllWatchedAd); }
 
-void StatsHolder::SetAllUpgrades(int value) {
-  Write(save_keys::AllUpgrades, value);
-  OnStatChanged.emit();
-}
-void StatsHolder::SetAllGotDonation(int value) {
-  Write(save_keys::AllGotDonation, value);
-  OnStatChanged.emit();
-}
-void StatsHolder::SetAllUsedBooster(int value) {
-  Write(save_keys::AllUsedBooster, value);
-  OnStatChanged.emit();
-}
-void StatsHolder::SetAllGotBooster(int value) {
-  Write(save_keys::AllGotBooster, value);
-  OnStatChanged.emit();
-}
-void StatsHolder::SetAllWatchedAd(int value) {
-  Write(save_keys::AllWatchedAd, value);
-  OnStatChanged.emit();
-}
+void StatsHolder::SetAllUpgrades(int value) { SetCounter(save_keys::AllUpgrades, value); }
+void StatsHolder::SetAllGotDonation(int value) { SetCounter(save_keys::AllGotDonation, value); }
+void StatsHolder::SetAllUsedBooster(int value) { SetCounter(save_keys::AllUsedBooster, value); }
+void StatsHolder::SetAllGotBooster(int value) { SetCounter(save_keys::AllGotBooster, value); }
+void StatsHolder::SetAllWatchedAd(int value) { SetCounter(save_keys::AllWatchedAd, value); }
 
 float StatsHolder::AllEarnedDollar() const { return Balance(CurrencyType::Dollar); }
 float StatsHolder::AllEarnedSubscriber() const { return Balance(CurrencyType::Subscriber); }
@@ -74,25 +75,20 @@ void StatsHolder::update() {
   Write(save_keys::PlayTime, std::min(Read(save_keys::PlayTime), INT_MAX - whole) + whole);
 }
 
-void StatsHolder::OnUpgradePurchased() {
-  Raise(save_keys::AllUpgrades);
-  OnStatChanged.emit();
-}
-void StatsHolder::OnGotDonation() {
-  Raise(save_keys::AllGotDonation);
-  OnStatChanged.emit();
-}
-void StatsHolder::OnUsedBooster() {
-  Raise(save_keys::AllUsedBooster);
-  OnStatChanged.emit();
-}
-void StatsHolder::OnGotBooster() {
-  Raise(save_keys::AllGotBooster);
-  OnStatChanged.emit();
-}
-void StatsHolder::OnWatchedAd() {
-  Raise(save_keys::AllWatchedAd);
-  OnStatChanged.emit();
+void StatsHolder::OnUpgradePurchased() { CountOne(save_keys::AllUpgrades); }
+void StatsHolder::OnGotDonation() { CountOne(save_keys::AllGotDonation); }
+void StatsHolder::OnUsedBooster() { CountOne(save_keys::AllUsedBooster); }
+void StatsHolder::OnGotBooster() { CountOne(save_keys::AllGotBooster); }
+void StatsHolder::OnWatchedAd() { CountOne(save_keys::AllWatchedAd); }
+
+void StatsHolder::FollowGameEvents() {
+  static std::vector<engine::Connection> connections;
+  if (!connections.empty()) return;
+  connections.push_back(ItemUpgrade::OnLevelBought.subscribe([] { Instance().OnUpgradePurchased(); }));
+  connections.push_back(BoostersDataHolder::OnBoosterBought.subscribe([](int) { Instance().OnGotBooster(); }));
+  connections.push_back(BoosterManager::OnBoosterUsed.subscribe([](int) { Instance().OnUsedBooster(); }));
+  connections.push_back(MediationAdSystem::OnAdvertWatched.subscribe([] { Instance().OnWatchedAd(); }));
+  connections.push_back(DonationPanel::OnDonationAccepted.subscribe([](float) { Instance().OnGotDonation(); }));
 }
 
 }  // namespace game

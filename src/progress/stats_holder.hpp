@@ -13,6 +13,7 @@
 
 #include "core/generic_singleton.hpp"
 #include "platform/engine/signal.hpp"
+#include "platform/store/keys.hpp"
 
 namespace game {
 
@@ -45,12 +46,21 @@ class StatsHolder : public GenericSingleton<StatsHolder> {
   void OnGotBooster();
   void OnWatchedAd();
 
+  // Counts the game's events from now on (the level bought, the booster bought and used, the
+  // advert watched, the donation accepted), each on the scene's statistics, found or made when
+  // it happens. The composition root calls it once; later calls do nothing.
+  static void FollowGameEvents();
+
   static void reflect(engine::Fields<StatsHolder>& f) { reflect_singleton(f); }
 
  protected:
   void update() override;
 
  private:
+  // Every counter changes through these two: stored at once, then announced.
+  void SetCounter(const engine::SaveKey<int>& counter, int value);
+  void CountOne(const engine::SaveKey<int>& counter);
+
   // Real seconds played since the last whole second went to the save.
   float uncountedPlay_ = 0;
 };

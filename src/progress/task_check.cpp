@@ -11,7 +11,7 @@
 #include "platform/content/assets.hpp"
 #include "platform/services/localizer.hpp"
 #include "progress/tasks.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include "progress/save_keys.hpp"
 #include "progress/stats_holder.hpp"
 #include "side_income/piggy_bank.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

@@ -6,10 +6,9 @@
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/tween.hpp"
-#include "progress/stats_holder.hpp"
 #include "side_income/patrons.hpp"
 #include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 
@@ -108,7 +107,7 @@ void DonationPanel::OnAdsDone(bool giveReward, const std::string&) {
 }
 
 void DonationPanel::CompleteAcceptedDonation(float paid) {
-  StatsHolder::Instance().OnGotDonation();
+  OnDonationAccepted.emit(paid);
   if (auto* patrons = GameManager::Instance().patronManager.get()) patrons->OnRewardedDone(paid);
 }
 

@@ -13,6 +13,7 @@
 #include "offers/offers.hpp"
 #include "platform/content/asset.hpp"
 #include "platform/engine/component.hpp"
+#include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 
@@ -79,6 +80,9 @@ class DonationButton : public engine::Component {
 
 class DonationPanel : public engine::Component {
  public:
+  // A viewer donation accepted and paid, with the dollars it paid.
+  static inline engine::Signal<DonationPanel, float> OnDonationAccepted;
+
   engine::Ref<OfferManager> offerManager;
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Text> rewardText;

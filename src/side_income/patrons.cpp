@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.hpp"
+#include "income/income_manager.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"

@@ -7,6 +7,7 @@
 #include "platform/engine/tween.hpp"  // the eases
 #include "platform/engine/world.hpp"
 #include "side_income/save_keys.hpp"
+#include "upgrades/upgrade_data.hpp"
 #include "ui/audio_manager.hpp"
 
 namespace game {
@@ -118,6 +119,14 @@ void PiggyBank::Unlock() {
 
 void PiggyBank::ShowContent() {
   if (auto* text = goldAmountText.get()) text->text = NumberWrapperExtension::ToHumanFriendly(Amount());
+}
+
+void PiggyBank::FollowGameEvents() {
+  static engine::Connection levels;
+  if (levels.connected()) return;
+  // More gold on later maps and for later looks.
+  levels = ItemUpgrade::OnLevelGained.subscribe(
+      [](int map, int look) { Instance().Earn(static_cast<float>(map + look + 1)); });
 }
 
 }  // namespace game

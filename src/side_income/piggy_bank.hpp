@@ -23,6 +23,10 @@ class PiggyBank : public GenericSingleton<PiggyBank> {
   // The new content after every change. The game itself does not listen.
   engine::Signal<PiggyBank, float> OnPiggyBankAmountChanged;
 
+  // Every item level gained from now on drops gold into the scene's bank (found or made when
+  // it happens). The composition root calls it once; later calls do nothing.
+  static void FollowGameEvents();
+
   bool Unlocked() const;
   float Amount() const;
   float allEarnedAmount() const;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/button_sound.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/models.hpp"
@@ -18,9 +19,6 @@ inline constexpr int kVibrationPulseMilliseconds = 50;
 
 // Asks the device vibrator for one pulse; a device without one (or a desktop) feels nothing.
 void VibrationPulse(engine::World& world);
-
-// The button sound of the scene's audio manager (through the registry); nothing without one.
-void PlayButtonSound();
 
 class AudioManager : public engine::Component {
  public:

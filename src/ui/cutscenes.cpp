@@ -8,7 +8,7 @@
 #include "services/analytics_helper.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/save_keys.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

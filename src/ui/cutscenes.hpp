@@ -75,7 +75,9 @@ class CutscenePanel : public engine::Component {
   bool cutsceneActive1 = false;
   bool cutsceneActive2 = false;
 
+  // The save key that marks the second story of this map as seen.
   std::string key2() const;
+  // The save key that marks the first story of this map as seen; also the stem of its text keys.
   std::string tranlastionSceneKey() const;
   float subscriberAmount() const;
   // A cutscene is on the screen.

@@ -8,8 +8,8 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "saves/save_keys.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

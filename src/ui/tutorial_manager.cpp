@@ -8,7 +8,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "ui/save_keys.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 #include "upgrades/upgrade_data.hpp"
 
 namespace game {

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "core/game_manager.hpp"
+#include "progress/subscriber_goals.hpp"
+#include "monetisation/shop_panel.hpp"
+#include "ui/cutscenes.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
 #include "income/income_manager.hpp"
@@ -14,11 +17,44 @@
 #include "ui/notation_choice.hpp"
 #include "offline/save_keys.hpp"
 #include "ui/save_keys.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
+
+void UiManager::reflect(engine::Fields<UiManager>& f) {
+  f.add("rewardPanel", &UiManager::rewardPanel)
+      .add("subscriberText", &UiManager::subscriberText)
+      .add("dollarText", &UiManager::dollarText)
+      .add("likesText", &UiManager::likesText)
+      .add("goldText", &UiManager::goldText)
+      .add("incomePerSecondText", &UiManager::incomePerSecondText)
+      .add("settingPanel", &UiManager::settingPanel)
+      .add("settingCloseButton", &UiManager::settingCloseButton)
+      .add("settingOpenButton", &UiManager::settingOpenButton)
+      .add("musicButton", &UiManager::musicButton)
+      .add("soundButton", &UiManager::soundButton)
+      .add("vibrateButton", &UiManager::vibrateButton)
+      .add("internetTimeButton", &UiManager::internetTimeButton)
+      .optional()
+      .add("rateUs", &UiManager::rateUs)
+      .add("skillUpgradesText", &UiManager::skillUpgradesText)
+      .add("dogUpgradeText", &UiManager::dogUpgradeText)
+      .add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
+      .add("propertyUpgradeText", &UiManager::propertyUpgradeText)
+      .add("styleUpgradeText", &UiManager::styleUpgradeText)
+      .add("languagePanel", &UiManager::languagePanel)
+      .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor)
+      .optional()
+      .add("mapSlider", &UiManager::mapSlider)
+      .add("duration", &UiManager::duration)
+      .non_negative()
+      .optional()
+      .add("languageOpenButton", &UiManager::languageOpenButton)
+      .add("languageCloseButton", &UiManager::languageCloseButton)
+      .add("genderPanel", &UiManager::genderPanel);
+}
 
 namespace {
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {

@@ -89,38 +89,8 @@ class UiManager : public engine::Component {
   // Hides the shop if it is open, for a panel that takes its place.
   void HideShop();
 
-  static void reflect(engine::Fields<UiManager>& f) {
-    f.add("rewardPanel", &UiManager::rewardPanel)
-        .add("subscriberText", &UiManager::subscriberText)
-        .add("dollarText", &UiManager::dollarText)
-        .add("likesText", &UiManager::likesText)
-        .add("goldText", &UiManager::goldText)
-        .add("incomePerSecondText", &UiManager::incomePerSecondText)
-        .add("settingPanel", &UiManager::settingPanel)
-        .add("settingCloseButton", &UiManager::settingCloseButton)
-        .add("settingOpenButton", &UiManager::settingOpenButton)
-        .add("musicButton", &UiManager::musicButton)
-        .add("soundButton", &UiManager::soundButton)
-        .add("vibrateButton", &UiManager::vibrateButton)
-        .add("internetTimeButton", &UiManager::internetTimeButton)
-        .optional()
-        .add("rateUs", &UiManager::rateUs)
-        .add("skillUpgradesText", &UiManager::skillUpgradesText)
-        .add("dogUpgradeText", &UiManager::dogUpgradeText)
-        .add("equipmentsUpgradeText", &UiManager::equipmentsUpgradeText)
-        .add("propertyUpgradeText", &UiManager::propertyUpgradeText)
-        .add("styleUpgradeText", &UiManager::styleUpgradeText)
-        .add("languagePanel", &UiManager::languagePanel)
-        .add("defaultIncomeTextCollor", &UiManager::defaultIncomeTextCollor)
-        .optional()
-        .add("mapSlider", &UiManager::mapSlider)
-        .add("duration", &UiManager::duration)
-        .non_negative()
-        .optional()
-        .add("languageOpenButton", &UiManager::languageOpenButton)
-        .add("languageCloseButton", &UiManager::languageCloseButton)
-        .add("genderPanel", &UiManager::genderPanel);
-  }
+  // Defined beside the HUD (ui_manager.cpp), where the reward panel it points at is known.
+  static void reflect(engine::Fields<UiManager>& f);
 
  protected:
   void awake() override;

@@ -7,6 +7,7 @@
 
 #include "core/game_checks.hpp"
 #include "core/game_manager.hpp"
+#include "upgrades/upgrade_data.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/content/scene_files.hpp"
 #include "platform/engine/awake_hold.hpp"

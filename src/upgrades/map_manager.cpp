@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "core/game_manager.hpp"
+#include "upgrades/upgrade_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "core/save_keys.hpp"
 #include "core/scene_controller.hpp"
 #include "platform/engine/world.hpp"
 #include "services/analytics_helper.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

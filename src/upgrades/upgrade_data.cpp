@@ -6,10 +6,8 @@
 #include "core/save_keys.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/engine/world.hpp"
-#include "progress/stats_holder.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
-#include "side_income/piggy_bank.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/save_keys.hpp"
 #include "upgrades/upgrade_manager.hpp"
@@ -72,7 +70,7 @@ bool ItemUpgrade::Buy() const {
   analytics.LogEventStart(itemName, currentLevel());
   dollars->SpendCurrency(UpgradePrice());
   Upgrade();
-  StatsHolder::Instance().OnUpgradePurchased();
+  OnLevelBought.emit();
   analytics.LogEventComplete(itemName, currentLevel());
   return true;
 }
@@ -83,8 +81,7 @@ void ItemUpgrade::Upgrade() const {
     set_currentLevel(before + 1);
     if (game::ReachedChangeSkin(currentLevelDisplay())) set_level(std::min(level() + 1, kHighestLevel));
   }
-  // Every level bought drops gold into the piggy bank: more on later maps and for later looks.
-  PiggyBank::Instance().Earn(static_cast<float>(CurrentMapNumber() + level() + 1));
+  OnLevelGained.emit(CurrentMapNumber(), level());
 }
 
 const UpgradeLevel* ItemUpgrade::GetUpgradeLevel(const std::string&) const {

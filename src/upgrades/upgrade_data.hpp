@@ -12,6 +12,7 @@
 #include "core/enum_table.hpp"
 #include "platform/content/asset.hpp"
 #include "platform/content/fields.hpp"
+#include "platform/engine/signal.hpp"
 
 namespace game {
 
@@ -64,6 +65,11 @@ struct UpgradeLevel {
 
 class ItemUpgrade {
  public:
+  // A level paid for with dollars (after it is stored, before its analytics completes).
+  static inline engine::Signal<ItemUpgrade> OnLevelBought;
+  // Any level gained, bought or given, with the map it was gained on and the item's look after it.
+  static inline engine::Signal<ItemUpgrade, int, int> OnLevelGained;
+
   std::string itemName;
   engine::SpriteRef itemImage;
   std::vector<UpgradeLevel> upgradeLevels;

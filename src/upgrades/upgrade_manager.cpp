@@ -1,6 +1,7 @@
 #include "upgrades/upgrade_manager.hpp"
 
 #include "core/game_manager.hpp"
+#include "upgrades/upgrade_data.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_panel.hpp"
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 #include "boosters/boosters.hpp"
 #include "boosters/save_keys.hpp"
+#include "platform/services/log.hpp"
 #include "platform/store/save_store.hpp"
 #include "upgrades/map_fixture.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace {
 
@@ -76,6 +78,24 @@ TEST(BoosterInventory, UsingStartsTheKindsBoostOnceAndNeverGoesBelowNone) {
   Boosters().OnUseBooster(0);
   EXPECT_EQ(used, std::vector<int>{0}) << "none owned: no boost";
   EXPECT_EQ(h.save().get_int("Energy DrinkKey", -1), 0);
+}
+
+TEST(BoosterInventory, WithoutAnIncomeManagerUsingKeepsTheBoosterAndSaysSo) {
+  test::SceneHarness h;
+  LoadMap(h);
+  auto& used = RecordUses();
+  h.save().set_int("CoffeeKey", 2);
+  const int countedBefore = h.save().get_int("AllUsedBooster", 0);
+  int announced = 0;
+  auto listening = game::BoosterManager::OnBoosterUsed.subscribe([&announced](int) { ++announced; });
+  engine::log::LineWatch warning("no income manager");
+  maptest::Registry().incomeManager = nullptr;
+  Boosters().OnUseBooster(1);
+  EXPECT_TRUE(used.empty());
+  EXPECT_EQ(h.save().get_int("CoffeeKey", -1), 2) << "the coffee is still owned";
+  EXPECT_EQ(announced, 0);
+  EXPECT_EQ(h.save().get_int("AllUsedBooster", 0), countedBefore) << "no use is counted";
+  EXPECT_TRUE(warning.seen());
 }
 
 TEST(BoosterInventory, AnIndexOutsideTheSevenChangesNothing) {

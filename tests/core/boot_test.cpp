@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/game_manager.hpp"
-#include "core/save_manager.hpp"
+#include "game/save_manager.hpp"
 #include "core/scene_controller.hpp"
 #include "platform/engine/awake_hold.hpp"
 #include "platform/services/log.hpp"

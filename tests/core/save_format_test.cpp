@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/save_format.hpp"
+#include "game/save_format.hpp"
 #include "core/save_keys.hpp"
 #include "monetisation/save_keys.hpp"
 #include "progress/save_keys.hpp"
@@ -16,6 +16,7 @@
 #include "upgrades/map_manager.hpp"
 #include "ui/save_keys.hpp"
 #include "upgrades/save_keys.hpp"
+#include "progress/tasks.hpp"
 
 namespace {
 

@@ -12,23 +12,24 @@
 #include <utility>
 #include <vector>
 
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 #include "core/number_wrapper.hpp"
-#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
+#include "game/gameplay_upgrade_panel.hpp"
 #include "offers/offers.hpp"
 #include "support/shipped_languages.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "platform/widgets/graphic.hpp"
-#include "saves/save_tools.hpp"
+#include "game/save_tools.hpp"
 #include "ui/notation_choice.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 #include "progress/tasks.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
+#include "monetisation/shop_panel.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/number_wrapper.hpp"
-#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
+#include "game/gameplay_upgrade_panel.hpp"
 #include "gameplay_upgrades/upgrade_descriptions.hpp"
 #include "platform/store/save_store.hpp"
 #include "upgrades/map_fixture.hpp"

@@ -28,7 +28,7 @@
 #include "platform/widgets/modal_overlay.hpp"
 #include "platform/services/localizer.hpp"
 #include "saves/save_keys.hpp"
-#include "saves/save_tools.hpp"
+#include "game/save_tools.hpp"
 #include "side_income/piggy_bank.hpp"
 #include "support/temp_dir.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -241,7 +241,7 @@ TEST(Shop, ANewPlayerInTheTutorialIsOfferedNothingAndTheCounterWaits) {
 // The offer counter stops at the top of its range: a save that brought it there (or past it,
 // from before the range was kept) never wraps it round.
 TEST(Shop, TheOfferCounterStopsAtTheTopOfItsRange) {
-  const int top = static_cast<int>(game::save_keys::Vip.range().max);
+  const int top = static_cast<int>(game::save_keys::StartupOffersShown.range().max);
   for (int stored : {top - 1, top, std::numeric_limits<int>::max()}) {
     SCOPED_TRACE(stored);
     test::SceneHarness h(test::HarnessOptions{.startup_offers = true});

@@ -14,6 +14,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/ads.hpp"
 #include "upgrades/map_fixture.hpp"
+#include "boosters/boosters.hpp"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "progress/tasks.hpp"
 #include "side_income/donations.hpp"
 #include "upgrades/map_fixture.hpp"
+#include "boosters/boosters.hpp"
 
 namespace {
 

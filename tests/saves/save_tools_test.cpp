@@ -15,9 +15,9 @@
 #include "core/number_wrapper.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "saves/save_keys.hpp"
-#include "saves/save_tools.hpp"
+#include "game/save_tools.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/audio_manager.hpp"
+#include "core/button_sound.hpp"
 #include "ui/save_keys.hpp"
 #include "upgrades/map_fixture.hpp"
 

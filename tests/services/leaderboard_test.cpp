@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/game_manager.hpp"
+#include "upgrades/upgrade_data.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/review.hpp"
 #include "platform/widgets/modal_overlay.hpp"

@@ -6,6 +6,7 @@
 #include "platform/store/save_store.hpp"
 #include "ui/save_keys.hpp"
 #include "upgrades/map_fixture.hpp"
+#include "ui/audio_manager.hpp"
 
 namespace {
 

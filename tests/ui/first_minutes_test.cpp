@@ -17,7 +17,7 @@
 #include "platform/widgets/modal_overlay.hpp"
 #include "services/iar_manager.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 #include "ui/ui_manager.hpp"
 #include "monetisation/shop_panel.hpp"
 #include "services/leaderboard.hpp"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.hpp"
+#include "ui/audio_manager.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/models.hpp"
 #include "support/scene_harness.hpp"

@@ -21,7 +21,7 @@
 #include "side_income/donations.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/notation_choice.hpp"
-#include "ui/statistics_panel.hpp"
+#include "game/statistics_panel.hpp"
 #include "upgrades/map_fixture.hpp"
 
 namespace {

@@ -7,6 +7,11 @@
 
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
+#include "income/income_manager.hpp"
+#include "progress/subscriber_goals.hpp"
+#include "ui/audio_manager.hpp"
+#include "upgrades/upgrade_data.hpp"
+#include "upgrades/upgrade_manager.hpp"
 #include "platform/engine/event.hpp"
 #include "platform/services/review.hpp"
 #include "platform/services/vibrator.hpp"

@@ -1,4 +1,4 @@
-#include "ui/statistics_panel.hpp"
+#include "game/statistics_panel.hpp"
 
 #include <iterator>
 #include <type_traits>
@@ -9,8 +9,8 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "progress/stats_holder.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "ui/texts.hpp"
+#include "core/texts.hpp"
 
 #include <cctype>
 

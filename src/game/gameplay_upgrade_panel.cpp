@@ -1,12 +1,12 @@
-#include "gameplay_upgrades/gameplay_upgrade_panel.hpp"
+#include "game/gameplay_upgrade_panel.hpp"
 
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/upgrade_descriptions.hpp"
 #include "platform/engine/world.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace game {

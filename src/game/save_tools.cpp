@@ -1,17 +1,18 @@
-#include "saves/save_tools.hpp"
+#include "game/save_tools.hpp"
 
 #include <limits>
 #include <vector>
 
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
-#include "core/save_format.hpp"
+#include "ui/notifier.hpp"
+#include "game/save_format.hpp"
 #include "core/scene_controller.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "saves/save_keys.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

@@ -1,10 +1,11 @@
-#include "boosters/booster_panel.hpp"
+#include "game/booster_panel.hpp"
 
 #include "core/game_manager.hpp"
+#include "boosters/boosters.hpp"
 #include "core/number_wrapper.hpp"
 #include "platform/engine/world.hpp"
-#include "ui/audio_manager.hpp"
-#include "ui/texts.hpp"
+#include "core/button_sound.hpp"
+#include "core/texts.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace game {

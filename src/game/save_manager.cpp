@@ -1,4 +1,4 @@
-#include "core/save_manager.hpp"
+#include "game/save_manager.hpp"
 
 #include "core/global_variables.hpp"
 #include "core/save_keys.hpp"

@@ -1,10 +1,11 @@
-#include "ui/boost_icons.hpp"
+#include "game/boost_icons.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/game_manager.hpp"
-#include "ui/texts.hpp"
+#include "income/income_manager.hpp"
+#include "core/texts.hpp"
 
 namespace game {
 

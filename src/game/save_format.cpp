@@ -1,4 +1,4 @@
-#include "core/save_format.hpp"
+#include "game/save_format.hpp"
 
 #include "ads/save_keys.hpp"
 #include "boosters/save_keys.hpp"

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""The layer rules the build checks: the game's own tree keeps them, and each kind of broken
+include in a small tree written here is refused with its file and line."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "layering"))
+import check_layers  # noqa: E402
+
+SRC = os.path.join(os.path.dirname(__file__), "..", "..", "src")
+
+
+def tree(files):
+    root = tempfile.mkdtemp()
+    for path, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+        with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+            f.write(text)
+    return root
+
+
+class Layers(unittest.TestCase):
+    def test_the_game_keeps_the_rules(self):
+        self.assertEqual(list(check_layers.faults(SRC)), [])
+
+    def test_an_include_upwards_or_of_the_json_library_is_refused(self):
+        cases = [
+            ("platform/engine/a.cpp", '#include "core/currency.hpp"\n', "the engine may not include"),
+            ("core/a.cpp", '#include "income/income_manager.hpp"\n', "vocabulary may not include a subsystem"),
+            ("income/a.hpp", '#include "game/register_types.hpp"\n', "may not include the composition root"),
+            ("ui/a.cpp", '#include "platform/content/json_internal.hpp"\n', "only the engine's .cpp files"),
+            ("platform/content/a.hpp", '#include "platform/content/json_internal.hpp"\n', "only the engine's .cpp"),
+        ]
+        for path, text, said in cases:
+            with self.subTest(path=path):
+                faults = list(check_layers.faults(tree({path: "// one\n" + text})))
+                self.assertEqual(len(faults), 1, faults)
+                self.assertTrue(faults[0].startswith(path + ":2: "), faults[0])
+                self.assertIn(said, faults[0])
+
+    def test_downward_and_own_folder_includes_pass(self):
+        root = tree({
+            "game/a.cpp": '#include "income/income_manager.hpp"\n#include "core/texts.hpp"\n',
+            "income/a.cpp": '#include "core/texts.hpp"\n#include "platform/engine/world.hpp"\n#include "ui/b.hpp"\n',
+            "platform/content/a.cpp": '#include "platform/content/json_internal.hpp"\n',
+        })
+        self.assertEqual(list(check_layers.faults(root)), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
