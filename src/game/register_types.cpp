@@ -81,18 +81,18 @@ void register_game_types() {
   PiggyBank::FollowGameEvents();
 
   auto& components = engine::ComponentRegistry::instance();
-  AddUnderOwnNames<
-      GameManager, GenderButton, CurrencyManager, SaveManager, SceneController, Battery, IncomeManager, IdleIncome,
-      IdleIncomePanel, UpgradeManager, UpgradePanel, UpgradeButton, UpgradeUiItem, ButtonAnimator, ItemObjects, MapItem,
-      AnimationController, MapManager, GamepPlayUpgradesManager, SubscriberManager, RewardPanel, StatsHolder,
-      TaskManager, TaskPanel, TaskUiItem, LikeExchanger, PiggyBank, DonationButton, DonationPanel, PatronManager,
-      PatronUIItem, PatronIncomeDisplayer, UiManager, LanguageButton, LanguageList, BackClosable, StoredLanguage, SettingSwitch,
-      BoostIcon, BoostIcons, AudioManager, FXManager, AnalyticsHelper, AnalyticsHandler, IARManager, Leaderboard,
-      HideablePanel, TextAmountAnimationController, InspectorEventItem, AdsManager, MediationAdSystem, PrivacyManager,
-      SuperBoosterManager, SuperBoosterUIItem, OfferManager, BoosterManager, BoosterPanel, BoosterUIItem,
-      GamePlayUpgradePanel, GamePlayUpgradeUIItem, TutorialManager, TutorialDim, CutsceneManager, CutscenePanel,
-      InAppPurchasing, ShopPanel, Notifier, SaveTools, NotationChoice, QuickMute, StatisticsPanel, StatisticsButton>(
-      components);
+  AddUnderOwnNames<GameManager, GenderButton, CurrencyManager, SaveManager, SceneController, Battery, IncomeManager,
+                   IdleIncome, IdleIncomePanel, UpgradeManager, UpgradePanel, UpgradeButton, UpgradeUiItem,
+                   ButtonAnimator, ItemObjects, MapItem, AnimationController, MapManager, GamepPlayUpgradesManager,
+                   SubscriberManager, RewardPanel, StatsHolder, TaskManager, TaskPanel, TaskUiItem, LikeExchanger,
+                   PiggyBank, DonationButton, DonationPanel, PatronManager, PatronUIItem, PatronIncomeDisplayer,
+                   UiManager, LanguageButton, LanguageList, BackClosable, StoredLanguage, SettingSwitch, BoostIcon,
+                   BoostIcons, AudioManager, FXManager, AnalyticsHelper, AnalyticsHandler, IARManager, Leaderboard,
+                   HideablePanel, TextAmountAnimationController, InspectorEventItem, AdsManager, MediationAdSystem,
+                   PrivacyManager, SuperBoosterManager, SuperBoosterUIItem, OfferManager, BoosterManager, BoosterPanel,
+                   BoosterUIItem, GamePlayUpgradePanel, GamePlayUpgradeUIItem, TutorialManager, TutorialDim,
+                   CutsceneManager, CutscenePanel, InAppPurchasing, ShopPanel, Notifier, SaveTools, NotationChoice,
+                   QuickMute, StatisticsPanel, StatisticsButton>(components);
 
   auto& assets = engine::AssetRegistry::instance();
   AddUnderOwnNames<NumberWrapper, UpgradeData, MapData, GamePlayUpgradeData, SubscriberGoals, TaskData, ServiceSettings,
