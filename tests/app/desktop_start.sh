@@ -18,7 +18,7 @@ export SDL_AUDIODRIVER=dummy
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 has_window=false
-"$game" --help | grep -q -- --window-size && has_window=true
+"$game" --help | grep -- --window-size >/dev/null && has_window=true
 
 # --- no display: refused, unless a driver is asked for ------------------------------------------------
 if $has_window; then
@@ -28,7 +28,7 @@ if $has_window; then
   set -e
   [ $code -ne 124 ] || fail "with no display the game ran on unseen"
   [ $code -eq 4 ] || fail "with no display: exit status $code, not 4: $err"
-  echo "$err" | grep -q "cannot open a window.*run with --headless" || fail "with no display the message does not say what to do: $err"
+  grep -q "cannot open a window.*run with --headless" <<<"$err" || fail "with no display the message does not say what to do: $err"
   for driver in offscreen dummy; do
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=$driver SDL_RENDER_DRIVER=software \
       "$game" --save-dir "$work/$driver" --quiet --web-clock off --after 0.5 ||
@@ -60,14 +60,14 @@ for case in "${refused[@]}"; do
   err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game" $args --save-dir "$work/refused" 2>&1 >/dev/null); code=$?
   set -e
   [ $code -eq 2 ] || fail "$args: exit status $code, not 2: $err"
-  echo "$err" | grep -q -- "$option" || fail "$args: the message does not name $option: $err"
-  echo "$err" | grep -qE -- "--headless|--replay" || fail "$args: the message does not say which run it is about: $err"
+  grep -q -- "$option" <<<"$err" || fail "$args: the message does not name $option: $err"
+  grep -qE -- "--headless|--replay" <<<"$err" || fail "$args: the message does not say which run it is about: $err"
 done
 [ ! -e "$work/refused" ] || fail "a refused command line still made the save folder"
 help=$("$game" --help)
-echo "$help" | grep -q "Options marked Headless: need --headless" || fail "--help does not say which options need --headless"
-echo "$help" | grep -qF "4  no window can be opened" || fail "--help does not list exit code 4"
-echo "$help" | grep -q "XDG_STATE_HOME" || fail "--help does not say where the log is"
+grep -q "Options marked Headless: need --headless" <<<"$help" || fail "--help does not say which options need --headless"
+grep -qF "4  no window can be opened" <<<"$help" || fail "--help does not list exit code 4"
+grep -q "XDG_STATE_HOME" <<<"$help" || fail "--help does not say where the log is"
 
 # --- standard error shows what went wrong; the log file keeps everything -------------------------------------
 # A damaged store ledger is a fault the game mends and plays on: an error and a warning.

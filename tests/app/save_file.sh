@@ -101,7 +101,7 @@ head -c 8192 /dev/urandom >"$work/b/save.db"
 rm -f "$work/b/save.db-wal" "$work/b/save.db-shm"
 "$game" --headless --seconds 0.1 --save-dir "$work/b" --quiet >/dev/null 2>&1
 ls "$work/b" | grep -q '^save.db.corrupt-' || fail "the damaged save was not moved aside: $(ls "$work/b")"
-"$game" --restore-backup --save-dir "$work/b" | grep -q "restored the save from $work/b/save.db.backup-" ||
+"$game" --restore-backup --save-dir "$work/b" | grep "restored the save from $work/b/save.db.backup-" >/dev/null ||
   fail "nothing restored"
 [ "$(balances "$work/b")" = "$before" ] || fail "restored balances differ: $(balances "$work/b") vs $before"
 
