@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     const auto errors = engine::check_content(folder);
     for (auto& e : errors) std::cerr << e << '\n';
     if (errors.empty()) std::cout << "content OK: " << folder << '\n';
-    return errors.empty() ? 0 : 1;
+    return errors.empty() ? app::exit_code::kSuccess : app::exit_code::kError;
   }
 
   // Before any store of the folder opens, and held until the process ends: a second game on the

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "exit_codes.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "platform/store/store_error.hpp"
 #include "game/save_tools.hpp"
@@ -39,10 +40,10 @@ int export_save(const fs::path& save_dir, const fs::path& file, std::ostream& ou
     Stores stores = open_stores(save_dir);
     engine::export_save_file(*stores.save, *stores.settings, file);
     out << "exported the game in " << save_dir.string() << " to " << file.string() << '\n';
-    return 0;
+    return exit_code::kSuccess;
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << '\n';
-    return 1;
+    return exit_code::kError;
   }
 }
 
@@ -52,14 +53,14 @@ int import_save(const fs::path& save_dir, const fs::path& file, std::ostream& ou
     game::ReadSaveFile(file);
     Stores stores = open_stores(save_dir);
     const game::ImportOutcome outcome = game::ImportSave(*stores.save, *stores.settings, file);
-    if (!flush(stores)) return 1;
+    if (!flush(stores)) return exit_code::kError;
     out << "imported " << file.string() << ": " << outcome.saveKeys << " save keys, " << outcome.settingsKeys
         << " settings keys\n";
     if (outcome.replaced) out << "the replaced save is kept as " << outcome.replaced->string() << '\n';
-    return 0;
+    return exit_code::kSuccess;
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << '\n';
-    return 1;
+    return exit_code::kError;
   }
 }
 
@@ -67,12 +68,12 @@ int restore_backup(const fs::path& save_dir, std::ostream& out) {
   try {
     Stores stores = open_stores(save_dir);
     const fs::path backup = game::RestoreNewestBackup(*stores.save, *stores.settings);
-    if (!flush(stores)) return 1;
+    if (!flush(stores)) return exit_code::kError;
     out << "restored the save from " << backup.string() << '\n';
-    return 0;
+    return exit_code::kSuccess;
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << '\n';
-    return 1;
+    return exit_code::kError;
   }
 }
 

@@ -78,10 +78,7 @@ void InAppPurchasing::PurchaseProduct(const std::string& productId) {
       if (t.product_id == productId) Settle(t);
   }
   const engine::StoreProduct* product = service->find_product(productId);
-  if (product && product->owned) {
-    engine::log::info("store: " + productId + " is owned already; it is not bought again");
-    return;
-  }
+  // An owned non-consumable is not available to purchase: the store says so itself.
   if (product && product->available_to_purchase) service->initiate_purchase(productId);
 }
 

@@ -215,6 +215,9 @@ struct LocalStore::Ledger {
       throw LedgerError(code, "cannot open the store's ledger " + where + ": " + why);
     }
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    // A file the checks below turn away must keep its bytes: closing it must not fold a -wal
+    // it came with into it before it is moved aside. Allowed again once it has passed.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Looked at before anything is written: a file turned away is moved aside as it was found.
     // (The statements end with their scope: none may stay open while the journal mode changes.)
     {
@@ -236,6 +239,7 @@ struct LocalStore::Ledger {
                             "the store's ledger " + where + " holds no ledger (" + sqlite3_errmsg(db) + ")");
       }
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec(
