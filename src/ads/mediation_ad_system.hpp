@@ -45,7 +45,6 @@ class MediationAdSystem : public engine::Component {
 
   // Starts the SDK (the flag changes nothing) and, on a later frame, loads both units.
   void Initialize(bool testMode);
-  bool IsInitializeRequested() const { return initializeRequested_; }
   void LoadAds();
   void LoadInterstitial();
   void LoadRewardedAd();

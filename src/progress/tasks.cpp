@@ -88,7 +88,6 @@ float TaskUiItem::RewardWithBonus(const TaskItems& task) {
 
 void TaskUiItem::SetUp(const TaskItems& _taskItem) {
   taskItems = &_taskItem;
-  shownIndex_ = _taskItem.index;
   engine::World& w = world();
   const float target = _taskItem.taskAmount;
   const float progress = _taskItem.CurrentTaskCompletion();
@@ -117,15 +116,6 @@ void TaskUiItem::SetUp(const TaskItems& _taskItem) {
   if (progressText)
     progressText->text = NumberWrapperExtension::ToHumanFriendly(std::floor(shown)) + " / " +
                          NumberWrapperExtension::ToHumanFriendly(target);
-}
-
-void TaskUiItem::UpdateItems() {
-  auto* manager = Manager();
-  if (!manager || !taskItems) return;
-  if (const TaskItems* task = manager->Tasks().GetTaskItemByIndex(shownIndex_)) {
-    taskItems = task;
-    SetUp(*task);
-  }
 }
 
 void TaskUiItem::OnClaimReward() {

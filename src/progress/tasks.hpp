@@ -126,8 +126,6 @@ class TaskUiItem : public engine::Component {
   const TaskItems* taskItems = nullptr;  // the task shown, none until set up
 
   void SetUp(const TaskItems& _taskItem);
-  // Sets the row up again with the catalogue's task at the shown task's index.
-  void UpdateItems();
   void OnClaimReward();
   // What a claim of the task pays: its reward plus the task-reward upgrade's bonus.
   static float RewardWithBonus(const TaskItems& task);
@@ -149,7 +147,6 @@ class TaskUiItem : public engine::Component {
   void start() override;
 
  private:
-  int shownIndex_ = -1;  // the index of the task set up last, kept apart from the task itself
 };
 
 // The panel: its rows, the HUD button that opens it and its close button. It lives on an object
