@@ -11,7 +11,7 @@
 #                                     browser tests
 set -euo pipefail
 player=(
-  build-essential cmake ninja-build pkg-config dpkg-dev
+  build-essential cmake ninja-build pkg-config dpkg-dev python3
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
 )
@@ -21,7 +21,7 @@ develop=(
   xvfb xauth xdotool openbox x11-utils sqlite3 openssl imagemagick librsvg2-bin
   desktop-file-utils help2man lintian appstream binutils
 )
-web=(emscripten tcl xz-utils chromium npm python3)
+web=(emscripten tcl xz-utils chromium npm sqlite3)
 case "${1:-player}" in
   player) packages=("${player[@]}") ;;
   develop) packages=("${player[@]}" "${develop[@]}") ;;

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "platform/content/assets.hpp"
-#include "platform/content/content_error.hpp"
-#include "platform/content/content_file.hpp"
 #include "platform/desktop/audio.hpp"
 #include "platform/desktop/desktop.hpp"
 #include "platform/desktop/frame_stats.hpp"

@@ -116,7 +116,7 @@ class PagePlatform final : public Platform {
       log::info("first frame drawn " + std::to_string(static_cast<int>(clock() * 1000)) + " ms after the page start");
       show_started();
       // A page may play sound only once the player has touched it; SDL waits for that itself.
-      audio_.emplace(content_ / "audio");
+      audio_.emplace(content_);
       if (reported_hidden_) audio_->pause(true);
     }
     audio_->sync(world);
