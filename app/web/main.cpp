@@ -61,6 +61,9 @@ void start(const std::string& storage_problem) {
     app::RuntimeOptions options;
     options.save_dir = kSaveDir;
     options.content_dir = kContentDir;
+    // The log stays out of the stored folder: a log line must not make the page copy its saves
+    // to the browser's storage (the console shows the log).
+    options.log_dir = "/tmp";
     // The browser's console is where a page's log is read (its tests wait on it): what the game
     // did goes there too; the debug lines stay in the log file.
     options.stderr_log_level = engine::log::Level::info;
