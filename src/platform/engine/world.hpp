@@ -36,6 +36,7 @@ class SettingsStore;
 class SceneManager;
 class TweenRunner;
 class PointerEvents;
+class KeyFocus;
 class AssetDatabase;
 class RoutineRunner;
 class Scheduler;
@@ -131,6 +132,7 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   TweenRunner& tweens() { return *tweens_; }
   PointerEvents& pointer_events() { return *pointer_events_; }
+  KeyFocus& key_focus() { return *key_focus_; }
 
   // --- platform services the world commits or hands out ---------------------------------------
   void attach_stores(SaveStore* save, SettingsStore* settings);
@@ -272,6 +274,7 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<PointerEvents> pointer_events_;
+  std::unique_ptr<KeyFocus> key_focus_;
   SaveStore* save_ = nullptr;
   SettingsStore* settings_ = nullptr;
   AssetDatabase* assets_ = nullptr;
