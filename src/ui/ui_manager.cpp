@@ -257,7 +257,7 @@ void UiManager::CloseLanguagePanel() {
 
 void BackClosable::Close() {
   if (auto* button = closeButton.get()) {
-    if (button->interactable && button->is_active_and_enabled()) button->onClick.invoke();
+    if (button->interactable && button->is_active_and_enabled()) engine::press_as_click(button->game_object());
     return;
   }
   game_object().set_active(false);

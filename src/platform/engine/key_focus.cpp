@@ -6,6 +6,7 @@
 #include "platform/engine/input_driver.hpp"
 #include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
+#include "platform/services/log.hpp"
 
 namespace engine {
 namespace {
@@ -95,6 +96,8 @@ void KeyFocus::move_focus(World& world, bool forward) {
   else
     next = ((at - order.begin()) + (forward ? 1 : n - 1)) % n;
   focused_ = order[static_cast<std::size_t>(next)];
+  // For whoever drives the window from outside: a test waits for its Tab to have landed.
+  log::debug("focus: " + focused_->path());
 }
 
 void KeyFocus::process(World& world, InputState& input) {
