@@ -22,15 +22,14 @@ void QuickMute::Toggle() {
   auto& settings = world().settings_store();
   bool sfx = false, music = false;
   if (Audible()) {
-    save_keys::QuickMuteSfx.set(settings, audio->isSFXOn ? 1 : 0);
-    save_keys::QuickMuteMusic.set(settings, audio->isMusicOn ? 1 : 0);
+    save_keys::QuickMuteKept.set(settings, (audio->isSFXOn ? save_keys::kQuickMuteSound : 0) |
+                                               (audio->isMusicOn ? save_keys::kQuickMuteMusic : 0));
   } else {
-    const int keptSfx = save_keys::QuickMuteSfx.get(settings), keptMusic = save_keys::QuickMuteMusic.get(settings);
-    const bool kept = keptSfx >= 0 && keptMusic >= 0 && (keptSfx == 1 || keptMusic == 1);
-    sfx = !kept || keptSfx == 1;
-    music = !kept || keptMusic == 1;
-    save_keys::QuickMuteSfx.set(settings, -1);
-    save_keys::QuickMuteMusic.set(settings, -1);
+    const int kept = save_keys::QuickMuteKept.get(settings);
+    const bool any = kept > 0 && (kept & (save_keys::kQuickMuteSound | save_keys::kQuickMuteMusic)) != 0;
+    sfx = !any || (kept & save_keys::kQuickMuteSound) != 0;
+    music = !any || (kept & save_keys::kQuickMuteMusic) != 0;
+    save_keys::QuickMuteKept.set(settings, -1);
   }
   if (audio->isSFXOn != sfx) audio->ToggleAudio();
   if (audio->isMusicOn != music) audio->ToggleBGMusic();
