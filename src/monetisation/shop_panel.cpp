@@ -4,7 +4,7 @@
 #include "ads/save_keys.hpp"
 #include "core/game_manager.hpp"
 #include "income/income_manager.hpp"
-#include "ui/tutorial_manager.hpp"
+#include "game/tutorial_manager.hpp"
 #include "income/save_keys.hpp"
 #include "monetisation/in_app_purchasing.hpp"
 #include "monetisation/save_keys.hpp"

@@ -4,7 +4,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
-#include "ui/tutorial_manager.hpp"
+#include "game/tutorial_manager.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"

@@ -13,7 +13,7 @@
 #include "platform/store/save_store.hpp"
 #include "progress/save_keys.hpp"
 #include "ui/audio_manager.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 
 #include <algorithm>
 #include <utility>
