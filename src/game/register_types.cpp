@@ -79,6 +79,9 @@ void register_game_types() {
   // The game's events reach the subsystems that count them.
   StatsHolder::FollowGameEvents();
   PiggyBank::FollowGameEvents();
+  // The subsystems reach the HUD and the guide through the registry's doors.
+  GameManager::doorOpeners = {[](const GameManager& registry) -> HudDoor* { return registry.uiManager.get(); },
+                              [](const GameManager& registry) -> GuideDoor* { return registry.tutorialManager.get(); }};
 
   auto& components = engine::ComponentRegistry::instance();
   AddUnderOwnNames<GameManager, GenderButton, CurrencyManager, SaveManager, SceneController, Battery, IncomeManager,

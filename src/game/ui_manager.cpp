@@ -216,6 +216,8 @@ void UiManager::SetUpAmountTexts() {
   SetText(propertyUpgradeText, std::to_string(data->propertyUpgrade.AvailableUpgrades()));
 }
 
+RewardPanel* UiManager::GoalRewardPanel() const { return rewardPanel.get(); }
+
 void UiManager::MapProgress() {
   auto* upgrades = GameManager::Instance().upgradeManager.get();
   if (!upgrades || !mapSlider) return;

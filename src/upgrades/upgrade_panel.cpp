@@ -6,14 +6,14 @@
 #include "services/analytics_helper.hpp"
 #include "ui/button_sound.hpp"
 #include "core/texts.hpp"
-#include "game/ui_manager.hpp"
+#include "core/doors.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
 
 namespace {
-UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
+HudDoor* Hud() { return GameManager::Instance().hud(); }
 }  // namespace
 
 // --- ButtonAnimator ---------------------------------------------------------------------------------
