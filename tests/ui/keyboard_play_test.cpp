@@ -13,7 +13,7 @@
 
 #include "offline/idle_income.hpp"
 #include "platform/engine/key_focus.hpp"
-#include "ui/tutorial_manager.hpp"
+#include "game/tutorial_manager.hpp"
 #include "upgrades/map_fixture.hpp"
 
 namespace {
