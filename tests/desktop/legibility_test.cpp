@@ -28,6 +28,7 @@
 #include "offline/idle_income.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
+#include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/modal_overlay.hpp"
 #include "platform/widgets/text_scale.hpp"
@@ -55,13 +56,18 @@ struct Screen {
   std::string name;
   std::function<void(test::SceneHarness&)> show;
   std::vector<std::string> texts;
+  // What comes up a moment before the look, once the screen has settled: a figure that rises
+  // and fades is read as it rises.
+  std::function<void(test::SceneHarness&)> last = {};
 };
 
 engine::Localizer& Localizer(test::SceneHarness& h) { return *h.world().services().find<engine::Localizer>(); }
 
 void Show(test::SceneHarness& h, const char* path) { h.object(path).set_active(true); }
 
-void ShowDialog(test::SceneHarness& h, engine::ModalSpec spec) { engine::ModalOverlay::show(h.world(), std::move(spec)); }
+void ShowDialog(test::SceneHarness& h, engine::ModalSpec spec) {
+  engine::ModalOverlay::show(h.world(), std::move(spec));
+}
 
 std::string Tr(test::SceneHarness& h, const char* term) { return game::Tr(h.world(), term); }
 
@@ -77,10 +83,11 @@ std::vector<Screen> MapScreens() {
          income.ActivateCoffee();
          income.ActivateFireBooster();
          Show(h, "Canvas/Hud/BoostTimer");
-         maptest::Registry().patronManager->OnRewardedDone(1.23456e9f);
        },
-       {"Canvas/Hud/", "Canvas/BoostOffers/", "Canvas/DonationOffers/", "Canvas/Patrons/"}},
-      {"a notice", [](test::SceneHarness& h) { maptest::Registry().shopPanel->OnPurchaseFailed(), h.step(); },
+       {"Canvas/Hud/", "Canvas/BoostOffers/", "Canvas/DonationOffers/", "Canvas/Patrons/"},
+       [](test::SceneHarness&) { maptest::Registry().patronManager->OnRewardedDone(1.23456e9f); }},
+      {"a notice",
+       [](test::SceneHarness&) { maptest::Registry().shopPanel->OnPurchaseFailed(); },
        {"Canvas/Notifier/"}},
       {"the map panel",
        [](test::SceneHarness&) {
@@ -88,9 +95,11 @@ std::vector<Screen> MapScreens() {
          game::MapManager::Instance().SetupNextMap();
        },
        {"Canvas/MapPanel/"}},
-      {"the tasks", [](test::SceneHarness&) { maptest::Registry().taskManager->taskPanel->OpenTaskPanel(); },
+      {"the tasks",
+       [](test::SceneHarness&) { maptest::Registry().taskManager->taskPanel->OpenTaskPanel(); },
        {"Canvas/TaskPanel/"}},
-      {"the boosters", [](test::SceneHarness&) { maptest::Registry().get_component<game::BoosterPanel>()->OpenPanel(); },
+      {"the boosters",
+       [](test::SceneHarness&) { maptest::Registry().get_component<game::BoosterPanel>()->OpenPanel(); },
        {"Canvas/BoosterPanel/"}},
       {"the gameplay upgrades",
        [](test::SceneHarness&) { maptest::Registry().get_component<game::GamePlayUpgradePanel>()->OpenPanel(); },
@@ -119,16 +128,23 @@ std::vector<Screen> MapScreens() {
        [](test::SceneHarness&) { maptest::Registry().uiManager->rewardPanel->ActivatePanel(12345); },
        {"Canvas/RewardPanel/"}},
       {"the welcome back",
-       [](test::SceneHarness& h) { h.component<game::IdleIncomePanel>("Canvas/IdleIncomePanel").OpenPanel(7 * 3600 + 5 * 60, "07:05:00"); },
+       [](test::SceneHarness& h) {
+         h.component<game::IdleIncomePanel>("Canvas/IdleIncomePanel").OpenPanel(7 * 3600 + 5 * 60, "07:05:00");
+       },
        {"Canvas/IdleIncomePanel/"}},
-      {"a donation", [](test::SceneHarness& h) { h.component<game::DonationPanel>("Canvas/DonationPanel").OpenPanel(0, nullptr); },
+      {"a donation",
+       [](test::SceneHarness& h) { h.component<game::DonationPanel>("Canvas/DonationPanel").OpenPanel(0, nullptr); },
        {"Canvas/DonationPanel/"}},
       {"a boost's offer",
        [](test::SceneHarness& h) { h.component<game::SuperBoosterUIItem>("Canvas/BoostOffers/RightTank").OnClick(); },
        {"Canvas/OfferPanel/"}},
       {"the shop", [](test::SceneHarness&) { maptest::Registry().shopPanel->OpenPanel(); }, {"Canvas/ShopPanel/"}},
-      {"the VIP offer", [](test::SceneHarness&) { maptest::Registry().shopPanel->OpenVIPPanel(); }, {"Canvas/VipPanel/"}},
-      {"the no-ads offer", [](test::SceneHarness&) { maptest::Registry().shopPanel->OpenNoAds(); }, {"Canvas/NoAdsPanel/"}},
+      {"the VIP offer",
+       [](test::SceneHarness&) { maptest::Registry().shopPanel->OpenVIPPanel(); },
+       {"Canvas/VipPanel/"}},
+      {"the no-ads offer",
+       [](test::SceneHarness&) { maptest::Registry().shopPanel->OpenNoAds(); },
+       {"Canvas/NoAdsPanel/"}},
       {"an advert",
        [](test::SceneHarness& h) {
          engine::ModalSpec spec;
@@ -160,8 +176,8 @@ std::vector<Screen> MapScreens() {
        },
        {"ModalOverlay/"}},
   };
-  for (const UpgradeType type : {UpgradeType::skills, UpgradeType::style, UpgradeType::equipments,
-                                 UpgradeType::property, UpgradeType::dog})
+  for (const UpgradeType type :
+       {UpgradeType::skills, UpgradeType::style, UpgradeType::equipments, UpgradeType::property, UpgradeType::dog})
     screens.push_back({"the upgrades, tab " + std::to_string(static_cast<int>(type)),
                        [type](test::SceneHarness&) { maptest::Upgrades().OpenPanel(type); },
                        {"Canvas/UpgradePanel/"}});
@@ -231,8 +247,8 @@ int ExpectLegibleSizes(OffscreenRenderer& r, engine::World& world, const std::ve
       const auto needed = r.scene->measure_text(text->text, kSmallestPixels, text->bold);
       ADD_FAILURE() << Describe(*text) << " is drawn at " << layout.pixel_size << " px; at " << kSmallestPixels
                     << " px it takes " << std::ceil(needed.width / r.view.scale) << "×"
-                    << std::ceil(needed.height / r.view.scale) << " of its box's " << layout.box.w / r.view.scale
-                    << "×" << layout.box.h / r.view.scale;
+                    << std::ceil(needed.height / r.view.scale) << " of its box's " << layout.box.w / r.view.scale << "×"
+                    << layout.box.h / r.view.scale;
     }
     if (text->game_object().transform().has_rect) {
       // Whole in its box: a single line as fitted, a paragraph as wrapped.
@@ -286,6 +302,14 @@ SDL_Rect InkOf(OffscreenRenderer& r, const engine::Text& text) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// A greyed button (one that cannot be pressed now) is meant to recede; its label is left out of
+// the contrast rule, as the accessibility guidelines leave out inactive controls.
+bool OnADisabledButton(const engine::Text& text) {
+  for (const engine::GameObject* o = &text.game_object(); o; o = o->parent())
+    if (const auto* button = o->get_component<engine::Button>(); button && !button->interactable) return true;
+  return false;
+}
+
 // Checks that every shown text stands out from what is drawn behind it: the screen is drawn
 // without its texts, and each text's colour (over that picture, as far as it is see-through) is
 // compared with every pixel under its ink. A text passes when nine in ten of those pixels give
@@ -301,6 +325,7 @@ int ExpectContrastingTexts(OffscreenRenderer& r, engine::World& world, const std
 
   int checked = 0;
   for (auto* text : texts) {
+    if (OnADisabledButton(*text)) continue;
     const SDL_Rect ink = InkOf(r, *text);
     if (ink.w <= 0 || ink.h <= 0) continue;
     std::vector<double> contrasts;
@@ -352,6 +377,10 @@ TEST(Legibility, NoTextIsDrawnBelow12PxAndEveryOneFitsItsBoxAtBothTextSizesInEve
         SetLongBalances();
         screen.show(h);
         h.run_for(1);
+        if (screen.last) {
+          screen.last(h);
+          h.run_for(0.3f);
+        }
         EXPECT_GE(ExpectLegibleSizes(r, h.world(), screen.texts), 1);
       }
     }
@@ -382,6 +411,8 @@ TEST(Legibility, EveryTextStandsOutFromWhatIsDrawnBehindItOnEveryScreenAndInEver
       SetLongBalances();
       screens.front().show(h);
       h.run_for(1);
+      screens.front().last(h);
+      h.run_for(0.3f);
       EXPECT_GE(ExpectContrastingTexts(r, h.world(), screens.front().texts), 10);
     }
     for (const Screen& screen : screens) {
@@ -392,6 +423,10 @@ TEST(Legibility, EveryTextStandsOutFromWhatIsDrawnBehindItOnEveryScreenAndInEver
       SetLongBalances();
       screen.show(h);
       h.run_for(1);
+      if (screen.last) {
+        screen.last(h);
+        h.run_for(0.3f);
+      }
       EXPECT_GE(ExpectContrastingTexts(r, h.world(), screen.texts), 1);
     }
   }

@@ -13,13 +13,11 @@ namespace test {
 
 struct OffscreenRenderer {
   static constexpr engine::desktop::WindowSize kSize{};
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, kSize.width, kSize.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize.width, kSize.height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   std::unique_ptr<engine::desktop::SceneRenderer> scene =
       renderer ? std::make_unique<engine::desktop::SceneRenderer>(renderer, IC_CONTENT_DIR) : nullptr;
-  const engine::desktop::View view =
-      engine::desktop::View::fit(kSize.width, kSize.height, kSize.width, kSize.height);
+  const engine::desktop::View view = engine::desktop::View::fit(kSize.width, kSize.height, kSize.width, kSize.height);
 
   OffscreenRenderer() = default;
   OffscreenRenderer(const OffscreenRenderer&) = delete;
