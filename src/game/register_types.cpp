@@ -38,6 +38,7 @@
 #include "side_income/piggy_bank.hpp"
 #include "game/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
+#include "ui/player_settings.hpp"
 #include "ui/tutorial_manager.hpp"
 #include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
@@ -92,7 +93,7 @@ void register_game_types() {
                    PrivacyManager, SuperBoosterManager, SuperBoosterUIItem, OfferManager, BoosterManager, BoosterPanel,
                    BoosterUIItem, GamePlayUpgradePanel, GamePlayUpgradeUIItem, TutorialManager, TutorialDim,
                    CutsceneManager, CutscenePanel, InAppPurchasing, ShopPanel, Notifier, SaveTools, NotationChoice,
-                   QuickMute, StatisticsPanel, StatisticsButton>(components);
+                   QuickMute, StatisticsPanel, StatisticsButton, VolumeSlider>(components);
 
   auto& assets = engine::AssetRegistry::instance();
   AddUnderOwnNames<NumberWrapper, UpgradeData, MapData, GamePlayUpgradeData, SubscriberGoals, TaskData, ServiceSettings,
