@@ -1,7 +1,10 @@
 #pragma once
-// Two of the player's settings panel rows that are not on/off switches of a sound: the volume
-// sliders of the sound effects and of the music, and the interface's text size (normal or
-// large). Both are stored on the device (the settings store) and take effect at once.
+// The settings' volume sliders (the sound effects' and the music's, beside their on/off
+// switches) and the interface's text size (normal or large, behind the large-text switch). Both
+// are kept on this device (the settings store) and take effect at once.
+
+#include <string>
+#include <utility>
 
 #include "platform/content/fields.hpp"
 #include "platform/engine/component.hpp"

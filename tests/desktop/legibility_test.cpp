@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +36,6 @@
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "support/shipped_languages.hpp"
-#include "ui/notifier.hpp"
 #include "game/ui_manager.hpp"
 #include "upgrades/map_fixture.hpp"
 #include "upgrades/map_manager.hpp"
