@@ -84,7 +84,7 @@ start "$D"; close_offer
 at 540 1300; xdotool mousedown 1; sleep 2.6; shot map1 540 1300 "the room"; xdotool mouseup 1; sleep 0.3
 # the upgrade panel, then the settings with music off
 click 756 1780; sleep 0.5; shot panel 540 960 Canvas/UpgradePanel; click 960 390
-click 1000 55; click 540 620; sleep 0.3; shot settings 540 960 Canvas/SettingsPanel; click 540 620; click 890 340; stop
+click 1000 55; click 540 544; sleep 0.3; shot settings 540 960 Canvas/SettingsPanel; click 540 544; click 890 230; stop
 
 # 3. The reward dialog: the first goal reached.
 D="$WORK/goal"; seed "$D"

@@ -39,6 +39,7 @@
 #include "game/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
 #include "game/tutorial_manager.hpp"
+#include "ui/player_settings.hpp"
 #include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
@@ -95,7 +96,7 @@ void register_game_types() {
                    PrivacyManager, SuperBoosterManager, SuperBoosterUIItem, OfferManager, BoosterManager, BoosterPanel,
                    BoosterUIItem, GamePlayUpgradePanel, GamePlayUpgradeUIItem, TutorialManager, TutorialDim,
                    CutsceneManager, CutscenePanel, InAppPurchasing, ShopPanel, Notifier, SaveTools, NotationChoice,
-                   QuickMute, StatisticsPanel, StatisticsButton>(components);
+                   QuickMute, StatisticsPanel, StatisticsButton, VolumeSlider>(components);
 
   auto& assets = engine::AssetRegistry::instance();
   AddUnderOwnNames<NumberWrapper, UpgradeData, MapData, GamePlayUpgradeData, SubscriberGoals, TaskData, ServiceSettings,

@@ -14,6 +14,7 @@
 #include "services/iar_manager.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
+#include "ui/player_settings.hpp"
 #include "offline/save_keys.hpp"
 #include "ui/save_keys.hpp"
 #include "core/texts.hpp"
@@ -36,6 +37,8 @@ void UiManager::reflect(engine::Fields<UiManager>& f) {
       .add("soundButton", &UiManager::soundButton)
       .add("vibrateButton", &UiManager::vibrateButton)
       .add("internetTimeButton", &UiManager::internetTimeButton)
+      .optional()
+      .add("largeTextButton", &UiManager::largeTextButton)
       .optional()
       .add("rateUs", &UiManager::rateUs)
       .add("skillUpgradesText", &UiManager::skillUpgradesText)
@@ -68,6 +71,7 @@ void UiManager::set_hasSettedLanguage(bool value) { save_keys::HasSettedLanguage
 
 void UiManager::awake() {
   LanguageButton::ApplyStoredLanguage(world());
+  ApplyStoredTextSize(world());
   ApplyStoredNotation(world());
   ApplyStoredGender();
   if (genderPanel && !save_keys::Gender.stored(world().save_store())) {
@@ -89,6 +93,7 @@ void UiManager::awake() {
   if (soundButton) soundButton->onClick.add([this] { ToggleSound(); });
   if (vibrateButton) vibrateButton->onClick.add([this] { ToggleVibrate(); });
   if (internetTimeButton) internetTimeButton->onClick.add([this] { ToggleInternetTime(); });
+  if (largeTextButton) largeTextButton->onClick.add([this] { ToggleLargeText(); });
   if (rateUs) rateUs->onClick.add([this] { RateUs(); });
   if (languageOpenButton) languageOpenButton->onClick.add([this] { OpenLanguagePanel(); });
   if (languageCloseButton) languageCloseButton->onClick.add([this] { CloseLanguagePanel(); });
@@ -236,6 +241,11 @@ void UiManager::ToggleInternetTime() {
   if (auto* audio = audioManager()) audio->ButtonSoundPlay();
 }
 
+void UiManager::ToggleLargeText() {
+  game::ToggleLargeText(world());
+  if (auto* audio = audioManager()) audio->ButtonSoundPlay();
+}
+
 // The same review flow the item levels ask for once, here on the player's own request.
 void UiManager::RateUs() { IARManager::Instance().AskForReview(); }
 
@@ -270,16 +280,20 @@ engine::GameObject* BackClosable::main_button() const {
   return button ? &button->game_object() : nullptr;
 }
 
-void StoredLanguage::awake() { LanguageButton::ApplyStoredLanguage(world()); }
+void StoredLanguage::awake() {
+  LanguageButton::ApplyStoredLanguage(world());
+  ApplyStoredTextSize(world());
+}
 
 void SettingSwitch::Refresh() {
   auto* audio = GameManager::Instance().audioManager.get();
-  const bool stored = setting == PlayerSetting::internet_time;
+  const bool stored = setting == PlayerSetting::internet_time || setting == PlayerSetting::large_text;
   if (!audio && !stored) return;
-  const bool on = stored                            ? save_keys::InternetTime.get(world().settings_store()) != 0
-                  : setting == PlayerSetting::sound ? audio->isSFXOn
-                  : setting == PlayerSetting::music ? audio->isMusicOn
-                                                    : audio->isVibrateOn;
+  const bool on = setting == PlayerSetting::internet_time ? save_keys::InternetTime.get(world().settings_store()) != 0
+                  : setting == PlayerSetting::large_text  ? LargeText(world())
+                  : setting == PlayerSetting::sound       ? audio->isSFXOn
+                  : setting == PlayerSetting::music       ? audio->isMusicOn
+                                                          : audio->isVibrateOn;
   auto* localizer = world().services().find<engine::Localizer>();
   const std::string language = localizer ? localizer->current() : std::string{};
   if (shown_ && on == shownOn_ && language == shownLanguage_) return;

@@ -38,6 +38,7 @@ class UiManager : public engine::Component, public HudDoor {
   engine::Ref<engine::Button> soundButton;
   engine::Ref<engine::Button> vibrateButton;
   engine::Ref<engine::Button> internetTimeButton;
+  engine::Ref<engine::Button> largeTextButton;
   engine::Ref<engine::Button> rateUs;
   engine::Ref<engine::Text> skillUpgradesText;
   engine::Ref<engine::Text> dogUpgradeText;
@@ -78,6 +79,8 @@ class UiManager : public engine::Component, public HudDoor {
   void ToggleVibrate();
   // The player's switch for the internet time the offline income asks for at each start.
   void ToggleInternetTime();
+  // The player's switch between normal and large text.
+  void ToggleLargeText();
   void RateUs();
   void OpenLanguagePanel();
   void CloseLanguagePanel();
@@ -136,7 +139,8 @@ class BackClosable : public engine::Component, public engine::BackKeyHandler, pu
   }
 };
 
-// Applies the stored language as its scene loads, so that the loading screen already speaks it.
+// Applies the stored language and text size as its scene loads, so that the loading screen
+// already speaks and reads as the player chose.
 class StoredLanguage : public engine::Component {
  public:
   static void reflect(engine::Fields<StoredLanguage>&) {}
@@ -146,7 +150,7 @@ class StoredLanguage : public engine::Component {
 };
 
 // One of the player's settings in the settings panel, shown as a switch that reads on or off.
-enum class PlayerSetting { sound = 0, music = 1, vibration = 2, internet_time = 3 };
+enum class PlayerSetting { sound = 0, music = 1, vibration = 2, internet_time = 3, large_text = 4 };
 struct PlayerSettingEntry {
   PlayerSetting value;
   const char* name;
@@ -154,7 +158,8 @@ struct PlayerSettingEntry {
 inline constexpr PlayerSettingEntry kPlayerSettings[] = {{PlayerSetting::sound, "sound"},
                                                          {PlayerSetting::music, "music"},
                                                          {PlayerSetting::vibration, "vibration"},
-                                                         {PlayerSetting::internet_time, "internet_time"}};
+                                                         {PlayerSetting::internet_time, "internet_time"},
+                                                         {PlayerSetting::large_text, "large_text"}};
 static_assert(ListsEachValueInOrder(kPlayerSettings));
 
 class SettingSwitch : public engine::Component {

@@ -159,14 +159,20 @@ void PatronIncomeDisplayer::on_enable() {
   shownAt_ = game_object().transform().position;
   shownFor_ = 0;
   if (auto* shown = text.get()) shown->color.a = 1;
+  if (auto* plate = game_object().get_component<engine::Image>()) {
+    if (plateAlpha_ < 0) plateAlpha_ = plate->color.a;
+    plate->color.a = plateAlpha_;
+  }
 }
 
 void PatronIncomeDisplayer::update() {
   shownFor_ += world().time().delta_time;
   const float rise = engine::evaluate_ease(engine::Ease::out_quad, std::min(1.0f, shownFor_ / kFigureRiseSeconds));
   game_object().transform().position = {shownAt_.x, shownAt_.y - kFigureRise * rise, shownAt_.z};
-  if (auto* shown = text.get())
-    shown->color.a = 1 - std::clamp((shownFor_ - kFigureFadeFrom) / kFigureFadeSeconds, 0.0f, 1.0f);
+  const float shownAlpha = 1 - std::clamp((shownFor_ - kFigureFadeFrom) / kFigureFadeSeconds, 0.0f, 1.0f);
+  if (auto* shown = text.get()) shown->color.a = shownAlpha;
+  // The plate behind the figure (it keeps the figure readable on any room) fades with it.
+  if (auto* plate = game_object().get_component<engine::Image>()) plate->color.a = plateAlpha_ * shownAlpha;
 }
 
 }  // namespace game

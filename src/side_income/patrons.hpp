@@ -46,6 +46,7 @@ class PatronIncomeDisplayer : public engine::Component {
  private:
   engine::Vec3 shownAt_{};
   float shownFor_ = 0;
+  float plateAlpha_ = -1;  // the plate's authored opacity, once read
 };
 
 class PatronManager;

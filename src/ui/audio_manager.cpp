@@ -1,5 +1,6 @@
 #include "ui/audio_manager.hpp"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/game_manager.hpp"
@@ -32,6 +33,7 @@ void AudioManager::start() {
     };
     visit(game_object());
   }
+  ApplyVolumes();
   Show(vibrateToggleImage, isVibrateOn);
   Show(sfxImage, isSFXOn);
   Show(musicToggleImage, isMusicOn);
@@ -82,6 +84,7 @@ void AudioManager::LikeSoundStop() {
 void AudioManager::PlayMusic() {
   if (!settingsRead_) ReadSettings();
   if (!isMusicOn) return;
+  ApplyVolumes();
   if (auto* music = bgAudioSource.get()) {
     music->set_enabled(true);
     music->play();
@@ -133,6 +136,35 @@ void AudioManager::ToggleVibrate() {
   isVibrateOn = !isVibrateOn;
   Show(vibrateToggleImage, isVibrateOn);
   save_keys::Vibration.set(world().save_store(), isVibrateOn);
+}
+
+int AudioManager::SoundVolume() const {
+  return std::clamp(save_keys::SoundVolume.get(world().settings_store()), 0, 100);
+}
+int AudioManager::MusicVolume() const {
+  return std::clamp(save_keys::MusicVolume.get(world().settings_store()), 0, 100);
+}
+
+void AudioManager::SetSoundVolume(int percent) {
+  save_keys::SoundVolume.set(world().settings_store(), std::clamp(percent, 0, 100));
+  ApplyVolumes();
+}
+
+void AudioManager::SetMusicVolume(int percent) {
+  save_keys::MusicVolume.set(world().settings_store(), std::clamp(percent, 0, 100));
+  ApplyVolumes();
+}
+
+void AudioManager::ApplyVolumes() {
+  const float sound = static_cast<float>(SoundVolume()) / 100, tune = static_cast<float>(MusicVolume()) / 100;
+  auto apply = [](engine::AudioSource* source, std::optional<float>& authored, float player) {
+    if (!source) return;
+    if (!authored) authored = source->volume;
+    source->volume = *authored * player;
+  };
+  apply(audioSource.get(), authoredEffects_, sound);
+  apply(likeAudioSource.get(), authoredLike_, sound);
+  apply(bgAudioSource.get(), authoredMusic_, tune);
 }
 
 void AudioManager::Vibrate() {

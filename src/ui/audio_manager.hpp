@@ -4,6 +4,7 @@
 // through one of the play operations here, which stay silent while effects are off.
 // FXManager gives the short buzz of a tap or a gift, honouring the vibration setting.
 
+#include <optional>
 #include <string>
 
 #include "ui/button_sound.hpp"
@@ -53,6 +54,12 @@ class AudioManager : public engine::Component {
   void ToggleBGMusic();
   void ToggleVibrate();
   void Vibrate();
+  // The player's volumes, 0..100 %, stored on the device and heard at once: each scales its
+  // sources' authored volumes. The switches still silence their sound whatever the volume.
+  int SoundVolume() const;
+  int MusicVolume() const;
+  void SetSoundVolume(int percent);
+  void SetMusicVolume(int percent);
   static engine::Color GetColor(const engine::Image& image, bool isOn);
 
   static void reflect(engine::Fields<AudioManager>& f) {
@@ -80,6 +87,10 @@ class AudioManager : public engine::Component {
   void ReadSettings();
   bool settingsRead_ = false;
   void PlayEffect(const std::string& clip);
+  // Sets each source's volume from its authored one (read the first time it is seen) and the
+  // player's.
+  void ApplyVolumes();
+  std::optional<float> authoredEffects_, authoredLike_, authoredMusic_;
   static void Show(const engine::Ref<engine::Image>& image, bool isOn);
 };
 

@@ -20,6 +20,11 @@ inline const engine::SaveKey<bool> Vibration{"Vibration", true};
 inline constexpr int kQuickMuteSound = 1;
 inline constexpr int kQuickMuteMusic = 2;
 inline const engine::SettingsKey<int> QuickMuteKept{"QuickMute", -1};
+// The player's volumes of the sound effects and of the music, 0..100 %, on this device.
+inline const engine::SettingsKey<int> SoundVolume{"SoundVolume", 100};
+inline const engine::SettingsKey<int> MusicVolume{"MusicVolume", 100};
+// The interface's text size: 0 normal, 1 large.
+inline const engine::SettingsKey<int> TextSize{"TextSize", 0};
 // The language code the player picked; "" follows the system's.
 inline const engine::SettingsKey<std::string> Language{"Language", ""};
 
@@ -38,8 +43,8 @@ inline std::vector<engine::KeyInfo> TutorialKeys() {
 }
 
 inline std::vector<engine::KeyInfo> UiKeys() {
-  return {Gender.info(),    HasSettedLanguage.info(), Music.info(),   Sfx.info(),
-          Vibration.info(), QuickMuteKept.info(),     Language.info()};
+  return {Gender.info(),        HasSettedLanguage.info(), Music.info(),       Sfx.info(),      Vibration.info(),
+          QuickMuteKept.info(), SoundVolume.info(),       MusicVolume.info(), TextSize.info(), Language.info()};
 }
 
 }  // namespace game::save_keys

@@ -231,7 +231,7 @@ TEST(BoosterPanel, SpeaksSpanishWhileTheSaveKeysStayTheSame) {
   h.click("Canvas/Hud/Gold");
   const std::string drink = RowPath(0);
   EXPECT_EQ(h.text(drink + "/Name"), "Bebida energética");
-  EXPECT_EQ(h.text(drink + "/Description"), "Toca sin cansarte durante un rato");
+  EXPECT_EQ(h.text(drink + "/Description"), "Toca sin cansarte un rato");
   EXPECT_EQ(h.text(drink + "/Owned"), "Tienes : 0");
   EXPECT_EQ(h.text(drink + "/Use/Label"), "Usar");
   h.click(drink + "/Buy");

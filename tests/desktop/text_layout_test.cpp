@@ -17,6 +17,7 @@
 #include "game/gameplay_upgrade_panel.hpp"
 #include "offers/offers.hpp"
 #include "support/shipped_languages.hpp"
+#include "desktop/offscreen_renderer.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
@@ -36,18 +37,7 @@ namespace {
 using engine::desktop::SceneRenderer;
 using engine::desktop::View;
 
-// A renderer that draws into memory: no window, no display.
-struct OffscreenRenderer {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  std::unique_ptr<SceneRenderer> scene = renderer ? std::make_unique<SceneRenderer>(renderer, IC_CONTENT_DIR) : nullptr;
-  const View view = View::fit(450, 800, 450, 800);
-  ~OffscreenRenderer() {
-    scene.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-  }
-};
+using test::OffscreenRenderer;
 
 // The Text on an object, drawn as the window would draw it.
 struct Laid {
@@ -57,7 +47,7 @@ struct Laid {
 Laid Lay(OffscreenRenderer& r, const engine::Text& text) {
   Laid l;
   l.layout = r.scene->layout_text(text, text.game_object(), r.view);
-  l.extent = r.scene->measure_text(text.text, l.layout.pixel_size, text.bold);
+  l.extent = r.scene->drawn_extent(text, l.layout);
   return l;
 }
 
@@ -316,7 +306,7 @@ TEST(TextLayout, TheBoostBadgesTimesFitTheirBoxesInEveryLanguage) {
 }
 
 // The tutorial's three sentences and every line of every city's story, each shown in its box
-// as the player meets it, stay whole on one line in both languages.
+// as the player meets it, stay whole inside it in every language (wrapped, as a paragraph).
 TEST(TextLayout, TheTutorialsSentencesAndEveryStoryLineFitTheirBoxesInEveryLanguage) {
   OffscreenRenderer r;
   ASSERT_TRUE(r.scene) << SDL_GetError();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/boost_icons.hpp"
 #include "upgrades/map_fixture.hpp"
 
 namespace {
@@ -38,6 +39,7 @@ TEST(BoostBadges, ShowWithTheirBoostCountDownItsTimeAndKeepTheirOrder) {
   h.set_step(0.25f);  // exact in binary: the clock lands on the quarter seconds
   LoadMap(h);
   auto& income = Income();
+  const float place = h.component<game::BoostIcons>(kRow).spacing;  // from one badge to the next
   for (const char* name : {"UnlimitedTank", "AutoTap", "Pizza", "Coffee", "Fire"})
     EXPECT_FALSE(BadgeOf(h, name).shown) << name;
 
@@ -49,19 +51,19 @@ TEST(BoostBadges, ShowWithTheirBoostCountDownItsTimeAndKeepTheirOrder) {
 
   income.ActivateFireBooster();
   h.step();
-  ExpectShown(h, "Fire", 160, "1:00");
+  ExpectShown(h, "Fire", place, "1:00");
 
   income.ActivateUnlimitedTank(true, 120);
   h.step();
   ExpectShown(h, "UnlimitedTank", 0, "2:10");
-  ExpectShown(h, "Pizza", 160, "2:58");
-  ExpectShown(h, "Fire", 320, "1:00");
+  ExpectShown(h, "Pizza", place, "2:58");
+  ExpectShown(h, "Fire", 2 * place, "1:00");
   EXPECT_FALSE(BadgeOf(h, "AutoTap").shown);
   EXPECT_FALSE(BadgeOf(h, "Coffee").shown);
 
   income.ActivatePizza();  // three more minutes
   h.step();
-  ExpectShown(h, "Pizza", 160, "5:58");
+  ExpectShown(h, "Pizza", place, "5:58");
 
   ASSERT_TRUE(h.run_until([&] { return !income.IsBoostRunning(TimedBoost::fire); }, 70));
   EXPECT_FALSE(BadgeOf(h, "Fire").shown) << "gone in the frame its boost ended";

@@ -162,8 +162,7 @@ TEST(Localisation, ThePanelsTheMapAndTheDialogsSpeakSpanish) {
   auto check = [&](std::initializer_list<Expect> table) {
     for (const auto& e : table) EXPECT_EQ(h.text(e.path), e.text) << e.path;
   };
-  check(
-      {{"Canvas/Hud/MapProgress/Label", "Niveles hasta la próxima ciudad"}, {"Canvas/Hud/Equipments/Name", "Equipo"}});
+  check({{"Canvas/Hud/MapProgress/Label", "Hasta la próxima ciudad"}, {"Canvas/Hud/Equipments/Name", "Equipo"}});
 
   h.click("Canvas/Hud/Skills");
   check({{"Canvas/UpgradePanel/Card/Name", "Talento"},

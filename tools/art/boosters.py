@@ -74,7 +74,7 @@ def icons():
 def tabs():
     # The tab over the panel's card: the chosen tab in the accent, the other greyed; the game
     # writes the label in white over it.
-    for name, face, note in (("tab_selected", ACCENT, "Tab button, selected"), ("tab_gray", "#9aa0b4", "Tab button, not selected")):
+    for name, face, note in (("tab_selected", "#c8324f", "Tab button, selected"), ("tab_gray", "#5f6480", "Tab button, not selected")):
         out(name, 380, 104, [rect(4, 10, 372, 90, 36, "#000000", 0.15), rect(4, 4, 372, 90, 36, face),
                              rect(4, 60, 372, 34, 17, "#000000", 0.08), rect(30, 12, 220, 10, 5, W, 0.3)], note)
 

@@ -168,6 +168,9 @@ def toggles():
     clock = [circle(40, 38, 21, "#ffffff"), ring(40, 38, 21, "#ffffff", 3), rect(38, 24, 4, 16, 2, BLUE), rect(38, 36, 13, 4, 2, BLUE),
              circle(40, 38, 3, BLUE), spath("M14,22 Q10,38 14,54", "#ffffff", 3.5), spath("M66,22 Q70,38 66,54", "#ffffff", 3.5)]
     out("ui/toggle_internet_time", 80, 80, tile80(clock), "Internet time toggle: a clock between radio waves")
+    letters = [spath("M16,58 L29,20 L42,58", "#ffffff", 6), spath("M21,45 L37,45", "#ffffff", 5),
+               spath("M47,58 L55,36 L63,58", "#ffffff", 4.5), spath("M50,50 L60,50", "#ffffff", 4)]
+    out("ui/toggle_text_size", 80, 80, tile80(letters), "Text size toggle: a large and a small letter A")
     # The on/off switch beside each setting; the game writes the state word on the free side.
     for state, track, knob_x in (("on", MINT_D, 113), ("off", "#9aa0b4", 37)):
         out(f"ui/switch_{state}", 150, 72, [rect(2, 8, 146, 62, 31, "#000000", 0.15), rect(2, 4, 146, 62, 31, track),

@@ -15,6 +15,7 @@
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/input_field.hpp"
 #include "platform/widgets/slider.hpp"
+#include "platform/widgets/text_scale.hpp"
 
 namespace engine::desktop {
 namespace {
@@ -150,7 +151,9 @@ TextLayout SceneRenderer::layout_text(const Text& text, const GameObject& object
   layout.box = view.to_output(has_rect ? object.world_rect() : Rect{position.x, position.y, 0, 0});
   if (!std::isfinite(text.fontSize)) return layout;
   const float scale = std::fabs(object.world_scale().y) * view.scale;
-  layout.pixel_size = static_cast<int>(std::lround(text.fontSize * scale));
+  // The player's text size enlarges what is authored; the minimum stays, so that a text the
+  // larger size does not fit shrinks back to what fits its box.
+  layout.pixel_size = static_cast<int>(std::lround(text.fontSize * scale * TextScale::of(object.world())));
   if (layout.pixel_size < 1) return layout;
   if (has_rect && text.singleLine && !text.text.empty()) {
     const float min_size = std::isfinite(text.minFontSize) ? text.minFontSize : text.fontSize;
@@ -160,8 +163,24 @@ TextLayout SceneRenderer::layout_text(const Text& text, const GameObject& object
                            static_cast<int>(std::floor(layout.box.h)));
   } else if (has_rect) {
     layout.wrap_width = std::max(1, static_cast<int>(std::floor(layout.box.w)));
+    // A paragraph too tall for its box (the larger text size, a long translation) is drawn a
+    // size smaller at a time, down to its minimum, as a single line shrinks to fit.
+    const float min_size = std::isfinite(text.minFontSize) ? text.minFontSize : text.fontSize;
+    const int min_px = std::max(1, static_cast<int>(std::lround(min_size * scale)));
+    while (layout.pixel_size > min_px && !text.text.empty()) {
+      const TextCache::Texture* t =
+          texts_.get(text.text, layout.pixel_size, text.bold, layout.wrap_width, text.alignment);
+      if (!t || static_cast<float>(t->height) <= layout.box.h) break;
+      --layout.pixel_size;
+    }
   }
   return layout;
+}
+
+TextExtent SceneRenderer::drawn_extent(const Text& text, const TextLayout& layout) {
+  if (layout.wrap_width == 0) return texts_.measure(text.text, layout.pixel_size, text.bold);
+  const TextCache::Texture* t = texts_.get(text.text, layout.pixel_size, text.bold, layout.wrap_width, text.alignment);
+  return t ? TextExtent{static_cast<float>(t->width), static_cast<float>(t->height)} : TextExtent{};
 }
 
 void SceneRenderer::draw_text(const Text& text, const GameObject& object) {

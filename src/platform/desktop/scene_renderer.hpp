@@ -84,6 +84,8 @@ class SceneRenderer {
   TextExtent measure_text(const std::string& text, int pixel_size, bool bold) {
     return texts_.measure(text, pixel_size, bold);
   }
+  // The size the text is drawn at as laid out: a paragraph wrapped at its box's width.
+  TextExtent drawn_extent(const Text& text, const TextLayout& layout);
 
   // Works out the frame's drawing calls.
   void draw(World& world, const View& view, double clock_seconds);

@@ -155,6 +155,7 @@ void register_engine_components() {
     c.add<Button>("Button");
     c.add<EventTrigger>("EventTrigger");
     c.add<Slider>("Slider");
+    c.add<SliderDrag>("SliderDrag");
     c.add<Canvas>("Canvas");
     c.add<InputField>("InputField");
     c.add<Animator>("Animator");

@@ -10,13 +10,13 @@
 namespace engine {
 namespace {
 
-// The game's dialog colours (content/sprites/STYLE.md): ink on paper, the accent for the first
-// choice and a calm blue for the others.
+// The game's dialog colours (content/sprites/STYLE.md): ink on paper, the deep accent for the
+// first choice and the deep blue for the others, both dark enough for white labels (4.5:1).
 constexpr Color kBackdrop{0.02f, 0.03f, 0.08f, 0.72f};
 constexpr Color kInk{0.114f, 0.137f, 0.251f, 1};
 constexpr Color kSoftInk{0.29f, 0.32f, 0.45f, 1};
-constexpr Color kAccent{1.0f, 0.31f, 0.427f, 1};
-constexpr Color kSecondary{0.36f, 0.42f, 1.0f, 1};
+constexpr Color kAccent{0.784f, 0.196f, 0.31f, 1};      // #c8324f
+constexpr Color kSecondary{0.275f, 0.329f, 0.851f, 1};  // #4654d9
 
 constexpr float kPanelWidth = 920, kPanelHeight = 900;
 constexpr float kButtonRowWidth = 840, kButtonGap = 24, kButtonHeight = 140;

@@ -2,7 +2,11 @@
 // A bar between minValue and maxValue. The value is always kept within range (and whole when
 // wholeNumbers is set); listeners hear every change. `fill` is the child drawn as the bar.
 
+#include <string>
+
 #include "platform/engine/event.hpp"
+#include "platform/engine/input.hpp"
+#include "platform/engine/pointer_events.hpp"
 #include "platform/widgets/graphic.hpp"
 
 namespace engine {
@@ -46,6 +50,36 @@ class Slider : public Component {
   float maxValue = 1;
   bool wholeNumbers = false;
   float value_ = 0;
+};
+
+// Lets the player set the Slider on its object by hand: a press on the slider's rect sets the
+// value under the pointer and dragging follows the pointer until the release; after a press it
+// has the keyboard, and the left and right arrows step the value by `keyStep`. The optional
+// `handle` (a child of the slider) is kept over the value.
+class SliderDrag : public Component, public PointerHandler, public KeyboardHandler {
+ public:
+  Ref<GameObject> handle;
+  float keyStep = 5;
+
+  void on_pointer_down() override;
+  void on_pointer_up() override { dragging_ = false; }
+  void on_focus(bool) override {}
+  void on_text(const std::string&) override {}
+  void on_key(Key key) override;
+  bool dragging() const { return dragging_; }
+
+  static void reflect(Fields<SliderDrag>& f) {
+    f.add("handle", &SliderDrag::handle).optional().add("keyStep", &SliderDrag::keyStep).non_negative().optional();
+  }
+
+ protected:
+  void update() override;
+
+ private:
+  Slider* slider() const { return game_object().get_component<Slider>(); }
+  void follow_pointer();
+  void place_handle();
+  bool dragging_ = false;
 };
 
 // Converts between screen points and the local space of a rect (no rotation in this engine).

@@ -4,6 +4,7 @@
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/input_field.hpp"
 #include "platform/widgets/slider.hpp"
+#include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 
 namespace engine {
@@ -47,6 +48,40 @@ void Slider::set_whole_numbers(bool whole) {
 float Slider::normalized_value() const {
   if (maxValue == minValue) return 0;
   return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void SliderDrag::on_pointer_down() {
+  dragging_ = true;
+  follow_pointer();
+}
+
+void SliderDrag::on_key(Key key) {
+  Slider* s = slider();
+  if (!s || !s->interactable || (key != Key::left && key != Key::right)) return;
+  const float step = s->max_value() >= s->min_value() ? keyStep : -keyStep;
+  s->set_value(s->value() + (key == Key::right ? step : -step));
+}
+
+void SliderDrag::update() {
+  if (dragging_ && !world().input().pointer_held) dragging_ = false;
+  if (dragging_) follow_pointer();
+  place_handle();
+}
+
+void SliderDrag::follow_pointer() {
+  Slider* s = slider();
+  if (!s || !s->interactable || !game_object().transform().has_rect) return;
+  const Rect rect = game_object().world_rect();
+  if (rect.w <= 0) return;
+  const float along = std::clamp((world().input().pointer_position.x - rect.x) / rect.w, 0.0f, 1.0f);
+  s->set_value(s->min_value() + along * (s->max_value() - s->min_value()));
+}
+
+void SliderDrag::place_handle() {
+  const Slider* s = slider();
+  GameObject* knob = handle.get();
+  if (!s || !knob) return;
+  knob->transform().position.x = (s->normalized_value() - 0.5f) * game_object().transform().size.x;
 }
 
 Vec2 Canvas::screen_to_local(Vec2 screen_point, const GameObject& rect_object) {
