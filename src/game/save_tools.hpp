@@ -21,6 +21,10 @@
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/input_field.hpp"
 
+namespace engine {
+class SaveFileExchange;
+}
+
 namespace game {
 
 struct ImportOutcome {
@@ -67,9 +71,11 @@ class SaveTools : public engine::Component {
   void OpenSavePanel();
   // Back to the settings.
   void CloseSavePanel();
-  // Writes the game, balances included, to the file the path field names.
+  // Writes the game, balances included, to the file the path field names; where the front end
+  // exchanges save files itself (engine::SaveFileExchange: a page's download), hands it over.
   void ExportToPath();
-  // Reads the file the path field names; when it is good, the game goes on from it.
+  // Reads the file the path field names, or the one the player picks where the front end
+  // exchanges save files itself; when it is good, the game goes on from it.
   void ImportFromPath();
   void RestoreBackup();
   void StartOver();
@@ -98,6 +104,10 @@ class SaveTools : public engine::Component {
 
  private:
   void ShowStatus(const std::string& text);
+  engine::SaveFileExchange* Exchange();
+  // The export and the import with their checks, and the player told how they went.
+  bool ExportTo(const std::string& path);
+  void ImportFrom(const std::string& path);
   // Ends the map as it runs (nothing of it may write the old game over the new one), commits
   // the replaced stores and starts again from the boot scene.
   void RestartOnReplacedSave();
