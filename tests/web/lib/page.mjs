@@ -111,7 +111,8 @@ export function frames(page) {
 // (the page started with ?verbose=1 names every click's target on the console). A click that
 // lands nowhere, because the panel is still coming in, is made again on the next frames.
 export async function clickOn(page, log, x, y, target, size = [width, height]) {
-  for (;;) {
+  for (let tries = 0; ; tries++) {
+    if (tries === 200) throw new Error(`no click at ${x},${y} landed on ${target}:\n${log.tail()}`);
     const from = log.mark();
     await page.mouse.click(...at(x, y, ...size));
     await frames(page);
