@@ -21,7 +21,8 @@ export const height = 800;
 // The page server (scripts/serve-web.py on port 0: it says which port it took).
 export async function startServer() {
   const server = spawn("python3", [path.join(root, "scripts/serve-web.py"), site, "0"], {
-    stdio: ["ignore", "pipe", "inherit"],
+    // Its request lines only with the pages' consoles (IC_WEB_ECHO=1).
+    stdio: ["ignore", "pipe", process.env.IC_WEB_ECHO ? "inherit" : "ignore"],
   });
   const address = await new Promise((resolve, reject) => {
     let text = "";
