@@ -12,7 +12,7 @@
 #include "platform/services/log.hpp"
 #include "platform/services/save_file_exchange.hpp"
 #include "saves/save_keys.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
 namespace game {
