@@ -1,6 +1,7 @@
 #pragma once
 // The player's save tools: writing the game to a portable file and reading one back (from the
-// command line, or the settings' save-file panel with its path prompt), and, when the save was
+// command line, or the settings' save-file panel with its path prompt; in a browser, a download
+// and a picked file instead of the prompt), and, when the save was
 // found damaged at this start and moved aside, the offer to go back to the newest good backup
 // instead of starting over.
 //
