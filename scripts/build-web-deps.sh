@@ -67,6 +67,9 @@ key=$( (echo "$dsc_names"; sha256sum "$0" | cut -c1-64) | sha256sum | cut -c1-16
 cache_root=${WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/idle-channel/web-deps}
 kept="$cache_root/$key"
 if [ -f "$kept/versions" ]; then
+  rm -rf "$out/src" "$out/work"
+  # The game's build reads only the libraries and headers, never their pkg-config or CMake
+  # files (which name the folder they were built in): a kept build serves any clone.
   cp -a "$kept/include" "$kept/lib" "$out/"
   touch "$kept"  # in use: not among the old ones that go
   echo "$wanted" >"$stamp"
