@@ -107,10 +107,11 @@ serve: web
 	python3 scripts/serve-web.py build/web $(WEB_PORT)
 
 # The page played in Debian's Chromium, headless (tests/web, with playwright-core from npm and
-# no browser download).
-web-test: web
+# no browser download), one file at a time; the release build's window is what the page's
+# pictures are compared with. The time-out only ends a test that hangs.
+web-test: web build-release deps-develop
 	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
-	node --test tests/web/
+	node --test --test-concurrency=1 --test-timeout=600000 tests/web/
 
 clean:
 	rm -rf build

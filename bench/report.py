@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Runs every benchmark of bench/ in one go and prints each figure against its goal, side by side:
 
-    python3 bench/report.py build/release [--window-runs N]
+    python3 bench/report.py build/release [--window-runs N] [--web-runs N]
 
 The micro-benchmarks (bench_*) print their own tables first; the last table is the summary. A
-figure whose benchmark could not run (no virtual display for the window's) says so instead."""
+figure whose benchmark could not run (no virtual display for the window's, no browser build for
+the page's) says so instead."""
 import argparse
 import json
 import re
@@ -46,6 +47,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--window-runs", type=int, default=10)
+    parser.add_argument("--web-runs", type=int, default=5)
     args = parser.parse_args()
     bench = args.build / "bench"
     game = args.build / "idle-channel"
@@ -105,6 +107,31 @@ def main():
                 row(f"window CPU, {label}", f"{found.group(1)} % of a core", "", None)
     else:
         row("launch to first drawn frame", "not measured (no virtual display?)", "<= 150 ms", False)
+
+    # The browser build's figures (bench/web.mjs), when `make web` has built the page and
+    # `make web-test` has installed the browser driver.
+    if (source / "build/web/idle-channel.wasm").exists() and (source / "tests/web/node_modules/playwright-core").exists():
+        web = run(["node", source / "bench/web.mjs", str(args.web_runs)])
+        size = re.search(r"transfer size compressed ([0-9.]+) MB", web.stdout)
+        first = re.search(r"first drawn frame, median ([0-9.]+) ms \(runs: ([0-9 ]+)\)", web.stdout)
+        frames = re.search(r"frame work median ([0-9.]+) ms, worst after the first second ([0-9.]+) ms", web.stdout)
+        if first:
+            worst = max(float(v) for v in first.group(2).split())
+            row("web: page load to first drawn frame, median", f"{float(first.group(1)):.0f} ms", "", None)
+            row(f"web: page load to first drawn frame, worst of {args.web_runs}", f"{worst:.0f} ms", "<= 2000 ms",
+                worst <= 2000)
+        else:
+            row("web: page load to first drawn frame", "failed", "<= 2000 ms", False)
+        if size:
+            row("web: transfer size, gzip -9", f"{float(size.group(1)):.2f} MB", "<= 8 MB", float(size.group(1)) <= 8)
+        if frames:
+            work, worst = float(frames.group(1)), float(frames.group(2))
+            row("web: frame work at 60 Hz, median", f"{work:.2f} ms", "<= 2 ms", work <= 2)
+            row("web: frame work, worst after the first second", f"{worst:.2f} ms", "<= 16 ms", worst <= 16)
+        else:
+            row("web: frame work at 60 Hz", "failed", "<= 2 ms, none over 16 ms", False)
+    else:
+        row("web figures", "not measured (make web-test builds the page)", "", None)
 
     print()
     widths = [max(len(r[i]) for r in rows + [("figure", "measured", "goal", "met?")]) for i in range(4)]

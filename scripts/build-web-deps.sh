@@ -10,6 +10,11 @@
 # and music (SDL2_mixer's own reader), TrueType fonts without the optional compressed or
 # coloured glyph formats, and SQLite without threads (a page without cross-origin isolation has
 # none).
+#
+# A build is also kept outside the clone, in $WEB_DEPS_CACHE (default
+# ${XDG_CACHE_HOME:-$HOME/.cache}/idle-channel/web-deps), under a key made of the source
+# packages' exact Debian versions and this script's hash: a fresh clone (CI) copies a kept build
+# of the same key instead of building, and builds (and keeps) one when there is none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${WEB_DEPS_DIR:-$root/build/web-deps}
@@ -53,6 +58,25 @@ apt_options=(
   -o "APT::Sandbox::User=root"
 )
 apt-get "${apt_options[@]}" update -qq
+
+# The key of a kept build: the exact source versions apt would fetch now (their .dsc names,
+# Debian revisions included) and this script's hash.
+dsc_names=$(apt-get "${apt_options[@]}" source --print-uris -qq "${packages[@]%%=*}" | grep -o "[^/']*\.dsc'" | tr -d "'" | sort)
+[ -n "$dsc_names" ] || { echo "error: apt names no source packages" >&2; exit 1; }
+key=$( (echo "$dsc_names"; sha256sum "$0" | cut -c1-64) | sha256sum | cut -c1-16)
+cache_root=${WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/idle-channel/web-deps}
+kept="$cache_root/$key"
+if [ -f "$kept/versions" ]; then
+  rm -rf "$out/src" "$out/work"
+  # The game's build reads only the libraries and headers, never their pkg-config or CMake
+  # files (which name the folder they were built in): a kept build serves any clone.
+  cp -a "$kept/include" "$kept/lib" "$out/"
+  touch "$kept"  # in use: not among the old ones that go
+  echo "$wanted" >"$stamp"
+  echo "web dependencies copied from $kept:" $dsc_names
+  exit 0
+fi
+
 (cd "$out/src" && apt-get "${apt_options[@]}" source -qq "${packages[@]%%=*}" >/dev/null)
 # The unpacked tree of a package, checked to be of the upstream version named above.
 src_of() {
@@ -116,4 +140,14 @@ cp "$out/work/sqlite3/sqlite3.h" "$out/work/sqlite3/sqlite3ext.h" "$prefix/inclu
 
 rm -rf "$out/src" "$out/work"
 echo "$wanted" >"$stamp"
-echo "web dependencies built in $out"
+# Kept whole or not at all: a half-written copy has no versions file and is never taken.
+if mkdir -p "$cache_root" 2>/dev/null && partial=$(mktemp -d "$cache_root/.partial-XXXXXX"); then
+  if cp -a "$out/include" "$out/lib" "$partial/" && echo "$dsc_names" >"$partial/versions"; then
+    rm -rf "$kept" && mv "$partial" "$kept"
+  else
+    rm -rf "$partial"
+  fi
+  # Builds of keys not used for two months go.
+  find "$cache_root" -mindepth 1 -maxdepth 1 -type d -mtime +60 -exec rm -rf {} + 2>/dev/null || true
+fi
+echo "web dependencies built in $out (kept in $kept)"

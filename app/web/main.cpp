@@ -14,6 +14,7 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/save_file_exchange.hpp"
 #include "platform/services/store.hpp"
 #include "platform/web/page.hpp"
 
@@ -65,8 +66,10 @@ void start(const std::string& storage_problem) {
     // to the browser's storage (the console shows the log).
     options.log_dir = "/tmp";
     // The browser's console is where a page's log is read (its tests wait on it): what the game
-    // did goes there too; the debug lines stay in the log file.
-    options.stderr_log_level = engine::log::Level::info;
+    // did goes there too; the debug lines (each click's target, as the window's --verbose) only
+    // with ?verbose=1 in the address.
+    options.stderr_log_level =
+        engine::web::query_parameter("verbose").empty() ? engine::log::Level::info : engine::log::Level::debug;
     options.web_clock = engine::web::query_parameter("web-clock") != "off";
     options.ads = switched_on(
         "ads", [](const std::string& t, std::string* why) { return engine::parse_local_ad_options(t, {}, why); });
@@ -83,6 +86,8 @@ void start(const std::string& storage_problem) {
     if (!storage_problem.empty())
       engine::log::warning("the browser keeps no saves here (" + storage_problem +
                            "): progress lasts until the page is closed");
+    game.runtime->world().services().provide<engine::SaveFileExchange>(
+        engine::web::open_save_file_exchange(game.runtime->world()));
     game.page = engine::web::open_page(game.runtime->world(), {kContentDir}, [] { turn(); });
     if (!game.page) {
       engine::web::show_failure("This browser cannot draw the game: it needs WebGL or a canvas.");

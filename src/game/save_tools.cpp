@@ -10,6 +10,7 @@
 #include "core/scene_controller.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/save_file_exchange.hpp"
 #include "saves/save_keys.hpp"
 #include "ui/button_sound.hpp"
 #include "core/texts.hpp"
@@ -99,9 +100,13 @@ void SaveTools::ShowOnTop(engine::GameObject& panel) {
     notifier->game_object().set_sibling_index(last);
 }
 
+engine::SaveFileExchange* SaveTools::Exchange() { return world().services().find<engine::SaveFileExchange>(); }
+
 void SaveTools::OpenSavePanel() {
   PlayButtonSound();
-  if (pathField && pathField->text().empty())
+  // A front end that exchanges the file itself (a download, a file picker) has no path to type.
+  if (pathField) pathField->game_object().set_active(Exchange() == nullptr);
+  if (pathField && pathField->text().empty() && !Exchange())
     pathField->set_text(DefaultExportPath(world().save_store().file()).string());
   ShowStatus("");
   if (settingPanel) settingPanel->set_active(false);
@@ -120,31 +125,54 @@ void SaveTools::ShowStatus(const std::string& text) {
 
 void SaveTools::ExportToPath() {
   PlayButtonSound();
+  if (auto* exchange = Exchange()) {
+    // Written where the page keeps scratch files, outside the save folder, then handed over.
+    const fs::path file = fs::temp_directory_path() / DefaultExportPath(world().save_store().file()).filename();
+    if (ExportTo(file.string())) exchange->hand_over(file, file.filename().string());
+    return;
+  }
   const std::string path = pathField ? pathField->text() : std::string();
   if (path.empty()) {
     ShowStatus(Tr(world(), "saves.no_path"));
     return;
   }
+  ExportTo(path);
+}
+
+bool SaveTools::ExportTo(const std::string& path) {
   // The balances live in the currencies until a pause or quit writes them; the file takes them now.
   if (auto* currencies = GameManager::Instance().currencyManager.get()) currencies->SaveCurrencies();
   try {
     engine::export_save_file(world().save_store(), world().settings_store(), path);
     ShowStatus(Tr(world(), "saves.exported"));
     engine::log::info("exported the game to '" + path + "'");
+    return true;
   } catch (const engine::SaveFileError& e) {
     engine::log::error(e.what());
     const bool inside = e.reason() == engine::SaveFileError::Reason::inside_save_folder;
     ShowStatus(Tr(world(), inside ? "saves.export_inside" : "saves.export_failed"));
+    return false;
   }
 }
 
 void SaveTools::ImportFromPath() {
   PlayButtonSound();
+  if (auto* exchange = Exchange()) {
+    // The panel may be gone (the scene left) by the time the player has picked.
+    exchange->ask_for_file([self = engine::Ref<SaveTools>(this)](const fs::path& file) {
+      if (self) self->ImportFrom(file.string());
+    });
+    return;
+  }
   const std::string path = pathField ? pathField->text() : std::string();
   if (path.empty()) {
     ShowStatus(Tr(world(), "saves.no_path"));
     return;
   }
+  ImportFrom(path);
+}
+
+void SaveTools::ImportFrom(const std::string& path) {
   try {
     // Checked in full first: a file that is not good changes nothing, and the game plays on.
     ImportSave(world().save_store(), world().settings_store(), path);

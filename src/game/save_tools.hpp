@@ -1,6 +1,7 @@
 #pragma once
 // The player's save tools: writing the game to a portable file and reading one back (from the
-// command line, or the settings' save-file panel with its path prompt), and, when the save was
+// command line, or the settings' save-file panel with its path prompt; in a browser, a download
+// and a picked file instead of the prompt), and, when the save was
 // found damaged at this start and moved aside, the offer to go back to the newest good backup
 // instead of starting over.
 //
@@ -20,6 +21,10 @@
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "platform/widgets/input_field.hpp"
+
+namespace engine {
+class SaveFileExchange;
+}
 
 namespace game {
 
@@ -67,9 +72,11 @@ class SaveTools : public engine::Component {
   void OpenSavePanel();
   // Back to the settings.
   void CloseSavePanel();
-  // Writes the game, balances included, to the file the path field names.
+  // Writes the game, balances included, to the file the path field names; where the front end
+  // exchanges save files itself (engine::SaveFileExchange: a page's download), hands it over.
   void ExportToPath();
-  // Reads the file the path field names; when it is good, the game goes on from it.
+  // Reads the file the path field names, or the one the player picks where the front end
+  // exchanges save files itself; when it is good, the game goes on from it.
   void ImportFromPath();
   void RestoreBackup();
   void StartOver();
@@ -98,6 +105,10 @@ class SaveTools : public engine::Component {
 
  private:
   void ShowStatus(const std::string& text);
+  engine::SaveFileExchange* Exchange();
+  // The export and the import with their checks, and the player told how they went.
+  bool ExportTo(const std::string& path);
+  void ImportFrom(const std::string& path);
   // Ends the map as it runs (nothing of it may write the old game over the new one), commits
   // the replaced stores and starts again from the boot scene.
   void RestartOnReplacedSave();

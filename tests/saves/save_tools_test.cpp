@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/currency_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/number_wrapper.hpp"
+#include "platform/services/save_file_exchange.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "saves/save_keys.hpp"
 #include "game/save_tools.hpp"
@@ -298,6 +302,80 @@ TEST(SaveTools, ThePathPromptSaysAFileIsMissingAndRefusesAnExportIntoTheSaveFold
   path.set_text(offered.string());
   h.click("Canvas/SaveFilePanel/Card/Export");
   EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Your game is in the file");
+}
+
+// A front end that exchanges save files itself (a page's download and file picker), as the save
+// tools see it: what it was handed and what it was asked for, with the pick answered by the test.
+struct HandingExchange final : engine::SaveFileExchange {
+  explicit HandingExchange(fs::path keep) : keep_(std::move(keep)) {}
+  void hand_over(const fs::path& file, const std::string& name) override {
+    names.push_back(name);
+    fs::copy_file(file, keep_ / name, fs::copy_options::overwrite_existing);
+  }
+  void ask_for_file(std::function<void(const fs::path&)> then) override { picked = std::move(then); }
+  fs::path keep_;
+  std::vector<std::string> names;
+  std::function<void(const fs::path&)> picked;
+};
+
+// With such a front end the panel asks for no path: the export is handed over whole, and the file
+// the player picks goes through the same checks and words as a typed path; a pick answered after
+// the panel has gone changes nothing.
+TEST(SaveTools, WhereTheFrontEndExchangesFilesTheExportIsHandedOverAndThePickedFileImported) {
+  test::TempDir dir;
+  test::SceneHarness h;
+  auto exchange = std::make_shared<HandingExchange>(dir.path());
+  h.world().services().provide<engine::SaveFileExchange>(exchange);
+  LoadMap(h);
+  Likes().SetCurrencyAmount(777);
+  h.object("Canvas/SettingsPanel").set_active(true);
+  h.step();
+  h.click("Canvas/SettingsPanel/Card/SaveFile");
+  EXPECT_FALSE(h.object("Canvas/SaveFilePanel/Card/Path").active_self()) << "no path to type";
+  h.click("Canvas/SaveFilePanel/Card/Export");
+  ASSERT_EQ(exchange->names, std::vector<std::string>{"idle-channel-export.icsave"});
+  EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Your game is in the file");
+  const fs::path handed = dir / exchange->names.front();
+  EXPECT_NO_THROW(game::ReadSaveFile(handed));
+
+  struct Pick {
+    const char* name;
+    fs::path file;
+    const char* says;
+  };
+  std::ofstream(dir / "bad.icsave") << "idle-channel save file\nversion 1\nbytes 999\ncrc32 00000000\n\n{}";
+  const Pick refused[] = {
+      {"a damaged file", dir / "bad.icsave", "Not a good save file: nothing was changed"},
+      {"a file gone before it was read", dir / "gone.icsave", "That file does not exist: nothing was changed"},
+  };
+  Likes().SetCurrencyAmount(5);
+  for (const Pick& p : refused) {
+    SCOPED_TRACE(p.name);
+    exchange->picked = nullptr;
+    h.click("Canvas/SaveFilePanel/Card/Import");
+    ASSERT_TRUE(exchange->picked) << "the import asks the player for a file";
+    h.step();
+    exchange->picked(p.file);
+    EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), p.says);
+    EXPECT_EQ(Likes().amount, 5);
+  }
+
+  int replaced = 0;
+  const engine::Connection hook = game::SaveTools::OnSaveReplaced.subscribe([&] { ++replaced; });
+  h.click("Canvas/SaveFilePanel/Card/Import");
+  auto late = exchange->picked;
+  exchange->picked(handed);
+  ASSERT_TRUE(h.run_until([&] { return h.find("Systems") && h.world().active_scene().build_index == 1; }, 30));
+  h.step();
+  EXPECT_EQ(Likes().amount, 777);
+  EXPECT_EQ(replaced, 1);
+
+  // The first map's panel that asked has gone with the restart: its pick lands nowhere.
+  Likes().SetCurrencyAmount(9);
+  late(handed);
+  h.run_for(1);
+  EXPECT_EQ(Likes().amount, 9);
+  EXPECT_EQ(replaced, 1);
 }
 
 // The game's own declarations decide what an import may bring: a game exported as it plays

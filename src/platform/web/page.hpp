@@ -15,6 +15,7 @@
 namespace engine {
 class World;
 class Platform;
+class SaveFileExchange;
 }  // namespace engine
 
 namespace engine::web {
@@ -26,6 +27,10 @@ void open_save_storage(const std::filesystem::path& folder, std::function<void(c
 // Writes the folder's changes to the browser's storage, unless nothing changed since the last
 // time; a write already under way is followed by one more once it is done.
 void keep_saves();
+
+// Save files as downloads and uploads: an export is downloaded, an import is a file the player
+// picks in the browser's own picker.
+std::shared_ptr<SaveFileExchange> open_save_file_exchange(World& world);
 
 struct PageOptions {
   std::filesystem::path content_dir;  // sprites, sounds, materials: the preloaded content

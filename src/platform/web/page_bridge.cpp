@@ -26,6 +26,17 @@ EM_JS(void, ic_show_failure, (const char* message), {
 EM_JS(void, ic_show_started, (), {
   if (typeof Module.icShowStarted === "function") Module.icShowStarted();
 });
+
+// The game's own work in each frame the browser asked for (input, update, drawing, the saves'
+// commit), in milliseconds, for whoever measures it (bench/, the browser tests): the newest
+// frames, with the time each began.
+EM_JS(void, ic_note_frame_work, (double began_ms, double work_ms), {
+  const frames = Module.icFrames || (Module.icFrames = { began: [], work: [], count: 0 });
+  if (frames.work.length === 4096) { frames.began.shift(); frames.work.shift(); }
+  frames.began.push(began_ms);
+  frames.work.push(work_ms);
+  frames.count++;
+});
 // clang-format on
 
 namespace engine::web {
@@ -53,7 +64,13 @@ void run_frames_on_page(std::function<void()> frame) {
   frame_callback() = std::move(frame);
   // 0 frames a second: the browser's own rate (requestAnimationFrame), which stops while the
   // tab is hidden.
-  emscripten_set_main_loop([] { frame_callback()(); }, 0, 0);
+  emscripten_set_main_loop(
+      [] {
+        const double began = emscripten_get_now();
+        frame_callback()();
+        ic_note_frame_work(began, emscripten_get_now() - began);
+      },
+      0, 0);
 }
 
 }  // namespace engine::web

@@ -48,6 +48,38 @@ EM_JS(void, ic_watch_page, (), {
 });
 // clang-format on
 
+extern "C" EMSCRIPTEN_KEEPALIVE void ic_sound_started(int after_gesture) {
+  log::info(after_gesture ? "sound started after the player's first gesture on the page"
+                          : "sound started with the page (the browser lets it play at once)");
+}
+
+// A page may play sound only once the player has touched it (the browser's autoplay rule): the
+// sound device's audio context starts suspended and is resumed on the first gesture. SDL resumes
+// it on a key, a mouse press or a touch start, but a phone's browser counts a touch only when it
+// ends (touchend), and a press only from the pointer events on: those resume it here too.
+// clang-format off
+EM_JS(void, ic_watch_sound, (), {
+  const context = Module.SDL2 && Module.SDL2.audioContext;
+  if (!context) return;
+  let gesture = false;
+  let reported = false;
+  const gestures = ["pointerdown", "pointerup", "touchend", "mousedown", "keydown", "click"];
+  const resume = () => {
+    gesture = true;
+    if (context.state === "suspended") context.resume();
+  };
+  const report = () => {
+    if (reported || context.state !== "running") return;
+    reported = true;
+    for (const name of gestures) window.removeEventListener(name, resume, true);
+    Module["_ic_sound_started"](gesture ? 1 : 0);
+  };
+  for (const name of gestures) window.addEventListener(name, resume, true);
+  context.addEventListener("statechange", report);
+  report();
+});
+// clang-format on
+
 View current_view(SDL_Window* window, SDL_Renderer* renderer) {
   int ow = 0, oh = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
@@ -115,8 +147,9 @@ class PagePlatform final : public Platform {
     if (!audio_) {
       log::info("first frame drawn " + std::to_string(static_cast<int>(clock() * 1000)) + " ms after the page start");
       show_started();
-      // A page may play sound only once the player has touched it; SDL waits for that itself.
+      // A page may play sound only once the player has touched it (ic_watch_sound).
       audio_.emplace(content_);
+      ic_watch_sound();
       if (reported_hidden_) audio_->pause(true);
     }
     audio_->sync(world);
