@@ -103,14 +103,10 @@ void BM_HeldPointerTest(benchmark::State& state) {
   engine::World world;
   for (int p = 0; p < 40; ++p) {
     auto& panel = world.create_object("Panel" + std::to_string(p));
-    panel.transform().has_rect = true;
-    panel.transform().position = {static_cast<float>(p * 20), 0, 0};
-    panel.transform().size = {100, 100};
+    panel.set_rect({static_cast<float>(p * 20), 0}, {100, 100});
     for (int i = 0; i < 25; ++i) {
       auto& image = world.create_object("Image" + std::to_string(i), &panel);
-      image.transform().has_rect = true;
-      image.transform().position = {0, static_cast<float>(i * 4), 0};
-      image.transform().size = {10, 10};
+      image.set_rect({0, static_cast<float>(i * 4)}, {10, 10});
       image.add_component<engine::Image>();
     }
   }

@@ -200,7 +200,7 @@ struct Builder {
       Codec<bool>::read(active, view_of(desc["active"]), context);
       object.set_active(active);
     }
-    auto& t = object.transform();
+    Transform t = object.transform();
     if (desc.contains("position")) {
       context.file = file_of_key(desc, "position", scene_file);
       FieldScope scope(context, "position");
@@ -227,6 +227,7 @@ struct Builder {
         t.size = {values[2], values[3]};
       }
     }
+    object.set_transform(t);
     context.file = object_file;
     if (desc.contains("components")) {
       const Json& list = desc["components"];
@@ -283,13 +284,15 @@ struct Builder {
       component->set_enabled(enabled);
     }
     std::vector<FieldInfo> fields = *type->fields;
+    // Only the fields the description gives are read; only those need to know their file.
     for (auto& field : fields)
-      field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file), component_file](
-                       const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
-        c.file = file;
-        read(self, target, value, c);
-        c.file = component_file;
-      };
+      if (desc.contains(field.name))
+        field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file),
+                      component_file](const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
+          c.file = file;
+          read(self, target, value, c);
+          c.file = component_file;
+        };
     read_fields(component.get(), fields, view_of(desc), context, skipped);
     object.attach(std::move(component));
     context.file = object_file;

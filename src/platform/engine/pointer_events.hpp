@@ -64,7 +64,9 @@ class PointerEvents {
  public:
   // Every raycast target under the point, topmost (last drawn) first. The game asks this every
   // frame the finger is held, so the walk over the scene that finds the objects able to take a
-  // hit is kept until the hierarchy changes; their rects and raycast flags are read fresh.
+  // hit is kept until the hierarchy changes, and their world rects until the transform of one
+  // of them or of an ancestor changes (see World::begin_hit_test_marking); raycast flags are
+  // read fresh at every test.
   std::vector<GameObject*> raycast(World& world, Vec2 screen_point) const;
   // Whether any raycast target is under the point (raycast would not be empty).
   bool is_over_interface(World& world, Vec2 screen_point) const;
@@ -85,12 +87,21 @@ class PointerEvents {
   KeyboardHandler* focused() const;
 
  private:
-  // An active object with enabled raycast-target components, in walk order.
+  // An active object with enabled raycast-target components (targets_[first, first + count)),
+  // in walk order, and its world rect.
   struct Candidate {
     GameObject* object;
-    std::vector<RaycastTarget*> targets;
+    std::size_t first;
+    std::size_t count;
+    bool has_rect;
+    Rect rect;
   };
+  // The candidates, with their rects up to date.
   const std::vector<Candidate>& candidates(World& world) const;
+  // Adds the candidates of the object's subtree, in walk order (World::visit's), and marks each
+  // object above one with the span of the list its subtree holds.
+  void collect(GameObject& object, unsigned long long marking) const;
+  void work_out_rects(World& world, std::size_t first, std::size_t end) const;
   // Calls `hit(object)` for every raycast target under the point, topmost first, until it
   // returns false.
   template <class Hit>
@@ -99,6 +110,7 @@ class PointerEvents {
   void take_back_key(World& world, InputState& input);
 
   mutable std::vector<Candidate> candidates_;
+  mutable std::vector<RaycastTarget*> targets_;
   mutable const World* candidates_world_ = nullptr;
   mutable unsigned long long candidates_version_ = 0;
   Ref<GameObject> pressed_;
