@@ -240,6 +240,74 @@ class RoomProbe : public engine::Component {
   }
 };
 
+// Within one frame of a held finger: what an update moves, hides or shows is what a test later
+// in the same frame sees, and what the next frame's pointer sees before any handler runs.
+TEST(Raycast, AChangeMadeByAnUpdateShowsInTheSameFrame) {
+  struct Asker : engine::Component {
+    std::function<void()> change;
+    std::vector<std::vector<std::string>> seen;  // the hits of each frame's test, topmost first
+    void update() override {
+      if (change) change();
+      std::vector<std::string> names;
+      for (auto* hit : world().pointer_events().raycast(world(), {200, 200})) names.push_back(hit->name());
+      seen.push_back(names);
+    }
+  };
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& panel, GameObject& cover)> apply;
+    std::vector<std::string> hits;
+    bool over;  // the next frame's pointer
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](GameObject&, GameObject&) {}, {"Panel"}, true},
+      {"the panel is hidden", [](GameObject& panel, GameObject&) { panel.set_active(false); }, {}, false},
+      {"the panel moves away",
+       [](GameObject& panel, GameObject&) {
+         panel.set_position({800, 800, 0});
+       },
+       {},
+       false},
+      {"the panel shrinks off the point",
+       [](GameObject& panel, GameObject&) {
+         panel.set_position({260, 260, 0});
+         panel.set_size({40, 40});
+       },
+       {},
+       false},
+      {"a cover is shown over it",
+       [](GameObject&, GameObject& cover) { cover.set_active(true); },
+       {"Cover", "Panel"},
+       true},
+      {"the cover is shown and moved off the point",
+       [](GameObject&, GameObject& cover) {
+         cover.set_active(true);
+         cover.set_position({900, 900, 0});
+       },
+       {"Panel"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    World world;
+    auto& panel = ui(world, "Panel", {200, 200, 200, 200});
+    panel.add_component<engine::Image>();
+    auto& cover = ui(world, "Cover", {200, 200, 50, 50});
+    cover.add_component<engine::Image>();
+    cover.set_active(false);
+    auto& asker = world.create_object("Asker").add_component<Asker>();
+    frame(world, false, false, {200, 200}, true);  // the finger held: the test is made and kept
+    asker.change = [&] { c.apply(panel, cover); };
+    frame(world, false, false, {200, 200}, true);
+    ASSERT_EQ(asker.seen.size(), 2u);
+    EXPECT_EQ(asker.seen[0], (std::vector<std::string>{"Panel"}));
+    EXPECT_EQ(asker.seen[1], c.hits) << "the test later in the frame of the change";
+    asker.change = nullptr;
+    frame(world, false, false, {200, 200}, true);
+    EXPECT_EQ(world.pointer_events().pointer_over_interface(), c.over) << "the next frame's held pointer";
+  }
+}
+
 // A button that hides its own panel: the press it took belongs to the interface, although the
 // panel is gone by the time the room reads the frame, in one frame or in two.
 TEST(Raycast, APressIsOverTheInterfaceWhereItBeganEvenWhenItsButtonHidesThePanel) {
