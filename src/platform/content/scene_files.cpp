@@ -283,17 +283,9 @@ struct Builder {
       Codec<bool>::read(enabled, view_of(desc["enabled"]), context);
       component->set_enabled(enabled);
     }
-    std::vector<FieldInfo> fields = *type->fields;
-    // Only the fields the description gives are read; only those need to know their file.
-    for (auto& field : fields)
-      if (desc.contains(field.name))
-        field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file),
-                      component_file](const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
-          c.file = file;
-          read(self, target, value, c);
-          c.file = component_file;
-        };
-    read_fields(component.get(), fields, view_of(desc), context, skipped);
+    context.file = component_file;
+    read_fields_naming_files(component.get(), *type->fields, view_of(desc), context, skipped,
+                             [&](const std::string& key) { return file_of_key(desc, key, component_file); });
     object.attach(std::move(component));
     context.file = object_file;
   }
