@@ -61,6 +61,12 @@ void annotate(Json& object, const std::string& file) {
     for (auto& child : object["children"]) annotate(child, file);
 }
 
+// A scene file as parsed, for its reader to keep or to take apart.
+Json read_scene_json(const std::filesystem::path& root, const std::filesystem::path& file) {
+  require_inside_content(root, file);
+  return read_json_file(file);
+}
+
 // The file that authored `key` of an object or component: the patch that last changed it, or
 // the file of the object itself.
 std::string file_of_key(const Json& desc, const std::string& key, const std::string& fallback) {
@@ -332,7 +338,8 @@ std::filesystem::path SceneFiles::named_file(const std::string& name, LoadContex
 void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, JsonOut out) const {
   LoadContext c;
   c.file = file.string();
-  Json desc = JsonAccess::json(read_scene_file(file));
+  // The file's own copy, which the objects below are moved out of.
+  Json desc = kept_ ? JsonAccess::json(read_scene_file(file)) : read_scene_json(root_, file);
   check_keys(desc, {"extends", "objects", "patches"}, c);
   Json objects = Json::array();
   if (desc.contains("extends")) {
@@ -355,7 +362,7 @@ void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, Json
   }
   if (desc.contains("objects")) {
     if (!desc["objects"].is_array()) c.fail("\"objects\" must be a list");
-    for (Json object : desc["objects"]) {
+    for (Json& object : desc["objects"]) {
       annotate(object, file.string());
       objects.push_back(std::move(object));
     }
@@ -394,8 +401,7 @@ JsonDocument SceneFiles::read_scene_file(const std::filesystem::path& file) cons
     std::lock_guard lock(kept_->mutex);
     if (auto it = kept_->files.find(file); it != kept_->files.end()) return it->second;
   }
-  require_inside_content(root_, file);
-  JsonDocument doc = JsonAccess::document(read_json_file(file));
+  JsonDocument doc = JsonAccess::document(read_scene_json(root_, file));
   if (kept_) {
     std::lock_guard lock(kept_->mutex);
     kept_->files.emplace(file, doc);
