@@ -118,6 +118,9 @@ class Component : public Lifetime {
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran without a matching on_disable
+  // Which of the pointer's interfaces (pointer_events.hpp) this component's class has, found once
+  // when it is attached, so that the walks of the pointer and the back key cast only those.
+  std::uint8_t pointer_roles_ = 0;
   GameObject* object_ = nullptr;
   unsigned routines_owned_ = 0;  // unfinished routines started here
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);

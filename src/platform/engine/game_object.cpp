@@ -222,6 +222,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   c.on_active_object_ = active_in_hierarchy_;
   c.raycast_target_ = dynamic_cast<RaycastTarget*>(&c);
+  c.pointer_roles_ = pointer_roles_of(c);
   c.class_hooks_ = &FrameBatch::for_class(typeid(c));
   components_.push_back(std::move(component));
   world_->register_component(c);

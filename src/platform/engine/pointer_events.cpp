@@ -1,6 +1,7 @@
 #include "platform/engine/pointer_events.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/world.hpp"
@@ -9,14 +10,29 @@ namespace engine {
 namespace {
 
 template <class I>
-std::vector<I*> interfaces_of(const GameObject& object) {
-  std::vector<I*> out;
-  for (auto& c : object.components())
-    if (auto* i = dynamic_cast<I*>(c.get()); i && c->is_active_and_enabled()) out.push_back(i);
-  return out;
-}
+constexpr std::uint8_t kRoleOf = std::is_same_v<I, PointerHandler>   ? kPointerHandlerRole
+                                 : std::is_same_v<I, BackKeyHandler> ? kBackKeyHandlerRole
+                                                                     : kKeyboardHandlerRole;
 
 }  // namespace
+
+std::uint8_t pointer_roles_of(const Component& component) {
+  const auto* c = &component;
+  return static_cast<std::uint8_t>((dynamic_cast<const PointerHandler*>(c) ? kPointerHandlerRole : 0) |
+                                   (dynamic_cast<const BackKeyHandler*>(c) ? kBackKeyHandlerRole : 0) |
+                                   (dynamic_cast<const KeyboardHandler*>(c) ? kKeyboardHandlerRole : 0));
+}
+
+template <class I>
+std::vector<I*> PointerEvents::interfaces_of(const GameObject& object) {
+  static_assert(std::is_same_v<I, PointerHandler> || std::is_same_v<I, BackKeyHandler> ||
+                std::is_same_v<I, KeyboardHandler>);
+  std::vector<I*> out;
+  for (auto& c : object.components())
+    if (c->pointer_roles_ & kRoleOf<I>)
+      if (auto* i = dynamic_cast<I*>(c.get()); i && c->is_active_and_enabled()) out.push_back(i);
+  return out;
+}
 
 void PointerEvents::collect(GameObject& object, unsigned long long marking) const {
   if (object.is_destroyed() || !object.active_self()) return;

@@ -12,6 +12,7 @@
 // The back key (Escape) goes first to the topmost object that takes it (a dialog over
 // everything): that object gets the key to itself, and nothing else sees it that frame.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,15 @@ class KeyboardHandler {
   virtual void on_key(Key key) = 0;
 };
 
+// The bits of Component::pointer_roles_.
+enum PointerRole : std::uint8_t {
+  kPointerHandlerRole = 1,
+  kBackKeyHandlerRole = 2,
+  kKeyboardHandlerRole = 4,
+};
+// The roles of a component, worked out once (GameObject::attach).
+std::uint8_t pointer_roles_of(const Component& component);
+
 class PointerEvents {
  public:
   // Every raycast target under the point, topmost (last drawn) first. The game asks this every
@@ -107,6 +117,9 @@ class PointerEvents {
   template <class Hit>
   void for_each_hit(World& world, Vec2 point, Hit&& hit) const;
   GameObject* handler_object(World& world, Vec2 point) const;
+  // The enabled components of the object on active objects that are an I (one of the roles).
+  template <class I>
+  static std::vector<I*> interfaces_of(const GameObject& object);
   void take_back_key(World& world, InputState& input);
 
   mutable std::vector<Candidate> candidates_;
