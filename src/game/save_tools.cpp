@@ -11,7 +11,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "saves/save_keys.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
 namespace game {
