@@ -30,6 +30,14 @@ void add_desktop_options(CLI::App& cli, DesktopOptions& options) {
                                "Window: seconds to run before the screenshot (or, alone, before quitting)")
                     ->check(FiniteRange(0, 24.0 * 3600));
   screenshot->needs(after);
+  cli.footer(cli.get_footer() +
+             "\n\nKeys in the window:\n"
+             "  Space (held)     a finger held on the room\n"
+             "  Tab, Shift+Tab   a ring to the next (previous) button; Enter or Space presses it\n"
+             "  Enter            with no ring, the panel's main button (Next, Claim)\n"
+             "  Escape           back: closes the panel or dialog on top\n"
+             "  F11, Alt+Enter   fullscreen on and off\n"
+             "  Ctrl+Q           quit");
 }
 
 int run_desktop(GameRuntime& runtime, const DesktopOptions& options) {

@@ -13,10 +13,10 @@ namespace {
 
 const std::map<std::string, engine::Key>& key_names() {
   static const std::map<std::string, engine::Key> names = {
-      {"escape", engine::Key::escape}, {"home", engine::Key::home},   {"menu", engine::Key::menu},
-      {"back", engine::Key::back},     {"enter", engine::Key::enter}, {"backspace", engine::Key::backspace},
-      {"tab", engine::Key::tab},       {"space", engine::Key::space}, {"left", engine::Key::left},
-      {"right", engine::Key::right}};
+      {"escape", engine::Key::escape}, {"home", engine::Key::home},          {"menu", engine::Key::menu},
+      {"back", engine::Key::back},     {"enter", engine::Key::enter},        {"backspace", engine::Key::backspace},
+      {"tab", engine::Key::tab},       {"shift-tab", engine::Key::back_tab}, {"space", engine::Key::space},
+      {"left", engine::Key::left},     {"right", engine::Key::right}};
   return names;
 }
 

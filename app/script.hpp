@@ -6,7 +6,10 @@
 //   6.0  up                 pointer up (where it is)
 //   6.5  move 300 900       pointer moves (held or not)
 //   8.0  click Canvas/Hud/ExchangeButton   press and release on an object's centre
-//   9.0  key escape         a key pressed for one frame
+//   9.0  key escape         a key pressed for one frame (escape, back, home, menu, enter,
+//                           backspace, tab, shift-tab, space, left, right)
+//   9.5  hold space         a key held from now on (Space held is a finger on the room) ...
+//   12   let-go space       ... until now
 //   10   pause              application paused (no frames until resume; the clock runs)
 //   70   resume
 //   75   unfocus / focus

@@ -145,8 +145,14 @@ void TutorialManager::OnCloseButtonClicked() {
   snappingOn = false;
 }
 
+engine::GameObject* TutorialManager::main_button() const {
+  const auto* overlay = tutorialOverlay.get();
+  return overlay && overlay->active_in_hierarchy() ? pointedAt_.get() : nullptr;
+}
+
 void TutorialManager::PointAt(engine::GameObject* target) {
   if (!target) return;
+  pointedAt_ = target;
   const engine::Vec3 at = target->world_position();
   if (auto* hole = unmask.get()) {
     hole->set_world_position(at);

@@ -7,6 +7,9 @@
 // The room hand also returns as an idle hint whenever the room has not been pressed for three
 // minutes, on every map and long after the tutorial.
 //
+// Enter presses the button the hole is over (it names it its overlay's main button); the dim
+// takes no presses, so the player may press other buttons as well.
+//
 // The offline income and the shop wait for the end of the tutorial (ShowedTutorialOverlay), so
 // that a new player's first minutes are not interrupted. A save that already holds item levels
 // from before the game had a tutorial counts as past it.
@@ -16,12 +19,13 @@
 #include "core/doors.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/component.hpp"
+#include "platform/engine/key_focus.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
 
 namespace game {
 
-class TutorialManager : public engine::Component, public GuideDoor {
+class TutorialManager : public engine::Component, public GuideDoor, public engine::MainButtonNamer {
  public:
   engine::Ref<engine::GameObject> tutorialHands;
   // Found by the name "TutorialOverlay" when the scene leaves it unset.
@@ -71,6 +75,8 @@ class TutorialManager : public engine::Component, public GuideDoor {
 
   // The term of the sentence shown now; empty when none is.
   const std::string& sentenceTerm() const { return sentenceTerm_; }
+  // The button the hole is over while the overlay shows.
+  engine::GameObject* main_button() const override;
 
   static void reflect(engine::Fields<TutorialManager>& f) {
     f.add("tutorialHands", &TutorialManager::tutorialHands)
@@ -119,6 +125,7 @@ class TutorialManager : public engine::Component, public GuideDoor {
   bool houseStepDone_ = false;
   bool closeStepDone_ = false;
   std::string sentenceTerm_;
+  engine::Ref<engine::GameObject> pointedAt_;
 };
 
 // Darkens the screen around the tutorial's hole: four dim strips laid each frame around the

@@ -11,7 +11,6 @@
 #include "core/number_wrapper.hpp"
 #include "income/income_manager.hpp"
 #include "platform/services/localizer.hpp"
-#include "platform/widgets/modal_overlay.hpp"
 #include "services/iar_manager.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
@@ -123,19 +122,6 @@ void UiManager::GenderChosen() {
   OpenLanguagePanel();
 }
 
-bool UiManager::CloseTopmostPanel() {
-  // A dialog over everything (an advert, a purchase) answers for itself.
-  if (engine::ModalOverlay::is_showing(world())) return false;
-  BackClosable* topmost = nullptr;
-  world().visit_active([&](engine::GameObject& object) {
-    if (auto* panel = object.get_component<BackClosable>(); panel && panel->enabled()) topmost = panel;
-    return true;
-  });
-  if (!topmost) return false;
-  topmost->Close();
-  return true;
-}
-
 bool UiManager::OpenShopForGold() {
   auto* shop = GameManager::Instance().shopPanel.get();
   if (!shop) return false;
@@ -162,8 +148,6 @@ void UiManager::Initialize() {
 }
 
 void UiManager::update() {
-  const auto& input = world().input();
-  if (input.key_down(engine::Key::escape) || input.key_down(engine::Key::back)) CloseTopmostPanel();
   auto* income = GameManager::Instance().incomeManager.get();
   if (!income || !incomePerSecondText) return;
   incomePerSecondText->text = incomePerSecondShown_.Of(income->visualInCome);
@@ -275,10 +259,15 @@ void UiManager::CloseLanguagePanel() {
 
 void BackClosable::Close() {
   if (auto* button = closeButton.get()) {
-    if (button->interactable && button->is_active_and_enabled()) button->onClick.invoke();
+    if (button->interactable && button->is_active_and_enabled()) engine::press_as_click(button->game_object());
     return;
   }
   game_object().set_active(false);
+}
+
+engine::GameObject* BackClosable::main_button() const {
+  auto* button = mainButton.get();
+  return button ? &button->game_object() : nullptr;
 }
 
 void StoredLanguage::awake() { LanguageButton::ApplyStoredLanguage(world()); }

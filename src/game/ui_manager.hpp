@@ -3,13 +3,14 @@
 // changes; the income per second (green while the player taps on charge); the per-category
 // counters of items that can be bought now; the map progress bar; the settings panel and the
 // language panel. On the very first run it asks who runs the channel, then for the language.
-// The back key (Escape) closes the topmost open panel.
 
 #include <memory>
 
 #include "core/currency_manager.hpp"
 #include "core/doors.hpp"
 #include "core/enum_table.hpp"
+#include "platform/engine/key_focus.hpp"
+#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
@@ -82,8 +83,6 @@ class UiManager : public engine::Component, public HudDoor {
   void CloseLanguagePanel();
   // Called by the host choice: stores it and goes on to the language.
   void GenderChosen();
-  // The back key: closes the topmost open panel that can be closed; false when none is open.
-  bool CloseTopmostPanel();
   // Where a gold purchase the player cannot afford sends them: the shop, at its gold packs.
   // True when the shop opened. The shop wires itself in here; until it does, nothing opens
   // and the panel that asked stays as it is.
@@ -114,15 +113,27 @@ class UiManager : public engine::Component, public HudDoor {
   engine::Connection subscriberListener_, dollarListener_, likeListener_, goldListener_;
 };
 
-// A panel the back key may close when it is the topmost one open: by its close button when it
-// has one, so that closing with the key does all that the button does; otherwise it is hidden.
-class BackClosable : public engine::Component {
+// A panel the back key (Escape) closes when it is the topmost one open: by its close button when
+// it has one, so that closing with the key does all that the button does; otherwise it is
+// hidden. `mainButton` is the one Enter presses (Next, Claim) where the panel offers more than
+// one; a panel that shows a single button needs none.
+class BackClosable : public engine::Component, public engine::BackKeyHandler, public engine::MainButtonNamer {
  public:
   engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Button> mainButton;
 
   void Close();
+  engine::GameObject* main_button() const override;
 
-  static void reflect(engine::Fields<BackClosable>& f) { f.add("closeButton", &BackClosable::closeButton).optional(); }
+  static void reflect(engine::Fields<BackClosable>& f) {
+    f.add("closeButton", &BackClosable::closeButton).optional().add("mainButton", &BackClosable::mainButton).optional();
+  }
+
+ protected:
+  bool on_back_key() override {
+    Close();
+    return true;
+  }
 };
 
 // Applies the stored language as its scene loads, so that the loading screen already speaks it.

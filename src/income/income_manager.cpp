@@ -7,6 +7,7 @@
 #include "core/number_format.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "income/save_keys.hpp"
+#include "platform/engine/key_focus.hpp"
 #include "platform/engine/pointer_events.hpp"
 #include "platform/engine/world.hpp"
 #include "progress/subscriber_goals.hpp"
@@ -116,6 +117,10 @@ void IncomeManager::EarnInSecond(float amount) {
 
 void IncomeManager::start() {
   if (auto* bar = timerSlider.get()) bar->game_object().set_active(false);
+  // Space held is a finger on the room, in the middle of the screen, where no button of the HUD
+  // sits (and where a panel's backdrop covers it, as it would a finger).
+  if (auto* canvas = parentCanvas.get())
+    world().key_focus().set_hold_point(canvas->game_object().world_rect().center());
   start_routine(IncomeDisplayRoutine());
   tapCurrentTank = tapFullTank();
   hasVip = HasVip();

@@ -15,11 +15,11 @@ inline const engine::SaveKey<bool> HasSettedLanguage{"hasSettedLanguage", true};
 inline const engine::SaveKey<bool> Music{"Music", true};
 inline const engine::SaveKey<bool> Sfx{"SFX", true};
 inline const engine::SaveKey<bool> Vibration{"Vibration", true};
-// The sound and music switches as the quick mute found them when it turned them off (1 on,
-// 0 off), so that its next tap gives them back, also after a restart; -1 while it has muted
-// nothing.
-inline const engine::SettingsKey<int> QuickMuteSfx{"QuickMuteSFX", -1};
-inline const engine::SettingsKey<int> QuickMuteMusic{"QuickMuteMusic", -1};
+// The switches the quick mute turned off, so that its next tap gives them back, also after a
+// restart: kQuickMuteSound and kQuickMuteMusic added; -1 while it has muted nothing.
+inline constexpr int kQuickMuteSound = 1;
+inline constexpr int kQuickMuteMusic = 2;
+inline const engine::SettingsKey<int> QuickMuteKept{"QuickMute", -1};
 // The language code the player picked; "" follows the system's.
 inline const engine::SettingsKey<std::string> Language{"Language", ""};
 
@@ -38,8 +38,8 @@ inline std::vector<engine::KeyInfo> TutorialKeys() {
 }
 
 inline std::vector<engine::KeyInfo> UiKeys() {
-  return {Gender.info(),    HasSettedLanguage.info(), Music.info(),          Sfx.info(),
-          Vibration.info(), QuickMuteSfx.info(),      QuickMuteMusic.info(), Language.info()};
+  return {Gender.info(),    HasSettedLanguage.info(), Music.info(),   Sfx.info(),
+          Vibration.info(), QuickMuteKept.info(),     Language.info()};
 }
 
 }  // namespace game::save_keys

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/desktop/input_collector.hpp"
 
 namespace {
@@ -111,6 +113,39 @@ TEST(InputCollector, KeysMapRepeatOnlyWhereItMattersAndLosingFocusLetsGo) {
   auto f = c.next_frame();
   EXPECT_TRUE(f.pointer_up);
   EXPECT_FALSE(f.pointer_held || f.key_held(Key::escape));
+}
+
+// Shift+Tab is a key of its own; Space stays held until its release, its repeats unseen.
+TEST(InputCollector, ShiftTabIsBackTabAndSpaceIsHeldUntilReleasedWithoutRepeats) {
+  struct Case {
+    const char* name;
+    SDL_Keycode code;
+    Uint16 mod;
+    Key key;
+  };
+  const Case cases[] = {{"Tab", SDLK_TAB, KMOD_NONE, Key::tab},
+                        {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, Key::back_tab},
+                        {"Space", SDLK_SPACE, KMOD_NONE, Key::space}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputCollector collector;
+    SDL_Event down = key(c.code);
+    down.key.keysym.mod = c.mod;
+    collector.handle(down, kView);
+    auto first = collector.next_frame();
+    EXPECT_EQ(first.keys_down, std::set<Key>{c.key});
+    EXPECT_TRUE(first.key_held(c.key));
+    SDL_Event repeat = down;
+    repeat.key.repeat = 1;
+    collector.handle(repeat, kView);
+    auto held = collector.next_frame();
+    EXPECT_TRUE(held.keys_down.empty()) << "a repeat is no new press";
+    EXPECT_TRUE(held.key_held(c.key));
+    SDL_Event up = key(c.code, false);
+    up.key.keysym.mod = KMOD_NONE;  // Shift may be let go first
+    collector.handle(up, kView);
+    EXPECT_FALSE(collector.next_frame().key_held(c.key));
+  }
 }
 
 TEST(InputCollector, TheLetterboxMapsOutsideTheScreen) {

@@ -123,6 +123,34 @@ TEST(QuickMute, OneTapSilencesBothAndTheNextGivesBackTheSwitchesAsTheyWereAcross
   EXPECT_TRUE(Audio().isMusicOn);
 }
 
+// A player muted by an earlier version, which kept each switch under a key of its own, gets
+// back what it turned off; the earlier keys go.
+TEST(QuickMute, WhatAnEarlierVersionKeptUnderTwoKeysIsGivenBack) {
+  struct Case {
+    const char* name;
+    int sfx, music;  // as the earlier keys hold them
+    bool backSfx, backMusic;
+  };
+  const Case cases[] = {
+      {"music had been off", 1, 0, true, false},
+      {"sound had been off", 0, 1, false, true},
+      {"nothing kept", -1, -1, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SceneHarness h;
+    h.save().set_bool("SFX", false);  // muted
+    h.save().set_bool("Music", false);
+    h.settings().set_int("QuickMuteSFX", c.sfx);
+    h.settings().set_int("QuickMuteMusic", c.music);
+    LoadMap(h);
+    h.click("Canvas/Hud/QuickMute");
+    EXPECT_EQ(Audio().isSFXOn, c.backSfx);
+    EXPECT_EQ(Audio().isMusicOn, c.backMusic);
+    EXPECT_FALSE(h.settings().has_key("QuickMuteSFX") || h.settings().has_key("QuickMuteMusic"));
+  }
+}
+
 TEST(SaveTools, TheMapStartAfterAnImportRunsTheReplacedSaveHookOnce) {
   test::TempDir dir;
   {

@@ -86,6 +86,8 @@ void SceneHarness::press(engine::Vec2 point) { input_.press(point); }
 void SceneHarness::release() { input_.release(); }
 void SceneHarness::move(engine::Vec2 point) { input_.move(point); }
 void SceneHarness::key(engine::Key key) { input_.key(key); }
+void SceneHarness::hold(engine::Key key) { input_.hold(key); }
+void SceneHarness::let_go(engine::Key key) { input_.let_go(key); }
 
 void SceneHarness::click(const std::string& path) {
   engine::GameObject* target = world().find_by_path(path);

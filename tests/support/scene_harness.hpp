@@ -65,6 +65,9 @@ class SceneHarness {
   void release();
   void move(engine::Vec2 point);
   void key(engine::Key key);
+  // A key held down from the next frame on (its first frame presses it), until let go.
+  void hold(engine::Key key);
+  void let_go(engine::Key key);
   // Clicks the object's centre (a press frame and a release frame); fails the test when the
   // object is missing, hidden or covered.
   void click(const std::string& path);

@@ -73,15 +73,19 @@ void InputCollector::handle(const SDL_Event& e, const View& view) {
       push_pointer(Kind::up, view.normalized_to_logical(e.tfinger.x, e.tfinger.y));
       return;
     case SDL_KEYDOWN: {
-      const auto key = key_of(e.key.keysym.sym);
+      auto key = key_of(e.key.keysym.sym);
       if (!key) return;
+      if (*key == Key::tab && (e.key.keysym.mod & KMOD_SHIFT)) key = Key::back_tab;
       if (e.key.repeat && !repeats(*key)) return;
       queue_.push_back({Kind::key, {}, {}, *key});
       keys_held_.insert(*key);
       return;
     }
     case SDL_KEYUP:
-      if (const auto key = key_of(e.key.keysym.sym)) keys_held_.erase(*key);
+      if (const auto key = key_of(e.key.keysym.sym)) {
+        keys_held_.erase(*key);
+        if (*key == Key::tab) keys_held_.erase(Key::back_tab);
+      }
       return;
     case SDL_TEXTINPUT:
       if (e.text.text[0] != '\0') queue_.push_back({Kind::text, {}, e.text.text, Key::escape});

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/engine/animator.hpp"
+#include "platform/engine/key_focus.hpp"
 #include "platform/engine/models.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
@@ -366,6 +367,24 @@ void SceneRenderer::draw(World& world, const View& view, double clock_seconds) {
     return true;
   });
   commands_.push_back({DrawCommand::Kind::unclip});
+  if (const GameObject* focused = world.key_focus().focused()) draw_focus_ring(focused->world_rect());
+}
+
+void SceneRenderer::draw_focus_ring(Rect logical) {
+  // A white band between two dark lines, so that the ring shows on light and dark buttons and on
+  // the wallpaper around them alike.
+  const Color dark{0.05f, 0.06f, 0.12f, 1}, light{1, 1, 1, 1};
+  const auto band = [&](float from, float to, Color colour) {
+    const Rect o = view_.to_output({logical.x - to, logical.y - to, logical.w + 2 * to, logical.h + 2 * to});
+    const float t = (to - from) * view_.scale;
+    fill_rect({o.x, o.y, o.w, t}, colour);
+    fill_rect({o.x, o.y + o.h - t, o.w, t}, colour);
+    fill_rect({o.x, o.y + t, t, o.h - 2 * t}, colour);
+    fill_rect({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, colour);
+  };
+  band(0, 4, dark);
+  band(4, 12, light);
+  band(12, 16, dark);
 }
 
 namespace {

@@ -112,6 +112,8 @@ class SceneRenderer {
   void draw_object(GameObject& object);
   void draw_sprite(const std::string& name, Rect logical, Color tint, float fill = 1, bool preserve_aspect = false);
   void draw_placeholder(Rect output);
+  // The keyboard's focus around a button (logical units).
+  void draw_focus_ring(Rect logical);
   void draw_text(const Text& text, const GameObject& object);
   void fill_rect(Rect output, Color colour);
   void apply_clip();

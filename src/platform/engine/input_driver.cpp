@@ -9,6 +9,10 @@ void InputDriver::press(Vec2 point) { queue_.push_back({true, false, point}); }
 void InputDriver::release() { queue_.push_back({false, true, position_}); }
 void InputDriver::move(Vec2 point) { queue_.push_back({false, false, point}); }
 void InputDriver::key(Key key) { keys_.insert(key); }
+void InputDriver::hold(Key key) {
+  if (held_keys_.insert(key).second) keys_.insert(key);
+}
+void InputDriver::let_go(Key key) { held_keys_.erase(key); }
 
 Vec2 click_point(const GameObject& object) { return object.world_rect().center(); }
 
@@ -59,6 +63,7 @@ InputState InputDriver::next_frame() {
   state.pointer_position = position_;
   state.keys_down = keys_;
   state.keys_held = keys_;
+  state.keys_held.insert(held_keys_.begin(), held_keys_.end());
   keys_.clear();
   return state;
 }

@@ -21,6 +21,9 @@ class InputDriver {
   void release();
   void move(Vec2 point);
   void key(Key key);
+  // A key held from the next frame on, until let go (pressed in that first frame too).
+  void hold(Key key);
+  void let_go(Key key);
   // An empty string when the click was queued; otherwise why it cannot happen.
   std::string click(World& world, const GameObject& target);
   // The press and the release in a single frame, as a quick tap on a slow frame comes.
@@ -40,6 +43,7 @@ class InputDriver {
   };
   std::deque<Pending> queue_;  // one entry a frame
   std::set<Key> keys_;
+  std::set<Key> held_keys_;
   bool held_ = false;
   Vec2 position_{};
 };

@@ -151,7 +151,8 @@ void PointerEvents::process(World& world, InputState& input) {
   else
     over_interface_ = input.pointer_held && is_over_interface(world, input.pointer_position);
   if (input.key_down(Key::escape) || input.key_down(Key::back)) take_back_key(world, input);
-  if (input.pointer_down) {
+  // Space held on the room is over the interface or not, but presses no button (key_focus.hpp).
+  if (input.pointer_down && !input.pointer_is_key_hold) {
     GameObject* target = handler_object(world, input.pointer_position);
     pressed_ = target;
     Component* new_focus = nullptr;

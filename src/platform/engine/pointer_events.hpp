@@ -10,7 +10,8 @@
 // press and the release come in one frame.
 //
 // The back key (Escape) goes first to the topmost object that takes it (a dialog over
-// everything): that object gets the key to itself, and nothing else sees it that frame.
+// everything, else the panel on top): that object gets the key to itself, and nothing else sees
+// it that frame.
 
 #include <cstdint>
 #include <set>
@@ -43,8 +44,8 @@ class PointerHandler {
   virtual void on_pointer_click() {}
 };
 
-// Components that take the back key before anything else reads it: a dialog over everything.
-// Of several, the last in walk order (drawn on top) takes it.
+// Components that take the back key before anything else reads it: a dialog over everything, a
+// panel that closes with it. Of several, the last in walk order (drawn on top) takes it.
 class BackKeyHandler {
  public:
   virtual ~BackKeyHandler() = default;

@@ -6,6 +6,7 @@
 
 #include "platform/content/assets.hpp"
 #include "platform/content/registry.hpp"
+#include "platform/engine/key_focus.hpp"
 #include "platform/engine/pointer_events.hpp"
 #include "platform/engine/routine_runner.hpp"
 #include "platform/engine/scene_manager.hpp"
@@ -36,7 +37,8 @@ World::World()
       scheduler_(std::make_unique<Scheduler>(time_)),
       scenes_((register_engine_components(), std::make_unique<SceneManager>(*this))),
       tweens_(std::make_unique<TweenRunner>()),
-      pointer_events_(std::make_unique<PointerEvents>()) {
+      pointer_events_(std::make_unique<PointerEvents>()),
+      key_focus_(std::make_unique<KeyFocus>()) {
   previous_current_ = g_current;
   g_current = this;
   // Objects kept across loads live in a scene of their own that is never unloaded.
@@ -99,6 +101,7 @@ void World::begin_frame(float real_step) {
 void World::sample_input(const InputState& input) {
   input_ = input;
   scenes_->tick();
+  key_focus_->process(*this, input_);
   pointer_events_->process(*this, input_);
 }
 

@@ -37,6 +37,7 @@ class SettingsStore;
 class SceneManager;
 class TweenRunner;
 class PointerEvents;
+class KeyFocus;
 class AssetDatabase;
 class RoutineRunner;
 class Scheduler;
@@ -137,6 +138,7 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   TweenRunner& tweens() { return *tweens_; }
   PointerEvents& pointer_events() { return *pointer_events_; }
+  KeyFocus& key_focus() { return *key_focus_; }
 
   // --- platform services the world commits or hands out ---------------------------------------
   void attach_stores(SaveStore* save, SettingsStore* settings);
@@ -329,6 +331,7 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<PointerEvents> pointer_events_;
+  std::unique_ptr<KeyFocus> key_focus_;
   SaveStore* save_ = nullptr;
   SettingsStore* settings_ = nullptr;
   AssetDatabase* assets_ = nullptr;

@@ -520,6 +520,7 @@ void LocalStore::open_dialog(const std::string& product_id) {
                           "{price}", price);
   spec.buttons.push_back(ModalButton{text(world_, "store.buy", "Buy"), reply(true)});
   spec.buttons.push_back(ModalButton{text(world_, "store.cancel", "Cancel"), reply(false)});
+  spec.main_button = 0;  // Enter buys, as a purchase dialog's default does
   spec.on_dismiss = reply(false);
   ModalOverlay::show(world_, std::move(spec));
 }

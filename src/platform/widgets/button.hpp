@@ -1,13 +1,15 @@
 #pragma once
 // A button: click listeners run in the order they were added, only while it is interactable.
-// A click fires on release over the same button the press began on.
+// A click fires on release over the same button the press began on. The keyboard can focus and
+// press it too (key_focus.hpp) while it is interactable.
 
 #include "platform/engine/event.hpp"
+#include "platform/engine/key_focus.hpp"
 #include "platform/widgets/graphic.hpp"
 
 namespace engine {
 
-class Button : public Component, public PointerHandler {
+class Button : public Component, public PointerHandler, public Focusable {
  public:
   bool interactable = true;
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
@@ -24,6 +26,7 @@ class Button : public Component, public PointerHandler {
   // Each click is written to the log with the button's path, so that a test driving the real
   // window can wait for its click to have landed.
   void on_pointer_click() override;
+  bool takes_focus() const override { return interactable; }
 
   static void reflect(Fields<Button>& f) {
     f.add("interactable", &Button::interactable)

@@ -208,6 +208,12 @@ bool ModalOverlay::on_back_key() {
   return true;
 }
 
+GameObject* ModalOverlay::main_button() const {
+  if (!showing_ || spec_.main_button < 0 || spec_.main_button >= static_cast<int>(button_objects_.size()))
+    return nullptr;
+  return button_objects_[static_cast<std::size_t>(spec_.main_button)].get();
+}
+
 void ModalOverlay::close() {
   if (!showing_) return;
   showing_ = false;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/key_focus.hpp"
 #include "platform/engine/pointer_events.hpp"
 #include "platform/widgets/button.hpp"
 
@@ -65,9 +66,12 @@ struct ModalSpec {
   // the n-th closes the dialog and passes n.
   int stars = 0;
   std::function<void(int stars)> on_stars;
+  // The button Enter presses (an index into `buttons`), while it can be used; -1 for none, and
+  // Enter presses the one button the dialog shows, if it shows only one.
+  int main_button = -1;
 };
 
-class ModalOverlay : public Component, public BackKeyHandler {
+class ModalOverlay : public Component, public BackKeyHandler, public MainButtonNamer {
  public:
   static constexpr int kMaxButtons = 3;
   static constexpr int kMaxStars = 5;
@@ -91,6 +95,7 @@ class ModalOverlay : public Component, public BackKeyHandler {
  protected:
   void update() override;
   bool on_back_key() override;
+  GameObject* main_button() const override;
 
  private:
   void build();

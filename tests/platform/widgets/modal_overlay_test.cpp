@@ -220,6 +220,46 @@ TEST_F(ModalOverlayTest, TheBackKeyClosesADialogAsItsCloseButtonDoesAndGoesNoFur
   EXPECT_EQ(reader.heard, 1) << "with no dialog up the key goes to the game";
 }
 
+// Enter presses the dialog's main button while it can be used, or the only button it shows;
+// with a choice and none named, nothing. Nothing under the dialog is pressed either way.
+TEST_F(ModalOverlayTest, EnterPressesTheMainButtonOrTheOnlyOne) {
+  struct Case {
+    const char* name;
+    std::function<void(ModalSpec&)> shape;
+    const char* pressed;  // "" for nothing
+  };
+  const std::vector<Case> cases = {
+      {"Buy named among two", [](ModalSpec& s) { s.main_button = 0; }, "buy"},
+      {"two, none named", [](ModalSpec&) {}, ""},
+      {"only the close button", [](ModalSpec& s) { s.buttons.clear(); }, "dismiss"},
+      {"the named one waiting for the countdown",
+       [](ModalSpec& s) {
+         s.main_button = 0;
+         s.buttons[0].after_countdown = true;
+         s.countdown = 5;
+         s.close_early = true;
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    ModalSpec spec;
+    spec.title = c.name;
+    spec.buttons = {{"Buy", [&] { calls.push_back("buy"); }}, {"Cancel", [&] { calls.push_back("cancel"); }}};
+    spec.on_dismiss = [&] { calls.push_back("dismiss"); };
+    c.shape(spec);
+    ModalOverlay::show(world, spec);
+    step();
+    input.key(engine::Key::enter);
+    step();
+    EXPECT_EQ(calls, *c.pressed ? std::vector<std::string>{c.pressed} : std::vector<std::string>{});
+    EXPECT_EQ(under_clicks, 0);
+    ModalOverlay::close(world);
+    step();
+  }
+}
+
 TEST(ModalOverlaySceneTest, ItOutlivesSceneLoadsAndIsDrawnAfterEverythingKept) {
   test::SceneHarness h;
   h.load_scene(1);
