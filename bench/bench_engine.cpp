@@ -21,7 +21,8 @@ constexpr float kStep = 1.0f / 60.0f;
 class Mover : public engine::Component {
  public:
   float x = 0;
-  // Public so that the baseline can call exactly what the frame calls.
+  // Public so that the baseline can call exactly what the frame calls (and the frame calls it
+  // directly, in its batch of Movers).
   void update() override { x += kStep * 90.0f; }
 };
 
@@ -68,10 +69,10 @@ void BM_RawUpdateLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RawUpdateLoop)->Unit(benchmark::kMicrosecond);
 
-// The loop above lets the compiler see that every element is a Mover: it checks the vtable once
-// per element and inlines the body, which the frame, compiled without knowing its components'
-// classes, never can. Here the call goes through a member pointer the optimiser cannot see
-// through, so each element costs one real virtual call, as in the frame.
+// The loop above lets the compiler see that every element is a Mover and inline the body, as
+// the frame's batch of Movers does (a class whose update the engine can name). Here the call
+// goes through a member pointer the optimiser cannot see through, so each element costs one real
+// virtual call, as the frame's calls of a class with a protected update do.
 void BM_RawVirtualCallLoop(benchmark::State& state) {
   engine::World world;
   auto movers = Populate<Mover>(world, kObjects);
@@ -103,14 +104,10 @@ void BM_HeldPointerTest(benchmark::State& state) {
   engine::World world;
   for (int p = 0; p < 40; ++p) {
     auto& panel = world.create_object("Panel" + std::to_string(p));
-    panel.transform().has_rect = true;
-    panel.transform().position = {static_cast<float>(p * 20), 0, 0};
-    panel.transform().size = {100, 100};
+    panel.set_rect({static_cast<float>(p * 20), 0}, {100, 100});
     for (int i = 0; i < 25; ++i) {
       auto& image = world.create_object("Image" + std::to_string(i), &panel);
-      image.transform().has_rect = true;
-      image.transform().position = {0, static_cast<float>(i * 4), 0};
-      image.transform().size = {10, 10};
+      image.set_rect({0, static_cast<float>(i * 4)}, {10, 10});
       image.add_component<engine::Image>();
     }
   }

@@ -29,8 +29,8 @@ void BM_FrameOf500Objects(benchmark::State& state) {
   engine::World world;
   for (int i = 0; i < count; ++i) {
     auto& object = world.create_object("Object" + std::to_string(i));
-    object.transform().has_rect = true;
-    object.transform().size = {10, 10};
+    object.set_has_rect(true);
+    object.set_size({10, 10});
     object.add_component<Spinner>();
   }
   world.step(1.0f / 60.0f);

@@ -27,7 +27,8 @@ void BoostIcons::late_update() {
     const bool running = income && income->IsBoostRunning(icon->boost);
     if (badge.active_self() != running) badge.set_active(running);
     if (!running) continue;
-    badge.transform().position.x = spacing * static_cast<float>(place++);
+    badge.set_position(
+        {spacing * static_cast<float>(place++), badge.transform().position.y, badge.transform().position.z});
     if (auto* text = icon->timeText.get()) {
       std::string shown = MinutesAndSeconds(world(), income->BoostSecondsLeft(icon->boost));
       if (text->text != shown) text->text = std::move(shown);

@@ -158,7 +158,7 @@ void TutorialManager::PointAt(engine::GameObject* target) {
     hole->set_world_position(at);
     if (target->transform().has_rect && hole->transform().has_rect) {
       const engine::Rect r = target->world_rect();
-      hole->transform().size = {r.w + 2 * holeMargin, r.h + 2 * holeMargin};
+      hole->set_size({r.w + 2 * holeMargin, r.h + 2 * holeMargin});
     }
   }
   if (auto* hand = handTransform.get()) hand->set_world_position(at + offset);
@@ -207,8 +207,8 @@ void TutorialDim::late_update() {
   auto lay = [](const engine::Ref<engine::GameObject>& strip, float x0, float y0, float x1, float y1) {
     auto* s = strip.get();
     if (!s) return;
-    s->transform().has_rect = true;
-    s->transform().size = {std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    s->set_has_rect(true);
+    s->set_size({std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
     s->set_world_position({(x0 + x1) / 2, (y0 + y1) / 2, 0});
   };
   lay(top, -kReach, -kReach, kReach, r.y);

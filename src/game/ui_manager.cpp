@@ -303,7 +303,9 @@ void SettingSwitch::Refresh() {
   if (auto* image = switchImage.get()) image->sprite = on ? onSprite : offSprite;
   if (auto* text = stateText.get()) {
     text->text = Tr(world(), on ? "settings.on" : "settings.off");
-    text->game_object().transform().position.x = on ? -stateTextShift : stateTextShift;
+    engine::GameObject& shown = text->game_object();
+    shown.set_position(
+        {on ? -stateTextShift : stateTextShift, shown.transform().position.y, shown.transform().position.z});
   }
 }
 
@@ -356,7 +358,7 @@ void LanguageList::awake() {
     LanguageButton* row = first;
     if (i > 0) {
       engine::GameObject& object = world().create_object("Language_" + code, model.parent());
-      object.transform() = model.transform();
+      object.set_transform(model.transform());
       auto& button = object.add_component<engine::Button>();
       if (modelButton) {
         button.pressedColor = modelButton->pressedColor;
@@ -374,7 +376,7 @@ void LanguageList::awake() {
       }
       if (modelLabel) {
         engine::GameObject& labelObject = world().create_object("Label", &object);
-        labelObject.transform() = modelLabel->game_object().transform();
+        labelObject.set_transform(modelLabel->game_object().transform());
         auto& text = labelObject.add_component<engine::Text>();
         text.fontSize = modelLabel->fontSize;
         text.color = modelLabel->color;
@@ -387,8 +389,10 @@ void LanguageList::awake() {
     }
     row->game_object().set_name("Language_" + code);
     row->languageCode = code;
-    row->game_object().transform().position.y = top + step * static_cast<float>(i);
-    row->game_object().transform().size.y = height;
+    engine::GameObject& placed = row->game_object();
+    placed.set_position(
+        {placed.transform().position.x, top + step * static_cast<float>(i), placed.transform().position.z});
+    placed.set_size({placed.transform().size.x, height});
     row->Refresh(true);
   }
 }

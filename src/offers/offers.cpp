@@ -53,7 +53,7 @@ void OfferSides::ShowNext(std::vector<engine::Ref<engine::GameObject>>& queue,
   if (!bubble) return;
   if (idleOffFirst) SetIdleAnimation(*bubble, false);
   // Pops in from nothing each time it comes round; the idle animation starts once it is full size.
-  bubble->transform().scale = {0, 0, 0};
+  bubble->set_scale({0, 0, 0});
   bubble->set_active(true);
   engine::tween_scale(*bubble, engine::Vec3::one(), kPopInSeconds)->on_complete([next] {
     if (auto* shown = next.get()) SetIdleAnimation(*shown, true);

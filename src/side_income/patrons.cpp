@@ -168,7 +168,7 @@ void PatronIncomeDisplayer::on_enable() {
 void PatronIncomeDisplayer::update() {
   shownFor_ += world().time().delta_time;
   const float rise = engine::evaluate_ease(engine::Ease::out_quad, std::min(1.0f, shownFor_ / kFigureRiseSeconds));
-  game_object().transform().position = {shownAt_.x, shownAt_.y - kFigureRise * rise, shownAt_.z};
+  game_object().set_position({shownAt_.x, shownAt_.y - kFigureRise * rise, shownAt_.z});
   const float shownAlpha = 1 - std::clamp((shownFor_ - kFigureFadeFrom) / kFigureFadeSeconds, 0.0f, 1.0f);
   if (auto* shown = text.get()) shown->color.a = shownAlpha;
   // The plate behind the figure (it keeps the figure readable on any room) fades with it.

@@ -51,7 +51,7 @@ engine::Routine Pop(engine::Ref<engine::Image> icon, engine::World* world) {
       co_return;
     }
     const float scale = PopScale(since);
-    if (pig) pig->game_object().transform().scale = {scale, scale, scale};
+    if (pig) pig->game_object().set_scale({scale, scale, scale});
   }
 }
 
@@ -78,7 +78,7 @@ void PiggyBank::Earn(float amountToAdd) {
   const float drop = amountToAdd + GamepPlayUpgradesManager::Instance().moreSpaceInPiggyBank(amountToAdd);
   if (auto* pig = piggyIcon.get()) {
     pig->game_object().set_active(true);
-    pig->game_object().transform().scale = {0, 0, 0};
+    pig->game_object().set_scale({0, 0, 0});
   }
   save_keys::PiggyBankAllEarnedAmount.set(Save(), allEarnedAmount() + drop);
   SetCurrencyAmount(Amount() + drop);

@@ -22,7 +22,7 @@ void Notifier::Notif(const std::string& msg) {
   SetAlpha(1);
   if (message) {
     message->set_active(true);
-    message->transform().scale = {0.6f, 0.6f, 1};
+    message->set_scale({0.6f, 0.6f, 1});
     engine::tween_scale(*message, {1, 1, 1}, 0.25f)->set_ease(engine::Ease::out_back);
   }
 }

@@ -188,7 +188,8 @@ TEST(Tutorial, ARestartResumesAtTheFirstOverlayStepAndThePlayersOrderSkipsAhead)
   // The property button before the exchange: the hand jumps to the house and follows it.
   h.click(kProperty);
   EXPECT_EQ(Tutorial().sentenceTerm(), "tutorial.house");
-  h.object(kHouseBuy).transform().position.y += 40;
+  engine::GameObject& house = h.object(kHouseBuy);
+  house.set_position(house.transform().position + engine::Vec3{0, 40, 0});
   h.step();
   ExpectPointsAt(h, kHouseBuy);
   // Closing the panel ends the tutorial whatever the hand shows.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "platform/content/json_internal.hpp"
 #include "platform/engine/component.hpp"
@@ -216,6 +217,12 @@ std::string asset_path_of(const Asset* asset) { return asset ? asset->asset_path
 
 void read_fields(void* target, const std::vector<FieldInfo>& fields, JsonView view, LoadContext& c,
                  const std::vector<std::string>& keys_to_skip) {
+  read_fields_naming_files(target, fields, view, c, keys_to_skip, {});
+}
+
+void read_fields_naming_files(void* target, const std::vector<FieldInfo>& fields, JsonView view, LoadContext& c,
+                              const std::vector<std::string>& keys_to_skip,
+                              const std::function<std::string(const std::string& key)>& file_of_key) {
   const Json& object = JsonAccess::json(view);
   if (!object.is_object()) c.fail(std::string("expected an object, found ") + json_kind(object));
   for (auto it = object.begin(); it != object.end(); ++it) {
@@ -226,7 +233,13 @@ void read_fields(void* target, const std::vector<FieldInfo>& fields, JsonView vi
       FieldScope scope(c, key);
       c.fail("unknown field");
     }
+    if (!file_of_key) {
+      field->read(*field, target, view_of(it.value()), c);
+      continue;
+    }
+    const std::string file = std::exchange(c.file, file_of_key(key));
     field->read(*field, target, view_of(it.value()), c);
+    c.file = file;
   }
   for (const auto& field : fields)
     if (field.required && !object.contains(field.name)) {

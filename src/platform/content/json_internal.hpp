@@ -3,8 +3,10 @@
 // only: no header that game code includes may include this one.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,5 +37,14 @@ inline const char* json_kind(const Json& value) { return view_of(value).kind(); 
 // The library's value of a file or text, by the rules of platform/content/json_file.hpp.
 Json read_json_file(const std::filesystem::path& file);
 Json parse_json_text(std::string_view text, const std::string& file_name);
+
+struct FieldInfo;
+class LoadContext;
+// read_fields (fields.hpp), with c.file set to file_of_key(key) while each field reads: a
+// scene's patches may change single fields of a component another file authored, and each
+// field's fault names the file that wrote it.
+void read_fields_naming_files(void* target, const std::vector<FieldInfo>& fields, JsonView object, LoadContext& c,
+                              const std::vector<std::string>& keys_to_skip,
+                              const std::function<std::string(const std::string& key)>& file_of_key);
 
 }  // namespace engine

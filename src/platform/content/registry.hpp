@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "platform/content/asset.hpp"
 #include "platform/content/fields.hpp"
+#include "platform/engine/component.hpp"
 
 namespace engine {
 
@@ -36,6 +38,7 @@ class TypeRegistry {
   template <class T>
   void add(const std::string& name) {
     if (by_name_.count(name)) return;
+    if constexpr (std::is_base_of_v<Component, T>) FrameBatch::of<T>();  // the frame's batches of the class
     auto type = std::make_unique<Type>(
         Type{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, &fields_of<T>()});
     by_index_[type->index] = type.get();

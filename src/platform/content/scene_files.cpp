@@ -61,6 +61,12 @@ void annotate(Json& object, const std::string& file) {
     for (auto& child : object["children"]) annotate(child, file);
 }
 
+// A scene file as parsed, for its reader to keep or to take apart.
+Json read_scene_json(const std::filesystem::path& root, const std::filesystem::path& file) {
+  require_inside_content(root, file);
+  return read_json_file(file);
+}
+
 // "{n}" in every text of a repeated object's copy becomes the copy's number.
 void number_texts(Json& value, const std::string& number) {
   if (value.is_string()) {
@@ -263,7 +269,7 @@ struct Builder {
       Codec<bool>::read(active, view_of(desc["active"]), context);
       object.set_active(active);
     }
-    auto& t = object.transform();
+    Transform t = object.transform();
     if (desc.contains("position")) {
       context.file = file_of_key(desc, "position", scene_file);
       FieldScope scope(context, "position");
@@ -290,6 +296,7 @@ struct Builder {
         t.size = {values[2], values[3]};
       }
     }
+    object.set_transform(t);
     context.file = object_file;
     if (desc.contains("components")) {
       const Json& list = desc["components"];
@@ -345,15 +352,9 @@ struct Builder {
       Codec<bool>::read(enabled, view_of(desc["enabled"]), context);
       component->set_enabled(enabled);
     }
-    std::vector<FieldInfo> fields = *type->fields;
-    for (auto& field : fields)
-      field.read = [read = std::move(field.read), file = file_of_key(desc, field.name, component_file), component_file](
-                       const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
-        c.file = file;
-        read(self, target, value, c);
-        c.file = component_file;
-      };
-    read_fields(component.get(), fields, view_of(desc), context, skipped);
+    context.file = component_file;
+    read_fields_naming_files(component.get(), *type->fields, view_of(desc), context, skipped,
+                             [&](const std::string& key) { return file_of_key(desc, key, component_file); });
     object.attach(std::move(component));
     context.file = object_file;
   }
@@ -400,7 +401,8 @@ std::filesystem::path SceneFiles::named_file(const std::string& name, LoadContex
 void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, JsonOut out) const {
   LoadContext c;
   c.file = file.string();
-  Json desc = JsonAccess::json(read_scene_file(file));
+  // The file's own copy, which the objects below are moved out of.
+  Json desc = kept_ ? JsonAccess::json(read_scene_file(file)) : read_scene_json(root_, file);
   check_keys(desc, {"extends", "objects", "patches"}, c);
   Json objects = Json::array();
   if (desc.contains("extends")) {
@@ -423,9 +425,10 @@ void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, Json
   }
   if (desc.contains("objects")) {
     if (!desc["objects"].is_array()) c.fail("\"objects\" must be a list");
-    Json own = desc["objects"];
+    // The file's own copy: its objects are expanded and moved out of it.
+    Json& own = desc["objects"];
     expand_repeats(own, c);
-    for (Json object : own) {
+    for (Json& object : own) {
       annotate(object, file.string());
       objects.push_back(std::move(object));
     }
@@ -464,8 +467,7 @@ JsonDocument SceneFiles::read_scene_file(const std::filesystem::path& file) cons
     std::lock_guard lock(kept_->mutex);
     if (auto it = kept_->files.find(file); it != kept_->files.end()) return it->second;
   }
-  require_inside_content(root_, file);
-  JsonDocument doc = JsonAccess::document(read_json_file(file));
+  JsonDocument doc = JsonAccess::document(read_scene_json(root_, file));
   if (kept_) {
     std::lock_guard lock(kept_->mutex);
     kept_->files.emplace(file, doc);

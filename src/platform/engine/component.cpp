@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <typeindex>
 
 #include "platform/content/registry.hpp"
 #include "platform/engine/routine_runner.hpp"
@@ -19,6 +23,7 @@ void Component::set_enabled(bool enabled) {
   enabled_ = enabled;
   if (object_) {
     World& w = world();
+    w.refresh_readiness(*this);
     w.note_hierarchy_changed();
     if (enabled) w.note_start_may_be_due();
   }
@@ -59,6 +64,51 @@ bool Component::overrides([[maybe_unused]] void (Component::*hook)()) const {
 #endif
 }
 
+namespace {
+struct FiledBatches {
+  std::mutex mutex;  // scratch builds of the content check may run beside the frame
+  std::map<std::type_index, std::unique_ptr<ClassFrameHooks>> by_class;
+};
+FiledBatches& filed_batches() {
+  static FiledBatches filed;
+  return filed;
+}
+}  // namespace
+
+const ClassFrameHooks& FrameBatch::file(const std::type_info& type, ClassFrameHooks hooks) {
+  auto& filed = filed_batches();
+  std::lock_guard lock(filed.mutex);
+  auto& entry = filed.by_class[std::type_index(type)];
+  if (!entry) entry = std::make_unique<ClassFrameHooks>(hooks);
+  return *entry;
+}
+
+const ClassFrameHooks& FrameBatch::for_class(const std::type_info& type) {
+  static const ClassFrameHooks virtual_calls{&run_update_virtual, &run_late_update_virtual};
+  auto& filed = filed_batches();
+  std::lock_guard lock(filed.mutex);
+  auto it = filed.by_class.find(std::type_index(type));
+  return it == filed.by_class.end() ? virtual_calls : *it->second;
+}
+
+void FrameBatch::run_update_virtual(const std::vector<Component*>& list, const std::vector<FrameReady>& ready,
+                                    std::size_t end, std::size_t& at) {
+  for (; at < end; ++at) {
+    Component* c = next_ready(list, ready, end, at);
+    if (!c) return;
+    c->update();
+  }
+}
+
+void FrameBatch::run_late_update_virtual(const std::vector<Component*>& list, const std::vector<FrameReady>& ready,
+                                         std::size_t end, std::size_t& at) {
+  for (; at < end; ++at) {
+    Component* c = next_ready(list, ready, end, at);
+    if (!c) return;
+    c->late_update();
+  }
+}
+
 RoutineId Component::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }
 void Component::stop_routine(RoutineId id) { world().routines_->stop(id); }
 void Component::stop_all_routines() { world().routines_->stop_all_of(*this); }
@@ -76,6 +126,7 @@ bool Component::is_invoking(std::string_view name) const { return world().schedu
 void Component::destroy() {
   if (is_destroyed()) return;
   mark_destroyed();
+  world().refresh_readiness(*this);
   world().routines_->stop_all_of(*this);
   world().request_destroy(*this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/component.hpp"
+#include "platform/engine/pointer_events.hpp"
 #include "platform/engine/routine_runner.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
@@ -22,7 +23,10 @@ std::string GameObject::path() const {
 
 void GameObject::refresh_active_in_hierarchy() {
   active_in_hierarchy_ = active_ && (!parent_ || parent_->active_in_hierarchy_);
-  for (auto& c : components_) c->on_active_object_ = active_in_hierarchy_;
+  for (auto& c : components_) {
+    c->on_active_object_ = active_in_hierarchy_;
+    world_->refresh_readiness(*c);
+  }
   for (auto* child : children_) child->refresh_active_in_hierarchy();
 }
 
@@ -129,13 +133,56 @@ Vec3 GameObject::world_position() const {
 
 void GameObject::set_world_position(Vec3 position) {
   if (!parent_) {
-    transform_.position = position;
+    set_position(position);
     return;
   }
   const Vec3 ps = parent_->world_scale();
   const Vec3 local = position - parent_->world_position();
-  transform_.position = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0,
-                         ps.z != 0 ? local.z / ps.z : 0};
+  set_position({ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0, ps.z != 0 ? local.z / ps.z : 0});
+}
+
+void GameObject::note_transform_changed() {
+  // Only an object on the hit test's current list, or above one, moves a rect the test keeps.
+  if (hit_test_mark_ == world_->hit_test_marking()) world_->note_candidates_moved({hit_test_first_, hit_test_end_});
+}
+
+void GameObject::set_position(Vec3 position) {
+  const bool changed = transform_.position != position;
+  transform_.position = position;
+  if (changed) note_transform_changed();
+}
+
+void GameObject::set_scale(Vec3 scale) {
+  const bool changed = transform_.scale != scale;
+  transform_.scale = scale;
+  if (changed) note_transform_changed();
+}
+
+void GameObject::set_size(Vec2 size) {
+  const bool changed = transform_.size != size;
+  transform_.size = size;
+  if (changed) note_transform_changed();
+}
+
+void GameObject::set_has_rect(bool has_rect) {
+  const bool changed = transform_.has_rect != has_rect;
+  transform_.has_rect = has_rect;
+  if (changed) note_transform_changed();
+}
+
+void GameObject::set_rect(Vec2 centre, Vec2 size) {
+  Transform t = transform_;
+  t.has_rect = true;
+  t.position = {centre.x, centre.y, t.position.z};
+  t.size = size;
+  set_transform(t);
+}
+
+void GameObject::set_transform(const Transform& transform) {
+  const bool changed = transform_.position != transform.position || transform_.scale != transform.scale ||
+                       transform_.has_rect != transform.has_rect || transform_.size != transform.size;
+  transform_ = transform;
+  if (changed) note_transform_changed();
 }
 
 namespace {
@@ -174,6 +221,9 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   c.on_active_object_ = active_in_hierarchy_;
+  c.raycast_target_ = dynamic_cast<RaycastTarget*>(&c);
+  c.pointer_roles_ = pointer_roles_of(c);
+  c.class_hooks_ = &FrameBatch::for_class(typeid(c));
   components_.push_back(std::move(component));
   world_->register_component(c);
   return c;
@@ -184,6 +234,7 @@ void GameObject::destroy() {
   mark_destroyed();
   for (auto& c : components_) {
     c->mark_destroyed();
+    world_->refresh_readiness(*c);
     world_->routines_->stop_all_of(*c);
   }
   for (auto* child : children_) child->destroy();

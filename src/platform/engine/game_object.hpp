@@ -50,8 +50,17 @@ class GameObject final : public Lifetime {
   void set_sibling_index(std::size_t index);
   GameObject* find_child(std::string_view relative_path) const;
 
-  Transform& transform() { return transform_; }
+  // The transform is read here and changed only through the setters below: the pointer's hit
+  // test keeps the interface's world rects from one frame to the next, and a change that reached
+  // the transform any other way (a reference kept and written later) would leave it stale.
   const Transform& transform() const { return transform_; }
+  void set_position(Vec3 position);
+  void set_scale(Vec3 scale);
+  void set_size(Vec2 size);
+  void set_has_rect(bool has_rect);
+  // An interface rect: has_rect, and the centre offset (z kept) and size.
+  void set_rect(Vec2 centre, Vec2 size);
+  void set_transform(const Transform& transform);
   Vec3 world_position() const;
   Vec3 world_scale() const;
   void set_world_position(Vec3 position);
@@ -67,6 +76,7 @@ class GameObject final : public Lifetime {
   T& add_component(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    file_frame_batches<T>();
     attach(std::move(component));
     return ref;
   }
@@ -94,12 +104,18 @@ class GameObject final : public Lifetime {
  private:
   friend class World;
   friend class RoutineRunner;
+  friend class PointerEvents;
+  // Files T's frame batches before a T is attached (defined in component.hpp).
+  template <class T>
+  static void file_frame_batches();
   // Recomputes the cached flag of this object and its descendants from their parents.
   void refresh_active_in_hierarchy();
   // The lifecycle calls of a subtree whose active-in-hierarchy state changed (flags already set).
   void set_active_in_hierarchy_recursive(bool now_active);
   // Fills pass_position_ and pass_scale_ for `pass`, its ancestors first.
   void resolve_in_pass(unsigned long long pass) const;
+  // Every setter of the transform ends here.
+  void note_transform_changed();
 
   World* world_;
   std::string name_;
@@ -118,6 +134,11 @@ class GameObject final : public Lifetime {
   mutable Vec3 pass_position_;
   mutable Vec3 pass_scale_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The hit test's list of candidates that this object is a candidate or an ancestor of one in
+  // (World::hit_test_marking), and the span of that list its subtree holds: a change to its
+  // transform moves the rects of those candidates.
+  unsigned long long hit_test_mark_ = 0;
+  std::size_t hit_test_first_ = 0, hit_test_end_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/pointer_events.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/world.hpp"
@@ -9,46 +10,89 @@ namespace engine {
 namespace {
 
 template <class I>
-std::vector<I*> interfaces_of(const GameObject& object) {
-  std::vector<I*> out;
-  for (auto& c : object.components())
-    if (auto* i = dynamic_cast<I*>(c.get()); i && c->is_active_and_enabled()) out.push_back(i);
-  return out;
-}
+constexpr std::uint8_t kRoleOf = std::is_same_v<I, PointerHandler>   ? kPointerHandlerRole
+                                 : std::is_same_v<I, BackKeyHandler> ? kBackKeyHandlerRole
+                                                                     : kKeyboardHandlerRole;
 
 }  // namespace
 
+std::uint8_t pointer_roles_of(const Component& component) {
+  const auto* c = &component;
+  return static_cast<std::uint8_t>((dynamic_cast<const PointerHandler*>(c) ? kPointerHandlerRole : 0) |
+                                   (dynamic_cast<const BackKeyHandler*>(c) ? kBackKeyHandlerRole : 0) |
+                                   (dynamic_cast<const KeyboardHandler*>(c) ? kKeyboardHandlerRole : 0));
+}
+
+template <class I>
+std::vector<I*> PointerEvents::interfaces_of(const GameObject& object) {
+  static_assert(std::is_same_v<I, PointerHandler> || std::is_same_v<I, BackKeyHandler> ||
+                std::is_same_v<I, KeyboardHandler>);
+  std::vector<I*> out;
+  for (auto& c : object.components())
+    if (c->pointer_roles_ & kRoleOf<I>)
+      if (auto* i = dynamic_cast<I*>(c.get()); i && c->is_active_and_enabled()) out.push_back(i);
+  return out;
+}
+
+void PointerEvents::collect(GameObject& object, unsigned long long marking) const {
+  if (object.is_destroyed() || !object.active_self()) return;
+  const std::size_t first = candidates_.size();
+  const std::size_t first_target = targets_.size();
+  for (auto& c : object.components())
+    if (c->raycast_target_ && c->is_active_and_enabled()) targets_.push_back(c->raycast_target_);
+  if (targets_.size() > first_target)
+    candidates_.push_back({&object, first_target, targets_.size() - first_target, false, {}});
+  for (std::size_t i = 0; i < object.children_.size(); ++i) collect(*object.children_[i], marking);
+  if (candidates_.size() == first) return;
+  object.hit_test_mark_ = marking;
+  object.hit_test_first_ = first;
+  object.hit_test_end_ = candidates_.size();
+}
+
+void PointerEvents::work_out_rects(World& world, std::size_t first, std::size_t end) const {
+  // Nothing moves while the rects are worked out, so the candidates share the world transforms
+  // of their common ancestors.
+  const unsigned long long pass = world.begin_transform_pass();
+  for (std::size_t i = first; i < end && i < candidates_.size(); ++i) {
+    Candidate& candidate = candidates_[i];
+    candidate.has_rect = candidate.object->transform().has_rect;
+    if (candidate.has_rect) candidate.rect = candidate.object->world_rect_in_pass(pass);
+  }
+}
+
 const std::vector<PointerEvents::Candidate>& PointerEvents::candidates(World& world) const {
-  if (candidates_world_ == &world && candidates_version_ == world.hierarchy_version()) return candidates_;
-  candidates_.clear();
-  world.visit_active([&](GameObject& object) {
-    auto targets = interfaces_of<RaycastTarget>(object);
-    if (!targets.empty()) candidates_.push_back({&object, std::move(targets)});
-    return true;
-  });
-  candidates_world_ = &world;
-  candidates_version_ = world.hierarchy_version();
+  if (candidates_world_ != &world || candidates_version_ != world.hierarchy_version()) {
+    candidates_.clear();
+    targets_.clear();
+    const unsigned long long marking = world.begin_hit_test_marking();
+    // As World::visit walks: the scenes in load order, the kept scene last.
+    for (auto& scene : world.scenes_list_)
+      if (scene->id != world.kept_scene_id_)
+        for (std::size_t i = 0; i < scene->roots.size(); ++i) collect(*scene->roots[i], marking);
+    if (Scene* kept = world.find_scene(world.kept_scene_id_))
+      for (std::size_t i = 0; i < kept->roots.size(); ++i) collect(*kept->roots[i], marking);
+    candidates_world_ = &world;
+    candidates_version_ = world.hierarchy_version();
+    work_out_rects(world, 0, candidates_.size());
+    return candidates_;
+  }
+  for (const World::CandidateSpan& span : world.take_moved_candidates()) work_out_rects(world, span.first, span.end);
   return candidates_;
 }
 
 template <class Hit>
 void PointerEvents::for_each_hit(World& world, Vec2 point, Hit&& hit) const {
-  // Rects move (tweens, layout) and raycast flags flip without touching the hierarchy: both are
-  // read at every test. Nothing moves during the test itself, so the candidates share the world
-  // transforms of their common ancestors. Topmost (last drawn) first: a question about the
-  // topmost hit, or about any hit, ends at the first.
+  // Topmost (last drawn) first: a question about the topmost hit, or about any hit, ends at the
+  // first. Raycast flags flip without touching the hierarchy or a transform: they are read at
+  // every test, after the rect (one read of what is kept).
   const auto& list = candidates(world);
-  const unsigned long long pass = world.begin_transform_pass();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     const Candidate& candidate = *it;
-    const GameObject& object = *candidate.object;
-    // The flags first: they are one read each, the rect a walk up the ancestors (most of the
-    // interface is text and pictures that take no presses).
-    if (!object.transform().has_rect ||
-        std::none_of(candidate.targets.begin(), candidate.targets.end(),
+    if (!candidate.has_rect || !candidate.rect.contains(point)) continue;
+    const auto targets = targets_.begin() + static_cast<std::ptrdiff_t>(candidate.first);
+    if (std::none_of(targets, targets + static_cast<std::ptrdiff_t>(candidate.count),
                      [](const RaycastTarget* target) { return target->is_raycast_target(); }))
       continue;
-    if (!object.world_rect_in_pass(pass).contains(point)) continue;
     if (!hit(candidate.object)) return;
   }
 }

@@ -13,6 +13,7 @@
 // everything, else the panel on top): that object gets the key to itself, and nothing else sees
 // it that frame.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,11 +62,22 @@ class KeyboardHandler {
   virtual void on_key(Key key) = 0;
 };
 
+// The bits of Component::pointer_roles_.
+enum PointerRole : std::uint8_t {
+  kPointerHandlerRole = 1,
+  kBackKeyHandlerRole = 2,
+  kKeyboardHandlerRole = 4,
+};
+// The roles of a component, worked out once (GameObject::attach).
+std::uint8_t pointer_roles_of(const Component& component);
+
 class PointerEvents {
  public:
   // Every raycast target under the point, topmost (last drawn) first. The game asks this every
   // frame the finger is held, so the walk over the scene that finds the objects able to take a
-  // hit is kept until the hierarchy changes; their rects and raycast flags are read fresh.
+  // hit is kept until the hierarchy changes, and their world rects until the transform of one
+  // of them or of an ancestor changes (see World::begin_hit_test_marking); raycast flags are
+  // read fresh at every test.
   std::vector<GameObject*> raycast(World& world, Vec2 screen_point) const;
   // Whether any raycast target is under the point (raycast would not be empty).
   bool is_over_interface(World& world, Vec2 screen_point) const;
@@ -86,20 +98,33 @@ class PointerEvents {
   KeyboardHandler* focused() const;
 
  private:
-  // An active object with enabled raycast-target components, in walk order.
+  // An active object with enabled raycast-target components (targets_[first, first + count)),
+  // in walk order, and its world rect.
   struct Candidate {
     GameObject* object;
-    std::vector<RaycastTarget*> targets;
+    std::size_t first;
+    std::size_t count;
+    bool has_rect;
+    Rect rect;
   };
+  // The candidates, with their rects up to date.
   const std::vector<Candidate>& candidates(World& world) const;
+  // Adds the candidates of the object's subtree, in walk order (World::visit's), and marks each
+  // object above one with the span of the list its subtree holds.
+  void collect(GameObject& object, unsigned long long marking) const;
+  void work_out_rects(World& world, std::size_t first, std::size_t end) const;
   // Calls `hit(object)` for every raycast target under the point, topmost first, until it
   // returns false.
   template <class Hit>
   void for_each_hit(World& world, Vec2 point, Hit&& hit) const;
   GameObject* handler_object(World& world, Vec2 point) const;
+  // The enabled components of the object on active objects that are an I (one of the roles).
+  template <class I>
+  static std::vector<I*> interfaces_of(const GameObject& object);
   void take_back_key(World& world, InputState& input);
 
   mutable std::vector<Candidate> candidates_;
+  mutable std::vector<RaycastTarget*> targets_;
   mutable const World* candidates_world_ = nullptr;
   mutable unsigned long long candidates_version_ = 0;
   Ref<GameObject> pressed_;

@@ -124,7 +124,7 @@ TweenHandle tween_scale(GameObject& object, Vec3 to, float duration) {
   Ref<GameObject> ref(&object);
   const Vec3 from = object.transform().scale;
   object.world().tweens().add(
-      duration, [ref, from, to](float t) { ref->transform().scale = lerp(from, to, t); }, alive(ref));
+      duration, [ref, from, to](float t) { ref->set_scale(lerp(from, to, t)); }, alive(ref));
   return object.world().tweens().last();
 }
 
@@ -132,7 +132,12 @@ TweenHandle tween_scale_y(GameObject& object, float to, float duration) {
   Ref<GameObject> ref(&object);
   const float from = object.transform().scale.y;
   object.world().tweens().add(
-      duration, [ref, from, to](float t) { ref->transform().scale.y = lerp(from, to, t); }, alive(ref));
+      duration,
+      [ref, from, to](float t) {
+        const Vec3 scale = ref->transform().scale;
+        ref->set_scale({scale.x, lerp(from, to, t), scale.z});
+      },
+      alive(ref));
   return object.world().tweens().last();
 }
 

@@ -120,39 +120,21 @@ void World::call_safely(Component& component, const char* hook_name, Hook&& hook
   }
 }
 
-namespace {
-constexpr std::size_t kPrefetchAhead = 8;
-
-// The first two cache lines of a component: its flags and vtable pointer, and the first fields
-// of the derived class, which its hook most likely reads.
-inline void prefetch_component(const Component* component) {
-  if (!component) return;
-  const char* bytes = reinterpret_cast<const char*>(component);
-  __builtin_prefetch(bytes);
-  __builtin_prefetch(bytes + 64);
-}
-}  // namespace
-
-template <class Hook>
-void World::dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook) {
+void World::dispatch(int list, const char* hook_name) {
   // One try for the whole pass rather than one per call: a failure is reported for the
-  // component at the failing index and the pass resumes after it. Components added meanwhile
-  // wait for the next frame (they have not started yet).
-  const std::size_t count = list.size();
-  std::size_t i = 0;
-  while (i < count) {
+  // component at the failing index and the pass resumes after it, in the same run. Components
+  // added meanwhile wait for the next frame (they have not started yet).
+  auto& components = frame_lists_[list];
+  const auto& runs = runs_[list];
+  const std::size_t count = components.size();
+  std::size_t at = 0, run = 0;
+  while (at < count) {
     try {
-      for (; i < count; ++i) {
-        // Components sit wherever the allocator put them, and a call through the vtable keeps
-        // the processor from running ahead to the next ones: fetch a few components ahead so
-        // that their flags and fields are in the cache when their turn comes.
-        if (i + kPrefetchAhead < count) prefetch_component(list[i + kPrefetchAhead]);
-        Component* c = list[i];
-        if (c && c->takes_frame_hooks()) hook(*c);
-      }
+      for (; at < count; ++run) runs[run].batch(components, frame_ready_[list], std::min(runs[run].end, count), at);
     } catch (const std::exception& e) {
-      report_failure(list[i], hook_name, e);  // nullptr if the hook had its component removed
-      ++i;
+      report_failure(components[at], hook_name, e);  // nullptr if the hook had its component removed
+      ++at;
+      if (at >= runs[run].end) ++run;
     }
   }
 }
@@ -168,14 +150,13 @@ void World::run_due_starts() {
     Component* c = unstarted[i];
     if (!c || c->started_ || !c->awoken_ || !c->is_active_and_enabled()) continue;
     c->started_ = true;
+    refresh_readiness(*c);
     call_safely(*c, "start", [c] { c->start(); });
   }
   compact(kUnstarted);
 }
 
-void World::run_updates() {
-  dispatch(frame_lists_[kUpdaters], "update", [](Component& c) { c.update(); });
-}
+void World::run_updates() { dispatch(kUpdaters, "update"); }
 
 void World::resume_routines() { routines_->resume_due(); }
 
@@ -183,9 +164,7 @@ void World::run_scheduled_calls() { scheduler_->run_due(); }
 
 void World::advance_tweens() { tweens_->advance(time_.delta_time); }
 
-void World::run_late_updates() {
-  dispatch(frame_lists_[kLateUpdaters], "late_update", [](Component& c) { c.late_update(); });
-}
+void World::run_late_updates() { dispatch(kLateUpdaters, "late_update"); }
 
 void World::resume_end_of_frame_routines() { routines_->resume_end_of_frame(); }
 
@@ -332,29 +311,6 @@ void World::unload_scene(int id) {
   std::erase_if(scenes_list_, [id](const std::unique_ptr<Scene>& s) { return s->id == id; });
   note_hierarchy_changed();
   if (active_scene_id_ == id) active_scene_id_ = create_scene("Untitled", -1).id;
-}
-
-void World::visit_object(GameObject& object, bool include_inactive, const std::function<bool(GameObject&)>& visitor,
-                         bool& go_on) {
-  if (!go_on || object.is_destroyed()) return;
-  if (!include_inactive && !object.active_self()) return;
-  if (!visitor(object)) {
-    go_on = false;
-    return;
-  }
-  for (std::size_t i = 0; i < object.children_.size() && go_on; ++i)
-    visit_object(*object.children_[i], include_inactive, visitor, go_on);
-}
-
-void World::visit(bool include_inactive, const std::function<bool(GameObject&)>& visitor) {
-  bool go_on = true;
-  auto visit_scene = [&](Scene& scene) {
-    for (std::size_t i = 0; i < scene.roots.size() && go_on; ++i)
-      visit_object(*scene.roots[i], include_inactive, visitor, go_on);
-  };
-  for (auto& s : scenes_list_)
-    if (s->id != kept_scene_id_) visit_scene(*s);
-  if (go_on) visit_scene(*find_scene(kept_scene_id_));
 }
 
 GameObject* World::find_object(std::string_view name) {
@@ -536,6 +492,23 @@ void World::enlist(Component& component, FrameList list) {
                 "every component keeps one slot per frame list");
   component.frame_slots_[list] = frame_lists_[list].size();
   frame_lists_[list].push_back(&component);
+  if (list == kUnstarted) return;
+  frame_ready_[list].push_back(component.takes_frame_hooks() ? FrameReady::yes : FrameReady::no);
+  add_to_runs(list, batch_of(component, list), frame_lists_[list].size());
+}
+
+ClassFrameHooks::Batch World::batch_of(const Component& component, FrameList list) {
+  const ClassFrameHooks& hooks =
+      component.class_hooks_ ? *component.class_hooks_ : FrameBatch::for_class(typeid(component));
+  return list == kUpdaters ? hooks.update : hooks.late_update;
+}
+
+void World::add_to_runs(FrameList list, ClassFrameHooks::Batch batch, std::size_t end) {
+  auto& runs = runs_[list];
+  if (!runs.empty() && runs.back().batch == batch)
+    runs.back().end = end;
+  else
+    runs.push_back({end, batch});
 }
 
 void World::unlist(Component& component) {
@@ -543,6 +516,7 @@ void World::unlist(Component& component) {
     std::size_t& slot = component.frame_slots_[list];
     if (slot == Component::kNotListed) continue;
     frame_lists_[list][slot] = nullptr;
+    if (list != kUnstarted) frame_ready_[list][slot] = FrameReady::no;
     slot = Component::kNotListed;
     list_holes_ = true;
   }
@@ -562,6 +536,12 @@ void World::compact(FrameList list) {
     items[kept++] = c;
   }
   items.resize(kept);
+  if (list == kUnstarted) return;
+  auto& ready = frame_ready_[list];
+  ready.resize(kept);
+  for (std::size_t i = 0; i < kept; ++i) ready[i] = items[i]->takes_frame_hooks() ? FrameReady::yes : FrameReady::no;
+  runs_[list].clear();
+  for (std::size_t i = 0; i < items.size(); ++i) add_to_runs(list, batch_of(*items[i], list), i + 1);
 }
 
 void World::remove_object(GameObject& object) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.hpp"
@@ -125,9 +126,14 @@ class World {
   GameObject* find_by_path(std::string_view path);
 
   // Runs `visitor(object)` in hierarchy order (scenes in load order, roots, depth first);
-  // returning false stops. Hidden and destroyed objects are skipped.
-  void visit(bool include_inactive, const std::function<bool(GameObject&)>& visitor);
-  void visit_active(const std::function<bool(GameObject&)>& visitor) { visit(false, visitor); }
+  // returning false stops. Hidden and destroyed objects are skipped. A template, so that the
+  // walks made every frame (lookups, the hit test's candidates) call their visitor directly.
+  template <class Visitor>
+  void visit(bool include_inactive, Visitor&& visitor);
+  template <class Visitor>
+  void visit_active(Visitor&& visitor) {
+    visit(false, visitor);
+  }
 
   SceneManager& scenes() { return *scenes_; }
   TweenRunner& tweens() { return *tweens_; }
@@ -193,7 +199,42 @@ class World {
   // raycast keeps its list of candidates until this moves.
   void note_hierarchy_changed() { ++hierarchy_version_; }
   unsigned long long hierarchy_version() const { return hierarchy_version_; }
+  // The hit test keeps its candidates' world rects until one of them, or an ancestor of one,
+  // changes its transform. Each new list of candidates marks those objects with a new number
+  // (begin_hit_test_marking) and the span of the list their subtree holds; a marked object's
+  // transform setter notes that span as moved (note_candidates_moved), and the next test works
+  // out the rects of those candidates again. Many spans in one frame are kept as their union.
+  struct CandidateSpan {
+    std::size_t first, end;
+  };
+  unsigned long long begin_hit_test_marking() {
+    moved_candidates_.clear();
+    return ++hit_test_marking_;
+  }
+  unsigned long long hit_test_marking() const { return hit_test_marking_; }
+  void note_candidates_moved(CandidateSpan span) {
+    if (moved_candidates_.size() < 16) {
+      moved_candidates_.push_back(span);
+      return;
+    }
+    for (const CandidateSpan& other : moved_candidates_) {
+      span.first = std::min(span.first, other.first);
+      span.end = std::max(span.end, other.end);
+    }
+    moved_candidates_.assign(1, span);
+  }
+  // The spans moved since the last call, which forgets them.
+  std::vector<CandidateSpan> take_moved_candidates() { return std::exchange(moved_candidates_, {}); }
   void note_start_may_be_due() { starts_may_be_due_ = true; }
+  // Brings what the frame's lists keep of the component's takes_frame_hooks up to date: called
+  // wherever it may have changed (started, enabled or disabled, its object shown or hidden,
+  // destroyed).
+  void refresh_readiness(const Component& component) {
+    const FrameReady ready = component.takes_frame_hooks() ? FrameReady::yes : FrameReady::no;
+    for (int list = kUpdaters; list < kFrameListCount; ++list)
+      if (const std::size_t slot = component.frame_slots_[list]; slot != Component::kNotListed)
+        frame_ready_[list][slot] = ready;
+  }
 
   // The phases of a frame, in order.
   void begin_frame(float real_step);
@@ -210,10 +251,10 @@ class World {
   void run_frame_end_hooks();
   void finish_frame();
 
-  // Calls `hook` on every component of `list` that takes frame hooks. A hook that throws is
-  // logged with its component and the loop goes on with the next one.
-  template <class Hook>
-  void dispatch(std::vector<Component*>& list, const char* hook_name, Hook hook);
+  // Calls the hook of `list` (kUpdaters: update, kLateUpdaters: late_update) on every component
+  // of it that takes frame hooks, in creation order, run by run through each run's class batch.
+  // A hook that throws is logged with its component and the loop goes on with the next one.
+  void dispatch(int list, const char* hook_name);
   void remove_object(GameObject& object);
   // Takes the removed objects among `doomed` (and any removed root) out of their parents' and
   // scenes' lists.
@@ -225,9 +266,20 @@ class World {
   void enlist(Component& component, FrameList list);
   void unlist(Component& component);
   void compact(FrameList list);
+  // The updaters and late updaters as runs of consecutive components of one class (a hole
+  // stays in the run it was in): each run ends before `end` and is called through `batch`.
+  struct Run {
+    std::size_t end;
+    ClassFrameHooks::Batch batch;
+  };
+  static ClassFrameHooks::Batch batch_of(const Component& component, FrameList list);
+  // Adds the component that ends at `end` (the last of the list) to the list's last run, or
+  // starts a run when its class differs.
+  void add_to_runs(FrameList list, ClassFrameHooks::Batch batch, std::size_t end);
   void awake_and_enable(GameObject& object);
-  void visit_object(GameObject& object, bool include_inactive, const std::function<bool(GameObject&)>& visitor,
-                    bool& go_on);
+  // False once the visitor has asked to stop.
+  template <class Visitor>
+  static bool visit_object(GameObject& object, bool include_inactive, Visitor& visitor);
   template <class Hook>
   static void call_safely(Component& component, const char* hook_name, Hook&& hook);
   static void report_failure(const Component* component, const char* hook_name, const std::exception& error);
@@ -242,6 +294,8 @@ class World {
   bool in_frame_ = false;
   unsigned long long hierarchy_version_ = 1;
   unsigned long long transform_passes_ = 0;
+  unsigned long long hit_test_marking_ = 0;
+  std::vector<CandidateSpan> moved_candidates_;
   // Set whenever a component may have become able to start: added, woken, enabled, or its
   // object shown.
   bool starts_may_be_due_ = false;
@@ -250,6 +304,9 @@ class World {
   // kUnstarted: every component until its start has run; kUpdaters, kLateUpdaters: the
   // components whose class has an update or late_update of its own.
   std::vector<Component*> frame_lists_[kFrameListCount];
+  std::vector<Run> runs_[kFrameListCount];  // kUnstarted has none
+  // Beside kUpdaters and kLateUpdaters: whether each component takes frame hooks now.
+  std::vector<FrameReady> frame_ready_[kFrameListCount];
   bool list_holes_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_list_;
   int next_scene_id_ = 1;
@@ -281,5 +338,28 @@ class World {
   ServiceRegistry services_;
   World* previous_current_ = nullptr;
 };
+
+template <class Visitor>
+bool World::visit_object(GameObject& object, bool include_inactive, Visitor& visitor) {
+  if (object.is_destroyed()) return true;
+  if (!include_inactive && !object.active_self()) return true;
+  if (!visitor(object)) return false;
+  // Index loop: a visitor may add children.
+  for (std::size_t i = 0; i < object.children_.size(); ++i)
+    if (!visit_object(*object.children_[i], include_inactive, visitor)) return false;
+  return true;
+}
+
+template <class Visitor>
+void World::visit(bool include_inactive, Visitor&& visitor) {
+  auto visit_scene = [&](Scene& scene) {
+    for (std::size_t i = 0; i < scene.roots.size(); ++i)
+      if (!visit_object(*scene.roots[i], include_inactive, visitor)) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < scenes_list_.size(); ++i)
+    if (scenes_list_[i]->id != kept_scene_id_ && !visit_scene(*scenes_list_[i])) return;
+  visit_scene(*find_scene(kept_scene_id_));
+}
 
 }  // namespace engine

@@ -24,9 +24,7 @@ constexpr float kStarSize = 120, kStarGap = 28;
 
 GameObject& child(World& world, GameObject& parent, const char* name, Rect rect) {
   GameObject& o = world.create_object(name, &parent);
-  o.transform().has_rect = true;
-  o.transform().position = {rect.x, rect.y, 0};
-  o.transform().size = {rect.w, rect.h};
+  o.set_rect({rect.x, rect.y}, {rect.w, rect.h});
   return o;
 }
 
@@ -77,9 +75,7 @@ ModalOverlay& ModalOverlay::show(World& world, ModalSpec spec) {
   ModalOverlay* overlay = find(world);
   if (!overlay) {
     GameObject& root = world.create_object(kRootName);
-    root.transform().has_rect = true;
-    root.transform().position = {540, 960, 0};
-    root.transform().size = {1080, 1920};
+    root.set_rect({540, 960}, {1080, 1920});
     root.set_active(false);
     world.keep_across_loads(root);
     overlay = &root.add_component<ModalOverlay>();
@@ -174,11 +170,11 @@ void ModalOverlay::refresh() {
     const bool used = i < count;
     if (used) {
       const ModalButton& b = spec_.buttons[static_cast<std::size_t>(i)];
-      o->transform().position = {-span / 2 + width / 2 + static_cast<float>(i) * (width + kButtonGap), 0, 0};
-      o->transform().size = {width, kButtonHeight};
+      o->set_position({-span / 2 + width / 2 + static_cast<float>(i) * (width + kButtonGap), 0, 0});
+      o->set_size({width, kButtonHeight});
       if (auto* label = labels_[static_cast<std::size_t>(i)].get()) {
         label->text = b.label;
-        label->game_object().transform().size = {width - 24, kButtonHeight - 20};
+        label->game_object().set_size({width - 24, kButtonHeight - 20});
         // Long labels on narrow buttons step down a size rather than overflow.
         label->fontSize = b.label.size() * 24 > width ? 36 : 44;
       }

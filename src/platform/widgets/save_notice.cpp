@@ -34,9 +34,7 @@ SaveNotice* SaveNotice::find(World& world) {
 SaveNotice& SaveNotice::install(World& world) {
   if (SaveNotice* existing = find(world)) return *existing;
   GameObject& root = world.create_object(kRootName);
-  root.transform().has_rect = true;
-  root.transform().position = {540, 960, 0};
-  root.transform().size = {1080, 1920};
+  root.set_rect({540, 960}, {1080, 1920});
   world.keep_across_loads(root);
   SaveNotice& notice = root.add_component<SaveNotice>();
   notice.build();
@@ -46,16 +44,14 @@ SaveNotice& SaveNotice::install(World& world) {
 void SaveNotice::build() {
   World& w = world();
   GameObject& banner = w.create_object("Banner", &game_object());
-  banner.transform().has_rect = true;
-  banner.transform().position = {kBannerRect.x, kBannerRect.y, 0};
-  banner.transform().size = {kBannerRect.w, kBannerRect.h};
+  banner.set_rect({kBannerRect.x, kBannerRect.y}, {kBannerRect.w, kBannerRect.h});
   Image& strip = banner.add_component<Image>();
   strip.color = kStrip;
   strip.raycastTarget = false;  // taps go through to the room and the buttons under it
 
   GameObject& label = w.create_object("Text", &banner);
-  label.transform().has_rect = true;
-  label.transform().size = {kBannerRect.w - 60, kBannerRect.h - 20};
+  label.set_has_rect(true);
+  label.set_size({kBannerRect.w - 60, kBannerRect.h - 20});
   Text& text = label.add_component<Text>();
   text.fontSize = 40;
   text.bold = true;

@@ -73,6 +73,22 @@ class SecondBase : public Listener, public engine::Component {
   void late_update() override { g_log.push_back("second.late"); }
 };
 
+// Like Actor, with hooks the engine can name: the frame calls them directly, in a batch of
+// the class, where Actor's go through the vtable.
+class Direct : public engine::Component {
+ public:
+  explicit Direct(std::string tag) : tag_(std::move(tag)) {}
+  std::function<void()> on_update;
+  void update() override {
+    g_log.push_back(tag_ + ".update");
+    if (on_update) on_update();
+  }
+  void late_update() override { g_log.push_back(tag_ + ".late"); }
+
+ private:
+  std::string tag_;
+};
+
 // Logs its start and updates.
 class Starter : public engine::Component {
  public:
@@ -136,6 +152,66 @@ TEST_F(FrameTest, AHookThatThrowsIsLoggedAndTheRestOfTheFrameRuns) {
   EXPECT_NE(text.find("on B failed: update broke"), std::string::npos) << text;
   EXPECT_NE(text.find("late_update of"), std::string::npos);
   EXPECT_NE(text.find("on B failed: late broke"), std::string::npos) << text;
+}
+
+// The frame calls runs of components of one class in a batch of that class; whatever the
+// batches, the calls keep creation order, and a change made by a hook in the middle of a run
+// (disabling, hiding, destroying, enabling, a failure) is seen by the very next call.
+TEST_F(FrameTest, ComponentsOfSeveralClassesAreCalledInCreationOrderWhateverTheirBatches) {
+  struct Made {
+    Direct *d1, *d2, *d3;
+    Actor* a1;
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Made&)> apply;  // before the frame that is checked
+    std::vector<std::string> called;   // in that frame, in order (updates, then late updates alike)
+    std::vector<std::string> next;     // in the frame after it, once the lists have closed their holes
+  };
+  const std::vector<std::string> all = {"D1", "D2", "A1", "D3"}, without_d2 = {"D1", "A1", "D3"};
+  const std::vector<Case> cases = {
+      {"nothing", [](Made&) {}, all, all},
+      {"the first disables the next of its run",
+       [](Made& m) { m.d1->on_update = [d2 = m.d2] { d2->set_enabled(false); }; }, without_d2, without_d2},
+      {"the first hides the object of the next",
+       [](Made& m) { m.d1->on_update = [d2 = m.d2] { d2->game_object().set_active(false); }; }, without_d2, without_d2},
+      {"the first destroys the next", [](Made& m) { m.d1->on_update = [d2 = m.d2] { d2->game_object().destroy(); }; },
+       without_d2, without_d2},
+      {"one of another class enables a disabled one after it",
+       [](Made& m) {
+         m.d3->set_enabled(false);
+         m.a1->on_update = [d3 = m.d3] { d3->set_enabled(true); };
+       },
+       all, all},
+      {"the first of a run fails", [](Made& m) { m.d1->on_update = [] { throw std::runtime_error("broke"); }; }, all,
+       all},
+  };
+  const auto frame = [](World& w) {
+    g_log.clear();
+    w.step(0.1f);
+    std::vector<std::string> updates, lates;
+    for (const auto& line : g_log) {
+      const auto dot = line.find('.');
+      (line.substr(dot) == ".update" ? updates : lates).push_back(line.substr(0, dot));
+    }
+    EXPECT_EQ(updates, lates) << "late updates call the same components in the same order";
+    return updates;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    LogCapture log;
+    World w;
+    Made m;
+    m.d1 = &w.create_object("D1").add_component<Direct>("D1");
+    m.d2 = &w.create_object("D2").add_component<Direct>("D2");
+    m.a1 = &w.create_object("A1").add_component<Actor>("A1");
+    m.d3 = &w.create_object("D3").add_component<Direct>("D3");
+    w.step(0.1f);  // all start
+    c.apply(m);
+    EXPECT_EQ(frame(w), c.called);
+    m.d1->on_update = nullptr;
+    EXPECT_EQ(frame(w), c.next);
+  }
 }
 
 TEST_F(FrameTest, InheritedHooksAndComponentsThatAreNotTheFirstBaseAreCalled) {

@@ -23,9 +23,7 @@ using engine::World;
 
 GameObject& ui(World& world, const std::string& name, engine::Rect rect, GameObject* parent = nullptr) {
   auto& o = world.create_object(name, parent);
-  o.transform().has_rect = true;
-  o.transform().position = {rect.x, rect.y, 0};
-  o.transform().size = {rect.w, rect.h};
+  o.set_rect({rect.x, rect.y}, {rect.w, rect.h});
   o.add_component<engine::Image>();
   return o;
 }

@@ -21,9 +21,7 @@ using engine::World;
 
 GameObject& ui(World& world, const std::string& name, engine::Rect rect, GameObject* parent = nullptr) {
   auto& o = world.create_object(name, parent);
-  o.transform().has_rect = true;
-  o.transform().position = {rect.x, rect.y, 0};
-  o.transform().size = {rect.w, rect.h};
+  o.set_rect({rect.x, rect.y}, {rect.w, rect.h});
   return o;
 }
 
@@ -95,16 +93,18 @@ TEST(Raycast, ReturnsEveryTargetTopmostFirstAndCoveredButtonsCannotBeClicked) {
   EXPECT_EQ(log, (std::vector<std::string>{"Under.1", "Under.2"}));
 }
 
-// The raycast keeps the objects able to take a hit between frames; every change that adds,
-// removes, hides, moves or reorders a target must show in the very next test at the same point,
-// as it does while a finger is held still.
+// The raycast keeps the objects able to take a hit, and their world rects, between frames; every
+// change that adds, removes, hides, moves, resizes or reorders a target (or moves an ancestor)
+// must show in the very next test at the same point, as it does while a finger is held still.
 TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
   struct Scene {
     GameObject* back;   // an image under the point
     GameObject* front;  // an image over it, hidden at first
     GameObject* box;    // a hidden container
     GameObject* plain;  // a rect over the point without an image
-    GameObject* group;  // holds an image away from the point
+    GameObject* group;  // holds an image away from the point, through a plain object between
+    GameObject* mid;    // between the group and its image
+    GameObject* inner;  // that image
   };
   struct Case {
     const char* change;
@@ -137,19 +137,42 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
        {}},
       {"it moves away",
        [](World&, Scene& s) {
-         s.back->transform().position = {600, 600, 0};
+         s.back->set_position({600, 600, 0});
        },
        {}},
       {"its parent moves it under the point",
        [](World&, Scene& s) {
-         s.group->transform().position = {-300, -300, 0};
+         s.group->set_position({-300, -300, 0});
        },
        {"Inner", "Back"}},
       {"its parent scales it onto the point",
        [](World&, Scene& s) {
-         s.group->transform().scale = {0.4f, 0.4f, 1};
+         s.group->set_scale({0.4f, 0.4f, 1});
        },
        {"Inner", "Back"}},
+      {"the object between moves it under the point",
+       [](World&, Scene& s) {
+         s.mid->set_position({-300, -300, 0});
+       },
+       {"Inner", "Back"}},
+      {"it is placed on the point by its world position",
+       [](World&, Scene& s) {
+         s.inner->set_world_position({200, 200, 0});
+       },
+       {"Inner", "Back"}},
+      {"it grows onto the point",
+       [](World&, Scene& s) {
+         s.inner->set_size({700, 700});
+       },
+       {"Inner", "Back"}},
+      {"it stops being an interface element", [](World&, Scene& s) { s.back->set_has_rect(false); }, {}},
+      {"its whole transform is replaced",
+       [](World&, Scene& s) {
+         engine::Transform moved = s.back->transform();
+         moved.position = {600, 600, 0};
+         s.back->set_transform(moved);
+       },
+       {}},
       {"it is destroyed", [](World&, Scene& s) { s.back->destroy(); }, {}},
       {"it moves under a hidden parent", [](World&, Scene& s) { s.back->set_parent(s.box); }, {}},
       {"the hidden parent of a shown image is shown",
@@ -184,7 +207,9 @@ TEST(Raycast, SeesEveryChangeToTheTargetsUnderAHeldFinger) {
     s.box->set_active(false);
     s.plain = &ui(world, "Plain", {200, 200, 20, 20});
     s.group = &ui(world, "Group", {0, 0, 0, 0});
-    ui(world, "Inner", {500, 500, 100, 100}, s.group).add_component<engine::Image>();
+    s.mid = &world.create_object("Mid", s.group);
+    s.inner = &ui(world, "Inner", {500, 500, 100, 100}, s.mid);
+    s.inner->add_component<engine::Image>();
     world.step(0.016f);
 
     ASSERT_EQ(world.pointer_events().raycast(world, {200, 200}).size(), 1u) << c.change;
@@ -214,6 +239,74 @@ class RoomProbe : public engine::Component {
     if (input.pointer_down || input.pointer_up) seen.push_back(world().pointer_events().pointer_over_interface());
   }
 };
+
+// Within one frame of a held finger: what an update moves, hides or shows is what a test later
+// in the same frame sees, and what the next frame's pointer sees before any handler runs.
+TEST(Raycast, AChangeMadeByAnUpdateShowsInTheSameFrame) {
+  struct Asker : engine::Component {
+    std::function<void()> change;
+    std::vector<std::vector<std::string>> seen;  // the hits of each frame's test, topmost first
+    void update() override {
+      if (change) change();
+      std::vector<std::string> names;
+      for (auto* hit : world().pointer_events().raycast(world(), {200, 200})) names.push_back(hit->name());
+      seen.push_back(names);
+    }
+  };
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& panel, GameObject& cover)> apply;
+    std::vector<std::string> hits;
+    bool over;  // the next frame's pointer
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](GameObject&, GameObject&) {}, {"Panel"}, true},
+      {"the panel is hidden", [](GameObject& panel, GameObject&) { panel.set_active(false); }, {}, false},
+      {"the panel moves away",
+       [](GameObject& panel, GameObject&) {
+         panel.set_position({800, 800, 0});
+       },
+       {},
+       false},
+      {"the panel shrinks off the point",
+       [](GameObject& panel, GameObject&) {
+         panel.set_position({260, 260, 0});
+         panel.set_size({40, 40});
+       },
+       {},
+       false},
+      {"a cover is shown over it",
+       [](GameObject&, GameObject& cover) { cover.set_active(true); },
+       {"Cover", "Panel"},
+       true},
+      {"the cover is shown and moved off the point",
+       [](GameObject&, GameObject& cover) {
+         cover.set_active(true);
+         cover.set_position({900, 900, 0});
+       },
+       {"Panel"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    World world;
+    auto& panel = ui(world, "Panel", {200, 200, 200, 200});
+    panel.add_component<engine::Image>();
+    auto& cover = ui(world, "Cover", {200, 200, 50, 50});
+    cover.add_component<engine::Image>();
+    cover.set_active(false);
+    auto& asker = world.create_object("Asker").add_component<Asker>();
+    frame(world, false, false, {200, 200}, true);  // the finger held: the test is made and kept
+    asker.change = [&] { c.apply(panel, cover); };
+    frame(world, false, false, {200, 200}, true);
+    ASSERT_EQ(asker.seen.size(), 2u);
+    EXPECT_EQ(asker.seen[0], (std::vector<std::string>{"Panel"}));
+    EXPECT_EQ(asker.seen[1], c.hits) << "the test later in the frame of the change";
+    asker.change = nullptr;
+    frame(world, false, false, {200, 200}, true);
+    EXPECT_EQ(world.pointer_events().pointer_over_interface(), c.over) << "the next frame's held pointer";
+  }
+}
 
 // A button that hides its own panel: the press it took belongs to the interface, although the
 // panel is gone by the time the room reads the frame, in one frame or in two.
@@ -272,20 +365,20 @@ TEST(Raycast, ItsWorldRectsAreTheObjectsOwn) {
       {"nothing scaled", [] {}},
       {"the root scaled",
        [&] {
-         root.transform().scale = {0.37f, 1.9f, 1};
+         root.set_scale({0.37f, 1.9f, 1});
        }},
       {"a middle object scaled too",
        [&] {
-         mid.transform().scale = {1.3f, 0.71f, 1};
+         mid.set_scale({1.3f, 0.71f, 1});
        }},
       {"the leaf scaled under them",
        [&] {
-         leaf.transform().scale = {0.9f, 1.1f, 1};
+         leaf.set_scale({0.9f, 1.1f, 1});
        }},
-      {"the leaf back to unscaled", [&] { leaf.transform().scale = engine::Vec3::one(); }},
+      {"the leaf back to unscaled", [&] { leaf.set_scale(engine::Vec3::one()); }},
       {"the middle object moved",
        [&] {
-         mid.transform().position = {-41.7f, 77.3f, 0};
+         mid.set_position({-41.7f, 77.3f, 0});
        }},
       {"the leaf under another parent", [&] { leaf.set_parent(&root); }},
   };

@@ -23,9 +23,7 @@ class ModalOverlayTest : public ::testing::Test {
   void SetUp() override {
     // A full-screen button under the dialog: it must never hear a press while the dialog shows.
     auto& under = world.create_object("Under");
-    under.transform().has_rect = true;
-    under.transform().position = {540, 960, 0};
-    under.transform().size = {1080, 1920};
+    under.set_rect({540, 960}, {1080, 1920});
     under.add_component<engine::Image>();
     under.add_component<engine::Button>().onClick.add([this] { ++under_clicks; });
     world.step(1.0f / 60);
@@ -268,9 +266,7 @@ TEST(ModalOverlaySceneTest, ItOutlivesSceneLoadsAndIsDrawnAfterEverythingKept) {
   ModalOverlay::show(h.world(), ModalSpec{"Rate us", "Enjoying the channel?"});
   // Something else kept across loads after the dialog was made must still be under it.
   auto& later = h.world().create_object("KeptLater");
-  later.transform().has_rect = true;
-  later.transform().position = {540, 960, 0};
-  later.transform().size = {1080, 1920};
+  later.set_rect({540, 960}, {1080, 1920});
   later.add_component<engine::Image>();
   h.world().keep_across_loads(later);
   ModalOverlay::show(h.world(), ModalSpec{"Rate us", "Enjoying the channel?"});

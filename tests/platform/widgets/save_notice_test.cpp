@@ -29,9 +29,7 @@ class SaveNoticeTest : public ::testing::Test {
     engine::log::set_stderr_enabled(false);  // the failures below are meant; keep them quiet
     // A full-screen button under everything: presses on the strip must reach it.
     auto& under = world.create_object("Under");
-    under.transform().has_rect = true;
-    under.transform().position = {540, 960, 0};
-    under.transform().size = {1080, 1920};
+    under.set_rect({540, 960}, {1080, 1920});
     under.add_component<engine::Image>();
     under.add_component<engine::Button>().onClick.add([this] { ++under_clicks; });
     localizer = std::make_shared<engine::Localizer>(std::string(IC_CONTENT_DIR) + "/i18n");
