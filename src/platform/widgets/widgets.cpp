@@ -81,7 +81,9 @@ void SliderDrag::place_handle() {
   const Slider* s = slider();
   GameObject* knob = handle.get();
   if (!s || !knob) return;
-  knob->transform().position.x = (s->normalized_value() - 0.5f) * game_object().transform().size.x;
+  Vec3 at = knob->transform().position;
+  at.x = (s->normalized_value() - 0.5f) * game_object().transform().size.x;
+  knob->set_position(at);
 }
 
 Vec2 Canvas::screen_to_local(Vec2 screen_point, const GameObject& rect_object) {
