@@ -8,6 +8,9 @@
 #   make serve  builds it and serves it at http://localhost:$(WEB_PORT)
 #   make web-test    builds it and plays it in headless Chromium (tests/web)
 JOBS ?= $(shell nproc)
+# The program's tests (tests/app) spend most of their time waiting for the game's frames, which
+# run in real time, so twice as many tests run at once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
 PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -38,7 +41,7 @@ run: build-release
 	./build/release/idle-channel $(ARGS)
 
 test: build-test
-	ctest --preset $(PRESET_TEST) -j $(JOBS) --no-tests=error
+	ctest --preset $(PRESET_TEST) -j $(TEST_JOBS) --no-tests=error
 
 fuzz: deps-develop
 	cmake --preset fuzz
