@@ -182,7 +182,7 @@ struct LocalStore::Ledger {
     } else {
       store_detail::FileLook look;
       look.empty_is_damaged = false;  // SQLite makes the file before the ledger's first write
-      look.check = [this](sqlite3* opened) { return holds_no_ledger(opened); };
+      look.check = &holds_no_ledger;
       try {
         store_detail::CheckedFile checked = store_detail::open_checked(file, "store's ledger", look);
         db = checked.db.release();
@@ -194,7 +194,12 @@ struct LocalStore::Ledger {
         throw std::runtime_error(e.what());
       }
     }
-    set_up();
+    try {
+      set_up();
+    } catch (...) {
+      close();  // no destructor runs for a ledger that never finished opening
+      throw;
+    }
     read_rows();
   }
   ~Ledger() { close(); }
@@ -202,7 +207,7 @@ struct LocalStore::Ledger {
   Ledger& operator=(const Ledger&) = delete;
 
   // A database that holds no ledger of ours is as useless as a damaged one: why, if so.
-  std::optional<std::string> holds_no_ledger(sqlite3* opened) const {
+  static std::optional<std::string> holds_no_ledger(sqlite3* opened) {
     sqlite3_stmt* objects = nullptr;
     std::optional<std::string> why;
     if (sqlite3_prepare_v2(opened, "SELECT count(*) FROM sqlite_schema", -1, &objects, nullptr) != SQLITE_OK ||
