@@ -418,8 +418,8 @@ void rename_or_throw(const fs::path& from, const fs::path& to, std::string_view 
   std::error_code ec;
   fs::rename(from, to, ec);
   if (ec) {
-    throw StoreError(std::string(label) + ": cannot move the unreadable " + quoted(from) + " aside to " +
-                     quoted(to) + ": " + ec.message());
+    throw StoreError(std::string(label) + ": cannot move the unreadable " + quoted(from) + " aside to " + quoted(to) +
+                     ": " + ec.message());
   }
 }
 
