@@ -54,7 +54,8 @@ bench: build-release deps-develop
 	python3 bench/report.py build/release
 
 # The tests whose work runs off the frame thread (scene preparation, the store), under
-# ThreadSanitizer.
+# ThreadSanitizer. The preset names them by words of their names (IC_TEST_WORDS) and builds only
+# the test files that hold them.
 tsan: deps-develop
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
