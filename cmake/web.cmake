@@ -6,7 +6,7 @@
 ic_sources_of(IC_WEB_SOURCES src/platform/desktop src/platform/web)
 list(FILTER IC_WEB_SOURCES EXCLUDE REGEX "src/platform/desktop/front\\.cpp$")
 add_library(ic_web STATIC ${IC_WEB_SOURCES})
-target_include_directories(ic_web PUBLIC src)
+target_include_directories(ic_web PUBLIC ${IC_ENGINE_INCLUDE})
 target_compile_options(ic_web PRIVATE ${IC_WARNINGS})
 target_link_libraries(ic_web PUBLIC ic_platform PRIVATE PkgConfig::SDL2)
 

@@ -1,6 +1,6 @@
 // The names and descriptions the gold's two panels show come from the language tables: a
-// booster's description is a term, and the name of each booster and gameplay upgrade is a term
-// made from its key name. A missing one would show the player the bare term, so
+// booster's row names the terms of its name and description, and the name of each gameplay
+// upgrade is a term made from its key name. A missing one would show the player the bare term, so
 // --check-content names the file, object and field instead.
 
 #include <functional>
@@ -34,10 +34,6 @@ void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes
   } catch (const std::exception&) {
     return;  // the language check names the fault
   }
-  for (const auto& kind : BoostersDataHolder::Kinds())
-    if (const std::string term = TermOf("booster", kind.keyName); !terms.count(term))
-      errors.push_back(english.string() + ": terms: no name for the booster \"" + kind.keyName + "\" (\"" + term +
-                       "\")");
   for (const auto& upgrade : GamePlayUpgradeData::Table())
     if (const std::string term = TermOf("gameplay", Trimmed(upgrade.key)); !terms.count(term))
       errors.push_back(english.string() + ": terms: no name for the gameplay upgrade \"" + upgrade.key + "\" (\"" +
@@ -55,12 +51,17 @@ void CheckBoosterTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes
       if (!type.is_string() || type.as_string() != "BoosterManager") return;
       const engine::JsonView holder = component.member("boosterDataHolder");
       for (const auto& kind : BoostersDataHolder::Kinds()) {
-        const engine::JsonView description = holder.member(kind.field).member("description");
+        const std::string where = engine::SceneFiles::authored_in(component, "boosterDataHolder", file) + ": " + path +
+                                  ": BoosterManager.boosterDataHolder." + kind.field;
         // A missing or mistyped field is the scene check's.
+        const engine::JsonView name = holder.member(kind.field).member("name");
+        if (name.is_string() && !terms.count(name.as_string()))
+          errors.push_back(english.string() + ": terms: no name for the booster \"" + kind.keyName + "\" (\"" +
+                           name.as_string() + "\", named at " + where + ".name)");
+        const engine::JsonView description = holder.member(kind.field).member("description");
         if (!description.is_string() || terms.count(description.as_string())) continue;
-        errors.push_back(engine::SceneFiles::authored_in(component, "boosterDataHolder", file) + ": " + path +
-                         ": BoosterManager.boosterDataHolder." + kind.field + ".description: no text for \"" +
-                         description.as_string() + "\" in " + english.filename().string());
+        errors.push_back(where + ".description: no text for \"" + description.as_string() + "\" in " +
+                         english.filename().string());
       }
     });
   }

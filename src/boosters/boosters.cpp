@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "boosters/save_keys.hpp"
 #include "core/game_manager.hpp"
@@ -10,6 +11,23 @@
 #include "platform/services/log.hpp"
 
 namespace game {
+
+// --- BoosterUse ----------------------------------------------------------------------------------
+
+void ApplyBoosterUse(BoosterUse use, IncomeManager& income) {
+  using Operation = void (*)(IncomeManager&);
+  static constexpr Operation kOperations[] = {
+      [](IncomeManager& m) { m.ActivateUnlimitedTank(false, 0); },
+      [](IncomeManager& m) { m.ActivateCoffee(); },
+      [](IncomeManager& m) { m.ActivatePizza(); },
+      [](IncomeManager& m) { m.ActivateFireBooster(); },
+      [](IncomeManager& m) { m.ActivateTimeLeap10Min(); },
+      [](IncomeManager& m) { m.ActivateTimeLeap60Min(); },
+      [](IncomeManager& m) { m.ActivateTimeLeap5Hours(); },
+  };
+  static_assert(std::size(kOperations) == std::size(kBoosterUses), "one operation for each use, in its order");
+  if (const auto at = static_cast<std::size_t>(use); at < std::size(kOperations)) kOperations[at](income);
+}
 
 // --- BoostersData ---------------------------------------------------------------------------------
 
@@ -44,18 +62,13 @@ const std::array<BoostersDataHolder::Kind, BoostersDataHolder::kKinds>& Boosters
   using H = BoostersDataHolder;
   // The key names are the save keys' stems, spaces and capitals included.
   static const std::array<Kind, kKinds> kinds = {{
-      // The drink runs for the income manager's own configured time.
-      {"energyDrink", "Energy Drink", &H::energyDrink,
-       [](IncomeManager& income) { income.ActivateUnlimitedTank(false, 0); }},
-      {"coffee", "Coffee", &H::coffee, [](IncomeManager& income) { income.ActivateCoffee(); }},
-      {"pizza", "Pizza", &H::pizza, [](IncomeManager& income) { income.ActivatePizza(); }},
-      {"fireBoost", "Fire Boost", &H::fireBoost, [](IncomeManager& income) { income.ActivateFireBooster(); }},
-      {"smallTimeLeap", "Small Time Leap", &H::smallTimeLeap,
-       [](IncomeManager& income) { income.ActivateTimeLeap10Min(); }},
-      {"mediumTimeLeap", "Medium Time Leap", &H::mediumTimeLeap,
-       [](IncomeManager& income) { income.ActivateTimeLeap60Min(); }},
-      {"largeTimeLeap", "Large Time Leap", &H::largeTimeLeap,
-       [](IncomeManager& income) { income.ActivateTimeLeap5Hours(); }},
+      {"energyDrink", "Energy Drink", &H::energyDrink},
+      {"coffee", "Coffee", &H::coffee},
+      {"pizza", "Pizza", &H::pizza},
+      {"fireBoost", "Fire Boost", &H::fireBoost},
+      {"smallTimeLeap", "Small Time Leap", &H::smallTimeLeap},
+      {"mediumTimeLeap", "Medium Time Leap", &H::mediumTimeLeap},
+      {"largeTimeLeap", "Large Time Leap", &H::largeTimeLeap},
   }};
   return kinds;
 }
@@ -109,12 +122,6 @@ bool BoostersDataHolder::OnGetBooster(int index) {
 
 // --- BoosterManager -------------------------------------------------------------------------------
 
-std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> BoosterManager::DefaultUseOperations() {
-  std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> uses;
-  for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = BoostersDataHolder::Kinds()[i].use;
-  return uses;
-}
-
 void BoosterManager::start() { boosterDataHolder.Init(); }
 
 const std::vector<BoostersData*>& BoosterManager::boostersDatas() {
@@ -133,7 +140,10 @@ void BoosterManager::OnUseBooster(int index) {
                          " is kept");
     return;
   }
-  if (const auto& use = useOperations[static_cast<std::size_t>(index)]) use(*income);
+  if (const auto& recorder = useOperations[static_cast<std::size_t>(index)])
+    recorder(*income);
+  else
+    ApplyBoosterUse(kind->use, *income);
   boosterDataHolder.OnUseBooster(index);
   OnBoosterUsed.emit(index);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The consumable boosters bought with gold: energy drink, coffee, pizza, fire boost and three
 // time leaps. There are exactly seven kinds, addressed everywhere by a fixed index (0 to 6).
-// The only state is how many of each the player owns, kept in the save under the kind's key
-// name followed by "Key". Using one starts or extends a timed income boost, or pays a lump of
+// Each kind is one authored row on the scene's BoosterManager: its price, picture, name and
+// description terms and what using it does; the booster panel's rows show those rows. The only
+// state is how many of each the player owns, kept in the save under the kind's fixed key name
+// followed by "Key". Using one starts or extends a timed income boost, or pays a lump of
 // passive income at once, through the income manager.
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/enum_table.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/signal.hpp"
 #include "platform/engine/component.hpp"
@@ -18,13 +21,33 @@ namespace game {
 
 class IncomeManager;
 
+// What using a booster does on the income manager, authored on the booster's row as "use".
+enum class BoosterUse { unlimitedTank, coffee, pizza, fireBoost, timeLeap10Min, timeLeap60Min, timeLeap5Hours };
+struct BoosterUseEntry {
+  BoosterUse value;
+  const char* name;
+};
+inline constexpr BoosterUseEntry kBoosterUses[] = {{BoosterUse::unlimitedTank, "unlimitedTank"},
+                                                   {BoosterUse::coffee, "coffee"},
+                                                   {BoosterUse::pizza, "pizza"},
+                                                   {BoosterUse::fireBoost, "fireBoost"},
+                                                   {BoosterUse::timeLeap10Min, "timeLeap10Min"},
+                                                   {BoosterUse::timeLeap60Min, "timeLeap60Min"},
+                                                   {BoosterUse::timeLeap5Hours, "timeLeap5Hours"}};
+static_assert(ListsEachValueInOrder(kBoosterUses));
+// Starts what `use` names on the income manager (the drink runs for the manager's own time).
+void ApplyBoosterUse(BoosterUse use, IncomeManager& income);
+
 // One booster kind, authored on the scene's BoosterManager.
 class BoostersData {
  public:
-  // A term of the language tables: what the booster does, as its row tells the player.
+  // Terms of the language tables: the booster's name and what it does, as its row tells the
+  // player.
+  std::string name;
   std::string description;
   engine::SpriteRef sprite;
-  // Given at start from the kind's fixed name; the row's name and the base of its save key.
+  BoosterUse use = BoosterUse::unlimitedTank;
+  // Given at start from the kind's fixed name: the base of its save key, never shown.
   std::string keyName;
   // Whether the kind was given a run time when loaded; it never says a timer is running.
   bool hasTimer = false;
@@ -45,8 +68,10 @@ class BoostersData {
   void GetItem() const;
 
   static void reflect(engine::Fields<BoostersData>& f) {
-    f.add("description", &BoostersData::description)
+    f.add("name", &BoostersData::name)
+        .add("description", &BoostersData::description)
         .add("sprite", &BoostersData::sprite)
+        .add("use", &BoostersData::use)
         .add("timer", &BoostersData::timer)
         .non_negative()
         .optional()
@@ -87,13 +112,12 @@ class BoostersDataHolder {
   // for an index outside 0 to 6 or when the gold does not cover the price.
   bool OnGetBooster(int index);
 
-  // The kinds in index order, one row each: holder field, fixed key name and what using one
-  // starts on the income manager.
+  // The kinds in index order, one row each: the holder field its authored row sits in and the
+  // fixed key name its save key is made from (everything else about a kind is content).
   struct Kind {
     const char* field;
     const char* keyName;
     BoostersData BoostersDataHolder::*member;
-    void (*use)(IncomeManager&);
   };
   static const std::array<Kind, kKinds>& Kinds();
 
@@ -108,10 +132,9 @@ class BoosterManager : public engine::Component {
 
   BoostersDataHolder boosterDataHolder;
 
-  // What using each kind does, by index: the income manager's boost operations. A test may put
-  // a recorder in place of one to see what a use calls.
-  std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> useOperations = DefaultUseOperations();
-  static std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> DefaultUseOperations();
+  // What using each kind does is its row's "use"; a test may put a recorder here, by index,
+  // in place of it to see what a use calls.
+  std::array<std::function<void(IncomeManager&)>, BoostersDataHolder::kKinds> useOperations;
 
   // The seven kinds in index order (built on first use if the manager has not started yet).
   const std::vector<BoostersData*>& boostersDatas();
@@ -131,3 +154,6 @@ class BoosterManager : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+struct engine::EnumNames<game::BoosterUse> : game::EnumNamesFrom<game::kBoosterUses> {};

@@ -27,9 +27,9 @@ void CheckArt(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::ve
 void CheckItemCatalogue(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
 // Subscriber goals rise (progress/subscriber_goals.cpp).
 void CheckSubscriberGoals(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
-// Every task has a name of its own and a description (progress/task_check.cpp).
+// Every task has a name of its own and a description (statistics/task_check.cpp).
 void CheckTaskCatalogue(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
-// Every task's name and description have texts in the language tables (progress/task_check.cpp).
+// Every task's name and description have texts in the language tables (statistics/task_check.cpp).
 void CheckTaskTexts(engine::AssetDatabase& assets, engine::SceneFiles& scenes, std::vector<std::string>& errors);
 // Each gameplay upgrade has levels and sits in its own category's list
 // (gameplay_upgrades/gameplay_upgrades.cpp).

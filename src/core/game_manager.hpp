@@ -1,7 +1,9 @@
 #pragma once
 // The registry of a map scene: the one object that holds references to the scene's managers
 // and shared data. Everything else reaches another manager through GameManager::Instance().
-// It only names the managers; whoever calls one includes that manager's own header.
+// It only names the managers; whoever calls one includes that manager's own header. The HUD and
+// the first-run guide belong to the composition root, above every subsystem: a subsystem reaches
+// them through hud() and guide() (core/doors.hpp) instead.
 // When it starts it loads the four stored balances.
 
 #include <memory>
@@ -33,6 +35,8 @@ class UiManager;
 class UpgradeManager;
 class DonationData;
 class UpgradeData;
+class HudDoor;
+class GuideDoor;
 }  // namespace game
 
 namespace game {
@@ -75,6 +79,17 @@ class GameManager : public GenericSingleton<GameManager> {
   void ChooseGender();
   void ActiveMaleCharacter();
   void ActiveFemaleCharacter();
+
+  // uiManager and tutorialManager as a subsystem may reach them; null when the registry has none.
+  HudDoor* hud() const;
+  GuideDoor* guide() const;
+  // How hud() and guide() see the HUD and the guide through their doors. Only the composition
+  // root knows both sides, so it sets them once, when it registers the game's types.
+  struct DoorOpeners {
+    HudDoor* (*hud)(const GameManager&);
+    GuideDoor* (*guide)(const GameManager&);
+  };
+  static inline DoorOpeners doorOpeners{};  // none until then
 
   // The registry's fields (src/game/game_manager.cpp, where every manager is known).
   static void reflect(engine::Fields<GameManager>& f);

@@ -4,9 +4,9 @@
 #include "boosters/boosters.hpp"
 #include "core/number_wrapper.hpp"
 #include "platform/engine/world.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 
 namespace game {
 
@@ -26,11 +26,10 @@ void BoosterUIItem::SetUp(const BoostersData& boostersData, int i) {
   currentBooster = &boostersData;
   index = i;
   engine::World& w = world();
-  // The description is a term; the key name is also a save key, so the player reads the name
-  // through a term made from it and the key itself never changes.
+  // The row shows the kind's authored row; its key name only makes the save key.
   if (discreptionText) discreptionText->text = Tr(w, boostersData.description);
   if (boosterPriceText) boosterPriceText->text = NumberWrapperExtension::ToHumanFriendly(boostersData.itemPrice);
-  if (boosterNameText) boosterNameText->text = Tr(w, TermOf("booster", boostersData.keyName));
+  if (boosterNameText) boosterNameText->text = Tr(w, boostersData.name);
   if (boosterImage) boosterImage->sprite = boostersData.sprite;
   const int owned = boostersData.amount();
   if (timerText) timerText->text = Tr(w, "booster.owned") + std::to_string(owned);

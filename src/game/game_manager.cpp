@@ -5,15 +5,15 @@
 #include "monetisation/in_app_purchasing.hpp"
 #include "monetisation/shop_panel.hpp"
 #include "progress/subscriber_goals.hpp"
-#include "progress/tasks.hpp"
+#include "statistics/tasks.hpp"
 #include "services/leaderboard.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/cutscenes.hpp"
 #include "ui/notifier.hpp"
-#include "ui/tutorial_manager.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/tutorial_manager.hpp"
+#include "game/ui_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
@@ -48,37 +48,6 @@ void GameManager::reflect(engine::Fields<GameManager>& f) {
       .optional()
       .add("taskManager", &GameManager::taskManager)
       .optional();
-}
-
-void GameManager::start() {
-  auto* currencies = currencyManager.get();
-  if (!currencies) return;
-  // Loaded, and so announced, in this order: subscribers, dollars, gold, likes.
-  for (CurrencyType type : {CurrencyType::Subscriber, CurrencyType::Dollar, CurrencyType::Gold, CurrencyType::Like})
-    currencies->GetCurrency(type)->LoadCurrency();
-}
-
-void GameManager::ChooseGender() {
-  switch (genderType) {
-    case Gender::male:
-      ActiveMaleCharacter();
-      break;
-    case Gender::female:
-      ActiveFemaleCharacter();
-      break;
-  }
-}
-
-void GameManager::ActiveMaleCharacter() {
-  if (!maleCharacter) return;
-  maleCharacter->set_active(true);
-  if (femaleCharacter) femaleCharacter->set_active(false);
-}
-
-void GameManager::ActiveFemaleCharacter() {
-  if (!femaleCharacter) return;
-  femaleCharacter->set_active(true);
-  if (maleCharacter) maleCharacter->set_active(false);
 }
 
 void GenderButton::start() {

@@ -5,9 +5,9 @@
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/upgrade_descriptions.hpp"
 #include "platform/engine/world.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 
 namespace game {
 

@@ -24,10 +24,10 @@
 #include "offers/offers.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/registry.hpp"
-#include "progress/stats_holder.hpp"
+#include "statistics/stats_holder.hpp"
 #include "progress/subscriber_goals.hpp"
 #include "game/save_tools.hpp"
-#include "progress/tasks.hpp"
+#include "statistics/tasks.hpp"
 #include "services/analytics_helper.hpp"
 #include "services/iar_manager.hpp"
 #include "services/leaderboard.hpp"
@@ -38,14 +38,14 @@
 #include "side_income/piggy_bank.hpp"
 #include "game/boost_icons.hpp"
 #include "ui/cutscenes.hpp"
-#include "ui/tutorial_manager.hpp"
+#include "game/tutorial_manager.hpp"
 #include "ui/notifier.hpp"
 #include "ui/audio_manager.hpp"
 #include "ui/notation_choice.hpp"
 #include "ui/quick_mute.hpp"
 #include "ui/small_widgets.hpp"
 #include "game/statistics_panel.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 #include "upgrades/item_objects.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_data.hpp"
@@ -79,6 +79,9 @@ void register_game_types() {
   // The game's events reach the subsystems that count them.
   StatsHolder::FollowGameEvents();
   PiggyBank::FollowGameEvents();
+  // The subsystems reach the HUD and the guide through the registry's doors.
+  GameManager::doorOpeners = {[](const GameManager& registry) -> HudDoor* { return registry.uiManager.get(); },
+                              [](const GameManager& registry) -> GuideDoor* { return registry.tutorialManager.get(); }};
 
   auto& components = engine::ComponentRegistry::instance();
   AddUnderOwnNames<GameManager, GenderButton, CurrencyManager, SaveManager, SceneController, Battery, IncomeManager,

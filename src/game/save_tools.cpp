@@ -10,7 +10,7 @@
 #include "core/scene_controller.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include "core/number_wrapper.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
-#include "progress/stats_holder.hpp"
-#include "core/button_sound.hpp"
+#include "statistics/stats_holder.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "ads/save_keys.hpp"
 #include "core/game_manager.hpp"
 #include "income/income_manager.hpp"
-#include "ui/tutorial_manager.hpp"
+#include "core/doors.hpp"
 #include "income/save_keys.hpp"
 #include "monetisation/in_app_purchasing.hpp"
 #include "monetisation/save_keys.hpp"
@@ -120,7 +120,7 @@ void ShopPanel::ShowOwned(const engine::Ref<engine::Button>& button, bool owned)
 
 bool ShopPanel::TutorialComplete() const {
   // A new player's first minutes are the tutorial's; a scene without one has nothing to wait for.
-  auto* tutorial = GameManager::Instance().tutorialManager.get();
+  auto* tutorial = GameManager::Instance().guide();
   return !tutorial || tutorial->ShowedTutorialOverlay();
 }
 

@@ -10,7 +10,7 @@
 #include "income/income_manager.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/engine/routine.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
 namespace game {

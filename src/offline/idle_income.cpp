@@ -4,7 +4,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
-#include "ui/tutorial_manager.hpp"
+#include "core/doors.hpp"
 #include "core/number_format.hpp"
 #include "core/number_wrapper.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
@@ -169,7 +169,7 @@ void IdleIncome::CheckTimeDifference() {
 }
 
 bool IdleIncome::TutorialOverlayCompleted() {
-  auto* tutorial = GameManager::Instance().tutorialManager.get();
+  auto* tutorial = GameManager::Instance().guide();
   return !tutorial || tutorial->ShowedTutorialOverlay();
 }
 

@@ -13,7 +13,7 @@
 #include "platform/store/save_store.hpp"
 #include "progress/save_keys.hpp"
 #include "ui/audio_manager.hpp"
-#include "ui/ui_manager.hpp"
+#include "core/doors.hpp"
 
 namespace game {
 
@@ -92,8 +92,8 @@ void SubscriberManager::CanGetReward() {
 }
 
 void SubscriberManager::ShowGoalCue() {
-  auto* hud = GameManager::Instance().uiManager.get();
-  auto* rewards = hud ? hud->rewardPanel.get() : nullptr;
+  auto* hud = GameManager::Instance().hud();
+  auto* rewards = hud ? hud->GoalRewardPanel() : nullptr;
   auto* rewardWindow = rewards ? rewards->panel.get() : nullptr;
   const bool waiting = !AllGoalsClaimed() && GoalReached() && !(rewardWindow && rewardWindow->active_in_hierarchy());
   // The animators hear only a change (nothing else sets their cue): most frames change nothing.
@@ -110,8 +110,8 @@ void SubscriberManager::OpenRewardPanel() {
   const SubscriberGoal* current = goal();
   if (!current || AllGoalsClaimed() || !GoalReached()) return;
   if (auto* audio = GameManager::Instance().audioManager.get()) audio->ButtonSoundPlay();
-  auto* hud = GameManager::Instance().uiManager.get();
-  if (auto* panel = hud ? hud->rewardPanel.get() : nullptr) panel->ActivatePanel(current->goalReward);
+  auto* hud = GameManager::Instance().hud();
+  if (auto* panel = hud ? hud->GoalRewardPanel() : nullptr) panel->ActivatePanel(current->goalReward);
   ShowGoalCue();
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/models.hpp"

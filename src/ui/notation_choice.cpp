@@ -8,7 +8,7 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/localizer.hpp"
 #include "saves/save_keys.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "ui/small_widgets.hpp"
 
 #include "platform/engine/world.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 
 namespace game {
 

@@ -4,16 +4,16 @@
 #include "core/number_wrapper.hpp"
 #include "platform/engine/tween.hpp"
 #include "services/analytics_helper.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
-#include "ui/ui_manager.hpp"
+#include "core/doors.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/upgrade_manager.hpp"
 
 namespace game {
 
 namespace {
-UiManager* Hud() { return GameManager::Instance().uiManager.get(); }
+HudDoor* Hud() { return GameManager::Instance().hud(); }
 }  // namespace
 
 // --- ButtonAnimator ---------------------------------------------------------------------------------

@@ -337,6 +337,43 @@ TEST(ContentCheck, EachFaultNamesTheFileThatAuthoredIt) {
 // stop it there, with the full check's own message; a missing picture (drawn as a placeholder)
 // and a broken or missing later scene (stopped by its loader, when the game loads it) are left
 // to others.
+// A reference a component cannot work without, left empty (null or ""), is refused where it is
+// authored, once for all the maps that share it; an optional one left empty is not a fault.
+TEST(ContentCheck, ARequiredReferenceLeftEmptyIsRefusedAndAnOptionalOneIsNot) {
+  struct Case {
+    const char* object;
+    const char* component;
+    const char* field;
+    Json empty;
+    const char* expected;  // "": no fault
+  };
+  const Case cases[] = {
+      {"Systems", "GameManager", "currencyManager", nullptr,
+       "map_layout.json: Systems: GameManager.currencyManager: names no object, but the component needs one"},
+      {"Systems", "MapManager", "unlockMapButton", "",
+       "map_layout.json: Systems: MapManager.unlockMapButton: names no object, but the component needs one"},
+      // The booster panel's rows are one authored row repeated: the first copy names the fault.
+      {"Canvas/BoosterPanel/Card/Row{n}", "BoosterUIItem", "useItemButton", nullptr,
+       "map_layout.json: Canvas/BoosterPanel/Card/Row1: BoosterUIItem.useItemButton: names no object"},
+      {"Systems", "GameManager", "notifier", nullptr, ""},
+      {"Canvas/BoosterPanel", "BackClosable", "closeButton", "", ""},
+  };
+  ContentCopy content;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.component) + "." + c.field);
+    content.edit("scenes/map_layout.json",
+                 [&](Json& d) { ComponentOf(ObjectAt(d["objects"], c.object), c.component)[c.field] = c.empty; });
+    const auto errors = content.errors();
+    content.restore();
+    if (std::string(c.expected).empty()) {
+      EXPECT_TRUE(errors.empty()) << Joined(errors);
+      continue;
+    }
+    EXPECT_EQ(Count(errors, c.expected), 1u) << Joined(errors);
+    EXPECT_EQ(errors.size(), 1u) << Joined(errors);
+  }
+}
+
 TEST(ContentCheckAtStart, StopsOnWhatTheGameWouldPlayOnWithAndLeavesTheRestToTheFullCheck) {
   EXPECT_TRUE(engine::check_content_at_start(IC_CONTENT_DIR).empty())
       << Joined(engine::check_content_at_start(IC_CONTENT_DIR));

@@ -16,7 +16,7 @@
 #include "upgrades/map_manager.hpp"
 #include "ui/save_keys.hpp"
 #include "upgrades/save_keys.hpp"
-#include "progress/tasks.hpp"
+#include "statistics/tasks.hpp"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "game/save_tools.hpp"
 #include "ui/notation_choice.hpp"
 #include "core/texts.hpp"
-#include "progress/tasks.hpp"
+#include "statistics/tasks.hpp"
 #include "side_income/donations.hpp"
 #include "side_income/patrons.hpp"
 #include "upgrades/map_fixture.hpp"

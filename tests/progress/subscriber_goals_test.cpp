@@ -12,7 +12,7 @@
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "platform/store/save_store.hpp"
 #include "upgrades/map_fixture.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 
 namespace {
 

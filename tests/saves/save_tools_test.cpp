@@ -17,7 +17,7 @@
 #include "saves/save_keys.hpp"
 #include "game/save_tools.hpp"
 #include "support/temp_dir.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "ui/save_keys.hpp"
 #include "upgrades/map_fixture.hpp"
 

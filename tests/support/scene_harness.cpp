@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/scene_manager.hpp"
 #include "platform/services/log.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "services/save_keys.hpp"
 
 namespace test {
-
-namespace {
-// The maps whose story the harness's player has seen.
-constexpr int kStoryMaps = 5;
-}  // namespace
 
 SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step), startup_offers_(options.startup_offers) {
   engine::log::set_stderr_enabled(false);
@@ -40,7 +36,9 @@ SceneHarness::SceneHarness(HarnessOptions options) : step_(options.step), startu
     save().set_bool("TutorialOverlay", true);
   }
   if (options.story_seen) {
-    for (int map = 1; map <= kStoryMaps; ++map)
+    // Every map scene of the content's build index (the boot scene is the first).
+    const auto* scenes = world().scenes().source();
+    for (int map = 1; scenes && map < scenes->scene_count(); ++map)
       for (const std::string& key : {std::to_string(map) + "Active", std::to_string(map) + "Active2CutScene"})
         if (!save().has_key(key)) save().set_bool(key, true);
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer rules the build checks: the game's own tree keeps them, and each kind of broken
-include in a small tree written here is refused with its file and line."""
+include in a small tree written here is refused with its file and line, a circle of game
+folders with the include of each of its steps."""
 import os
 import shutil
 import sys
@@ -65,6 +66,38 @@ class Layers(unittest.TestCase):
                 self.assertEqual(len(faults), 1, faults)
                 self.assertTrue(faults[0].startswith(path + ":2: "), faults[0])
                 self.assertIn(said, faults[0])
+
+    def test_game_folders_that_include_each_other_in_a_circle_are_refused(self):
+        # Every include here keeps the layer rule; only the circle is wrong.
+        cases = [
+            ("two folders", {
+                "income/a.cpp": '#include "core/texts.hpp"\n#include "progress/b.hpp"\n',
+                "progress/b.cpp": '#include "income/a.hpp"\n',
+            }, "income -> progress -> income",
+             ["income/a.cpp:2 includes progress/b.hpp", "progress/b.cpp:1 includes income/a.hpp"]),
+            ("three folders, through headers", {
+                "boosters/a.hpp": '#include "income/b.hpp"\n',
+                "income/b.hpp": '#include "progress/c.hpp"\n',
+                "progress/c.hpp": '#include "boosters/a.hpp"\n',
+                "game/d.cpp": '#include "boosters/a.hpp"\n',
+            }, "boosters -> income -> progress -> boosters",
+             ["boosters/a.hpp:1 includes income/b.hpp", "income/b.hpp:1", "progress/c.hpp:1"]),
+        ]
+        for name, files, circle, steps in cases:
+            with self.subTest(name):
+                faults = list(check_layers.faults(tree(files)))
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn(f"the game folders {circle} include each other in a circle", faults[0])
+                for step in steps:
+                    self.assertIn(step, faults[0])
+
+    def test_a_circle_inside_the_engine_is_not_a_game_fault(self):
+        root = tree({
+            "platform/engine/a.cpp": '#include "platform/content/b.hpp"\n',
+            "platform/content/b.cpp": '#include "platform/engine/a.hpp"\n',
+            "income/c.cpp": '#include "platform/engine/a.hpp"\n',
+        })
+        self.assertEqual(list(check_layers.faults(root)), [])
 
     def test_downward_and_own_folder_includes_pass(self):
         root = tree({

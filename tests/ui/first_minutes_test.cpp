@@ -18,7 +18,7 @@
 #include "services/iar_manager.hpp"
 #include "support/temp_dir.hpp"
 #include "core/texts.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 #include "monetisation/shop_panel.hpp"
 #include "services/leaderboard.hpp"
 #include "upgrades/map_fixture.hpp"

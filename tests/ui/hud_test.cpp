@@ -13,7 +13,7 @@
 #include "platform/services/localizer.hpp"
 #include "platform/widgets/graphic.hpp"
 #include "side_income/like_exchanger.hpp"
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 #include "support/temp_dir.hpp"
 #include "upgrades/map_fixture.hpp"
 

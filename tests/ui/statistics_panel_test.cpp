@@ -17,7 +17,7 @@
 #include "platform/widgets/localized_text.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "progress/save_keys.hpp"
-#include "progress/stats_holder.hpp"
+#include "statistics/stats_holder.hpp"
 #include "side_income/donations.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/notation_choice.hpp"

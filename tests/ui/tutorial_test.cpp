@@ -13,7 +13,7 @@
 #include "offline/idle_income.hpp"
 #include "offline/save_keys.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/tutorial_manager.hpp"
+#include "game/tutorial_manager.hpp"
 #include "upgrades/map_fixture.hpp"
 
 namespace {

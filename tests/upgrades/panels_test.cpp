@@ -8,6 +8,7 @@
 
 #include "core/number_wrapper.hpp"
 #include "core/scene_controller.hpp"
+#include "game/ui_manager.hpp"
 #include "gameplay_upgrades/gameplay_upgrades.hpp"
 #include "upgrades/map_manager.hpp"
 #include "upgrades/map_fixture.hpp"
@@ -47,6 +48,21 @@ TEST(UpgradePanel, ARowBuysALevelAndTheBarFillsBeforeItStartsAgain) {
   h.run_for(0.5f);
   EXPECT_FLOAT_EQ(bar.value(), 0) << "and starts again once full";
   EXPECT_EQ(h.text(std::string(kRow1) + "/Level/Value"), "4");
+}
+
+// The HUD's map bar shows the items bought as the category panel opens and as it closes.
+TEST(UpgradePanel, OpeningAndClosingRefreshTheHudsMapProgress) {
+  test::SceneHarness h;
+  LoadMap(h);
+  auto& bar = *Registry().uiManager->mapSlider.get();
+  const float before = bar.value();
+  Item(UpgradeType::property, 0).set_currentLevel(5);
+  h.click("Canvas/Hud/Property");
+  const float opened = bar.value();
+  EXPECT_NE(opened, before);
+  Item(UpgradeType::property, 1).set_currentLevel(5);
+  h.click("Canvas/UpgradePanel/Card/Close");
+  EXPECT_NE(bar.value(), opened);
 }
 
 // The first fill towards the look change is still running when the second purchase sets the

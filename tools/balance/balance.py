@@ -48,7 +48,17 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "content", "assets"))
 
-MAPS = 5
+
+
+def cities():
+    """The maps' cities in map order. The map data names them (the one list of cities); this
+    tool writes the rest of each row, and sizes the tables for as many maps as it names."""
+    with open(os.path.join(ASSETS, "MapData.json"), encoding="utf-8") as f:
+        return [m["mapName"] for m in json.load(f)["maps"]]
+
+
+MAP_NAMES = cities()
+MAPS = len(MAP_NAMES)
 LEVELS_PER_MAP = 15
 REACH_CHANGE_SKIN = 4
 ROWS = MAPS * LEVELS_PER_MAP  # one row for every stored level up to the last map's cap - 1
@@ -66,8 +76,6 @@ CATEGORIES = [
 ]
 MESHES_PER_ITEM = 4  # sprites per item; later looks repaint them with a finer material
 MATERIALS = ["Basic", "Bronze", "Silver", "Gold", "Diamond"]
-
-MAP_NAMES = ["Paris", "New York", "Tokyo", "London", "Dubai"]
 
 # The sixteen gameplay upgrades: field, effect added per level in percent (row 0 is always 0, so a
 # new game plays the base values), style of the description value. Each first level is sized so
@@ -230,17 +238,15 @@ def dump(doc):
 
 SCENES = os.path.normpath(os.path.join(HERE, "..", "..", "content", "scenes"))
 
-# The boosters, in the inventory's index order, with the names the panel shows.
-BOOSTERS = [("energyDrink", "Energy Drink"), ("coffee", "Coffee"), ("pizza", "Pizza"), ("fireBoost", "Fire Boost"),
-            ("smallTimeLeap", "Small Time Leap"), ("mediumTimeLeap", "Medium Time Leap"),
-            ("largeTimeLeap", "Large Time Leap")]
-TIME_LEAP_SECONDS = {"smallTimeLeap": 600, "mediumTimeLeap": 3600, "largeTimeLeap": 18000}
+I18N = os.path.normpath(os.path.join(HERE, "..", "..", "content", "i18n"))
 
-# Booster prices and boost durations as the game is meant to ship them. They belong to the map
-# layout (the booster inventory's itemPrice, the income manager's timers); whatever the layout
-# authors wins over this table, which only stands in for values it does not carry yet.
-BOOSTER_PRICES = {"energyDrink": 3, "coffee": 4, "pizza": 4, "fireBoost": 6, "smallTimeLeap": 3, "mediumTimeLeap": 12,
-                  "largeTimeLeap": 45}
+# The boosters are the rows of the map layout's booster inventory (price, name term and what a use
+# does); the seconds of passive income each time leap pays are written in the income engine's code.
+TIME_LEAP_SECONDS = {"timeLeap10Min": 600, "timeLeap60Min": 3600, "timeLeap5Hours": 18000}
+
+# Boost durations as the game is meant to ship them. They belong to the map layout (the income
+# manager's timers); whatever the layout authors wins over this table, which only stands in for
+# values it does not carry yet.
 BOOST_TIMERS = {
     "unlimitedTime": 10.0,  # seconds the first energy drink of a run lasts on top of its own
     "unlimitedTimer": 2.0,  # minutes of unlimited tank per energy drink
@@ -287,14 +293,21 @@ def components(node, type_name):
 
 
 def gold_settings():
-    """Start gold, booster prices and boost timers: the map layout's where it authors them, else
-    the tables above. Also says where each came from, for the report."""
+    """Start gold, the boosters (in the inventory's order: price, name, use) and boost timers: the
+    map layout's where it authors them, else the tables above. Also says where each came from,
+    for the report."""
     try:
         with open(os.path.join(SCENES, "map_layout.json"), encoding="utf-8") as f:
             layout = json.load(f)
     except FileNotFoundError:
         layout = {}
-    settings = {"prices": dict(BOOSTER_PRICES), "timers": dict(BOOST_TIMERS), "start_gold": 0.0, "from_layout": []}
+    try:
+        with open(os.path.join(I18N, "en.json"), encoding="utf-8") as f:
+            terms = json.load(f)["terms"]
+    except FileNotFoundError:
+        terms = {}
+    settings = {"prices": {}, "labels": {}, "uses": {}, "timers": dict(BOOST_TIMERS), "start_gold": 0.0,
+                "from_layout": []}
     for manager in components(layout, "CurrencyManager"):
         for currency in manager.get("currencyData", {}).values():
             if isinstance(currency, dict) and currency.get("currencyType") == "Gold":
@@ -306,16 +319,16 @@ def gold_settings():
                 settings["timers"][key] = float(manager[key])
                 settings["from_layout"].append(key)
     for manager in components(layout, "BoosterManager"):
-        holder = manager.get("boosterDataHolder", {})
-        for kind, _ in BOOSTERS:
-            if isinstance(holder.get(kind), dict) and "itemPrice" in holder[kind]:
-                settings["prices"][kind] = float(holder[kind]["itemPrice"])
-                settings["from_layout"].append(kind + ".itemPrice")
+        for kind, row in manager.get("boosterDataHolder", {}).items():
+            settings["prices"][kind] = float(row["itemPrice"])
+            settings["labels"][kind] = terms.get(row["name"], row["name"])
+            settings["uses"][kind] = row["use"]
+            settings["from_layout"].append(kind + ".itemPrice")
     return settings
 
 
 class Run:
-    """One play-through of the five maps. `plan` says what gold may buy: "upgrades", "boosters",
+    """One play-through of every map. `plan` says what gold may buy: "upgrades", "boosters",
     both or neither. `horizon` is the no-gold player's clock at the end of each map (the value of a
     permanent upgrade is the play it shortens); `gold_per_hour` stands in for gold sources the
     player does not have yet."""
@@ -398,27 +411,27 @@ class Run:
         end = self.horizon[map_number - 1] if this_map_only else self.horizon[-1]
         return max(end - self.clock, 0.0)
 
-    def boost_likes(self, kind, levels=None):
-        """Likes a booster adds over what the player would make anyway (at these upgrade levels)."""
+    def boost_likes(self, use, levels=None):
+        """Likes a booster's use adds over what the player would make anyway (at these upgrade levels)."""
         m = lambda f: self.m(f, levels)
         t, normal, tap = self.settings["timers"], self.normal, self.tap
         duty = (1 + m("fasterEnergeyRestore")) / (2 + m("fasterEnergeyRestore"))
         tap_rate = tap * (1 + m("tapIncomeMultiplier") + m("tapIncomeBigger"))
         lift = (1 + m("higherIncome")) / self.interval
-        if kind in TIME_LEAP_SECONDS:
-            return normal * self.pizza_multiplier() * TIME_LEAP_SECONDS[kind]
-        if kind == "energyDrink":
+        if use in TIME_LEAP_SECONDS:
+            return normal * self.pizza_multiplier() * TIME_LEAP_SECONDS[use]
+        if use == "unlimitedTank":
             seconds = t["unlimitedTimer"] * 60 + max(self.unlimited_time, 0.0)
             return seconds * (1 - duty) * (tap_rate - normal) * lift
-        if kind == "coffee":
+        if use == "coffee":
             return t["coffeeTimer"] * 60 * duty * (COFFEE_MULTIPLIER - 1) * tap * lift
-        if kind == "pizza":
+        if use == "pizza":
             return t["pizzaTimer"] * 60 * (1 - duty) * (PIZZA_MULTIPLIER - 1) * normal * lift
-        if kind == "fireBoost":
+        if use == "fireBoost":
             seconds = t["fireBoosterTimer"] * FIRE_STEP_SECONDS * (1 + m("fireBoostLonger"))
             rate = duty * tap_rate + (1 - duty) * normal
             return seconds * rate * (FIRE_MULTIPLIER - 1 + FIRE_MULTIPLIER * m("higherEarningForFireBoost")) / self.interval
-        raise ValueError(kind)
+        raise ValueError(use)
 
     def fire_uses_to_come(self, map_number):
         """Fire boosts the player will still use, at the pace it has been buying them."""
@@ -457,11 +470,10 @@ class Run:
                     saved = max(span, 0.0) * (1 - now / self.power(after))
                 choices.append((saved / price, price, "upgrade", field))
         if "boosters" in self.plan:
-            for kind, _ in BOOSTERS:
-                price = self.settings["prices"][kind]
+            for kind, price in self.settings["prices"].items():
                 if price <= 0 or price > reach:
                     continue
-                saved = self.boost_likes(kind) / (1 - self.b["cheaperItems"]) / now
+                saved = self.boost_likes(self.settings["uses"][kind]) / (1 - self.b["cheaperItems"]) / now
                 choices.append((saved / price, price, "booster", kind))
         choices = [c for c in choices if c[0] >= WORTHWHILE_SECONDS_PER_GOLD]
         return max(choices, key=lambda c: (c[0], -c[1])) if choices else None
@@ -472,17 +484,17 @@ class Run:
         return PIZZA_MULTIPLIER if self.pizza_left > 0 else 1
 
     def use(self, kind):
-        t = self.settings["timers"]
-        if kind in TIME_LEAP_SECONDS:
-            self.likes += self.normal * self.pizza_multiplier() * TIME_LEAP_SECONDS[kind]
-        elif kind == "energyDrink":
+        t, use = self.settings["timers"], self.settings["uses"][kind]
+        if use in TIME_LEAP_SECONDS:
+            self.likes += self.normal * self.pizza_multiplier() * TIME_LEAP_SECONDS[use]
+        elif use == "unlimitedTank":
             self.unlimited_time += t["unlimitedTimer"] * 60
             self.unlimited_on = self.unlimited_time > 0
-        elif kind == "coffee":
+        elif use == "coffee":
             self.coffee_left += t["coffeeTimer"] * 60
-        elif kind == "pizza":
+        elif use == "pizza":
             self.pizza_left += t["pizzaTimer"] * 60
-        elif kind == "fireBoost":
+        elif use == "fireBoost":
             self.fire_left += t["fireBoosterTimer"] * FIRE_STEP_SECONDS * (1 + self.b["fireBoostLonger"])
 
     # -- the play
@@ -564,7 +576,7 @@ class Run:
                     if best and best[1] <= self.gold:
                         _, price, what, name = best
                         self.gold -= price
-                        self.fires_bought += name == "fireBoost"
+                        self.fires_bought += what == "booster" and self.settings["uses"][name] == "fireBoost"
                         if what == "upgrade":
                             self.levels[name] += 1
                             self.refresh()
@@ -572,7 +584,7 @@ class Run:
                             full = BASE_TANK * (1 + self.b["higherEnergyCapsule"])
                         else:
                             self.use(name)
-                            label = dict(BOOSTERS)[name]
+                            label = self.settings["labels"][name]
                         self.bought.append((self.clock, label, price))
                         busy = self.GOLD_PANEL
                         continue
@@ -632,7 +644,7 @@ def print_report(runs, settings, gold_per_hour):
     run, report = runs["both"]
     print(f"gold: {settings['start_gold']:g} to start" + (f", {gold_per_hour:g} an hour more" if gold_per_hour else
                                                            " and no other source"))
-    prices = ", ".join(f"{label} {settings['prices'][kind]:g}" for kind, label in BOOSTERS)
+    prices = ", ".join(f"{settings['labels'][kind]} {price:g}" for kind, price in settings["prices"].items())
     print(f"boosters: {prices}")
     t = settings["timers"]
     print(f"boosts: energy drink {t['unlimitedTimer']:g} min (+{t['unlimitedTime']:g} s the first), "
@@ -647,7 +659,7 @@ def print_report(runs, settings, gold_per_hour):
     for m, minutes, bought, (n0, t0), (n1, t1), got, so_far, _ in report:
         total += minutes
         print(f"{m:3}  {minutes:7.1f}  {bought:9}  {n0:10.4g} -> {n1:<10.4g} {t0:10.4g} -> {t1:<10.4g} {got:5}  ({so_far})")
-    print(f"all five maps: {total / 60:.1f} hours of active play; {len(run.goals)} goals in the table")
+    print(f"all {len(run.maps)} maps: {total / 60:.1f} hours of active play; {len(run.goals)} goals in the table")
     for name in ("upgrades", "boosters", "both"):
         spent = runs[name][0].bought
         listed = ", ".join(f"{label} ({gold:g}) at {clock / 60:.1f} min" for clock, label, gold in spent)

@@ -45,6 +45,7 @@ import concurrent.futures
 import csv
 import difflib
 import html
+import json
 import math
 import os
 import random
@@ -61,7 +62,15 @@ DEFAULT_OUT = os.path.join(ROOT, "docs", "balance", "index.html")
 DEAD_LIMIT = 120.0  # seconds with nothing affordable before a stretch is flagged
 TRACE_EVERY = 1.0   # seconds between two samples of the trace
 NUMBERS = {2: "two", 3: "three", 4: "four", 5: "five", 6: "six"}
-MAPS = ["Paris", "New York", "Tokyo", "London", "Dubai"]
+
+
+def cities():
+    """The maps' cities, in the map order the content gives them."""
+    with open(os.path.join(ROOT, "content", "assets", "MapData.json"), encoding="utf-8") as f:
+        return [m["mapName"] for m in json.load(f)["maps"]]
+
+
+MAPS = cities()
 
 HUD = "Canvas/Hud"
 UPGRADE_CARD = "Canvas/UpgradePanel/Card"
@@ -94,7 +103,19 @@ TASKS = "Canvas/TaskPanel/Card"
 TASK_ROWS = 5
 SHOP = "Canvas/ShopPanel/Card"
 BOOSTERS = "Canvas/BoosterPanel/Card"
-BOOSTER_ROWS = 7
+
+
+def booster_rows():
+    """One row of the booster panel for each booster the map layout's inventory authors."""
+    with open(os.path.join(ROOT, "content", "scenes", "map_layout.json"), encoding="utf-8") as f:
+        for obj in json.load(f)["objects"]:
+            for component in obj.get("components", []):
+                if component.get("type") == "BoosterManager":
+                    return len(component["boosterDataHolder"])
+    return 0
+
+
+BOOSTER_ROWS = booster_rows()
 GOLD_UPGRADE_ROWS = 16
 # The offer bubbles at the screen's edges and the button that plays each one's rewarded advert: a
 # boost offer opens the offer panel, a donation its own panel. The player tries one a visit, in turn.
@@ -566,7 +587,7 @@ def report_html(analyses, game_version):
     for a in analyses:
         parts.append(f"<li><b>{a.style.title}</b>: {html.escape(a.style.description)}.</li>")
     parts.append("</ul><h2>Minutes per map</h2><table><tr><th>style</th>" +
-                 "".join(f"<th>{m}</th>" for m in MAPS) + "<th>all five</th></tr>")
+                 "".join(f"<th>{m}</th>" for m in MAPS) + f"<th>all {NUMBERS.get(len(MAPS), len(MAPS))}</th></tr>")
     for a in analyses:
         cells = [a.minutes(m) for m in range(1, len(MAPS) + 1)]
         total = sum(cells) if all(c is not None for c in cells) else None

@@ -5,9 +5,11 @@ Layers, lowest first: the engine (src/platform/), the game's shared vocabulary (
 subsystems (every other folder of src/), and the composition root (src/game/) that wires them
 together. A file may include its own layer and the layers below it, never one above; the JSON
 library's header behind the engine's JSON views (platform/content/json_internal.hpp) is for the
-engine's own .cpp files. A broken rule is printed as "file:line: includes X (rule)" and fails the
-build. With --graph the folder-to-folder include graph is printed instead, with any folders that
-include each other in a circle.
+engine's own .cpp files. Game folders (all but the engine's) may not include one another in a
+circle, however long: the folders form one order, each including only folders before it. A broken
+rule is printed as "file:line: includes X (rule)", a circle as the folders it runs through with
+one include for each step, and either fails the build. With --graph the folder-to-folder include
+graph is printed instead, with any folders that include each other in a circle.
 """
 import collections
 import os
@@ -53,6 +55,11 @@ def includes(src):
 
 
 def faults(src):
+    yield from layer_faults(src)
+    yield from circle_faults(src)
+
+
+def layer_faults(src):
     for rel, number, target in includes(src):
         own, other = folder_of(rel), folder_of(target)
         if own is None or other is None:
@@ -71,6 +78,42 @@ def graph(src):
         if own and other and own != other:
             edges[own][other] += 1
     return edges
+
+
+def circle_faults(src):
+    """One fault for each group of game folders that include each other in a circle: a shortest
+    circle through the group's first folder, each step shown by its first include."""
+    first_include = {}
+    for rel, number, target in includes(src):
+        own, other = folder_of(rel), folder_of(target)
+        if own and other and own != other and layer_of(own) > 0 and layer_of(other) > 0:
+            first_include.setdefault((own, other), f"{rel}:{number} includes {target}")
+    edges = collections.defaultdict(dict)
+    for own, other in first_include:
+        edges[own][other] = 1
+    for group in circles(edges):
+        path = shortest_circle(edges, group[0], set(group))
+        steps = [first_include[(a, b)] for a, b in zip(path, path[1:])]
+        yield (f"the game folders {' -> '.join(path)} include each other in a circle: " + "; ".join(steps) +
+               " (a folder may include only folders that do not include it back, however far round)")
+
+
+def shortest_circle(edges, start, within):
+    """The folders of a shortest circle from start back to it, start at both ends."""
+    came_from, queue = {start: None}, collections.deque([start])
+    while queue:
+        v = queue.popleft()
+        for w in sorted(edges.get(v, {})):
+            if w == start:
+                path = []
+                while v is not None:
+                    path.append(v)
+                    v = came_from[v]
+                return path[::-1] + [start]
+            if w in within and w not in came_from:
+                came_from[w] = v
+                queue.append(w)
+    return [start]
 
 
 def circles(edges):

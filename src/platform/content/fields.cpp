@@ -162,6 +162,12 @@ void Codec<Color>::read(Color& out, JsonView view, LoadContext& c) {
   read_floats(&out.r, 4, view, c, "a colour \"#rrggbb\" or [r, g, b, a]");
 }
 
+void require_object_reference(JsonView view, LoadContext& c) {
+  const Json& v = JsonAccess::json(view);
+  if (v.is_null() || (v.is_string() && v.get<std::string>().empty()))
+    c.fail("names no object, but the component needs one here (only an optional reference may be left empty)");
+}
+
 void defer_object_reference(LoadContext& c, JsonView view, std::function<void(GameObject*)> assign) {
   const Json& v = JsonAccess::json(view);
   if (v.is_null()) {

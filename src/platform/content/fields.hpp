@@ -9,8 +9,12 @@
 //   }
 //
 // A field is required: a file that leaves it out is an error naming the field, because a
-// forgotten price must not quietly become a free level. optional() lets the file leave it out,
-// and the field then keeps the value the class initialises it with. Number fields may declare
+// forgotten price must not quietly become a free level. A required reference to an object or a
+// component must also name one (not null, not ""): the component cannot do its work without it,
+// so a scene that leaves it empty is refused where it is loaded, naming file, object and field.
+// optional() lets the file leave the field out (or a reference empty), and the field then keeps
+// the value the class initialises it with; an empty optional reference makes its handler do
+// nothing. Number fields may declare
 // the values that make sense: non_negative(), at_least(x), at_most(x), range(min, max); on a
 // list of numbers the range holds for every element. check(rule) adds a rule of the field's
 // own, check_against_record(rule) one that reads the rest of the record as well. Whatever the declaration, a float
@@ -242,6 +246,14 @@ struct Codec<std::vector<V>> {
   }
 };
 
+// Refuses an empty reference (null or "") of a field that must hold one.
+void require_object_reference(JsonView v, LoadContext& c);
+
+template <class M>
+inline constexpr bool is_object_reference_v = false;
+template <class T>
+inline constexpr bool is_object_reference_v<Ref<T>> = true;
+
 // Resolves a reference once the scene exists; defined with the object model.
 void defer_object_reference(LoadContext& c, JsonView v, std::function<void(GameObject*)> assign);
 std::string object_path_of(const GameObject* object);
@@ -403,6 +415,8 @@ class Fields {
     info.read = [member](const FieldInfo& self, void* target, JsonView value, LoadContext& c) {
       FieldScope scope(c, self.name);
       M& field = static_cast<T*>(target)->*member;
+      if constexpr (is_object_reference_v<M>)
+        if (self.required) require_object_reference(value, c);
       Codec<M>::read(field, value, c);
       if constexpr (RangedField<M>) check_range(field, self.range, c);
       if (self.rule) self.rule(&field, c);

@@ -61,6 +61,67 @@ void annotate(Json& object, const std::string& file) {
     for (auto& child : object["children"]) annotate(child, file);
 }
 
+// "{n}" in every text of a repeated object's copy becomes the copy's number.
+void number_texts(Json& value, const std::string& number) {
+  if (value.is_string()) {
+    std::string text = value.get<std::string>();
+    for (auto at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at + number.size()))
+      text.replace(at, 3, number);
+    value = std::move(text);
+  } else if (value.is_structured()) {
+    for (auto& element : value) number_texts(element, number);
+  }
+}
+
+// An object with "repeat": { "count": N, "step": [x, y] } stands for N copies of itself, the
+// k-th (from 1) with "{n}" in its name, references and texts written k and its place moved on
+// by k - 1 steps, so that a list of like rows is authored once and still holds one object per
+// row, each with a path of its own, for patches, references and checks alike.
+void expand_repeats(Json& objects, LoadContext& c, const std::string& parent = "") {
+  if (!objects.is_array()) return;
+  Json expanded = Json::array();
+  for (auto& object : objects) {
+    const std::string name = object.is_object() && object.contains("name") && object["name"].is_string()
+                                 ? object["name"].get<std::string>()
+                                 : "?";
+    const std::string path = parent.empty() ? name : parent + "/" + name;
+    if (object.is_object() && object.contains("children")) expand_repeats(object["children"], c, path);
+    if (!object.is_object() || !object.contains("repeat")) {
+      expanded.push_back(std::move(object));
+      continue;
+    }
+    c.object_path = path;
+    FieldScope scope(c, "repeat");
+    const Json repeat = object["repeat"];
+    object.erase("repeat");
+    check_keys(repeat, {"count", "step"}, c);
+    if (!repeat.contains("count") || !repeat["count"].is_number_integer() || repeat["count"].get<long long>() < 1 ||
+        repeat["count"].get<long long>() > 1000)
+      c.fail("\"count\" must be a whole number from 1 to 1000");
+    float step[2] = {0, 0};
+    if (repeat.contains("step")) {
+      FieldScope step_scope(c, "step");
+      read_floats(step, 2, view_of(repeat["step"]), c, "[x, y]");
+    }
+    const char* placed = object.contains("rect") ? "rect" : "position";
+    if ((step[0] != 0 || step[1] != 0) &&
+        !(object.contains(placed) && object[placed].is_array() && object[placed].size() >= 2 &&
+          object[placed][0].is_number() && object[placed][1].is_number()))
+      c.fail("a step needs the object's \"rect\" or \"position\" as numbers");
+    const auto count = repeat["count"].get<long long>();
+    for (long long k = 1; k <= count; ++k) {
+      Json copy = object;
+      number_texts(copy, std::to_string(k));
+      if (step[0] != 0 || step[1] != 0)
+        for (std::size_t axis = 0; axis < 2; ++axis)
+          copy[placed][axis] = copy[placed][axis].get<double>() + static_cast<double>(step[axis]) * (k - 1);
+      expanded.push_back(std::move(copy));
+    }
+    c.object_path.clear();  // the resolver's other faults name no object
+  }
+  objects = std::move(expanded);
+}
+
 // The file that authored `key` of an object or component: the patch that last changed it, or
 // the file of the object itself.
 std::string file_of_key(const Json& desc, const std::string& key, const std::string& fallback) {
@@ -155,7 +216,9 @@ void apply_patch(Json& objects, const Json& patch, const std::string& file, Load
     FieldScope scope(c, "add_children");
     if (!patch["add_children"].is_array()) c.fail("expected a list of objects");
     Json& children = list_of(*target, "children", c, path);
-    for (Json child : patch["add_children"]) {
+    Json added = patch["add_children"];
+    expand_repeats(added, c, path);
+    for (Json child : added) {
       annotate(child, file);
       children.push_back(std::move(child));
     }
@@ -360,7 +423,9 @@ void SceneFiles::resolve_file(const std::filesystem::path& file, int depth, Json
   }
   if (desc.contains("objects")) {
     if (!desc["objects"].is_array()) c.fail("\"objects\" must be a list");
-    for (Json object : desc["objects"]) {
+    Json own = desc["objects"];
+    expand_repeats(own, c);
+    for (Json object : own) {
       annotate(object, file.string());
       objects.push_back(std::move(object));
     }

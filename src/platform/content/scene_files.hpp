@@ -11,6 +11,10 @@
 // objects by path ("patches": [ { "path": "Room/Wall", "components": { "Image": { ... } } } ]),
 // so the map scenes share one authored layout and each adds only what differs.
 //
+// An object with "repeat": { "count": 7, "step": [0, 210] } is written once and stands for
+// that many copies: in the k-th, "{n}" in every text (its name, references, texts) reads k and
+// its rect or position is k - 1 steps further on, so "Row{n}" makes Row1 to Row7.
+//
 // Object keys: name, active, position ([x, y] or [x, y, z]), scale, rect ([x, y, w, h]: centre
 // offset from the parent's centre and size, or "fill": the parent's size), components, children.
 // References to objects are paths from the scene root.

@@ -67,25 +67,29 @@ constexpr KeyRange full_range_of() {
     return {};
 }
 
-// A key of the save. T is bool, int, float or std::string.
-template <class T>
-class SaveKey {
-  static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
-                    std::is_same_v<T, std::string>,
-                "the save holds bool, int, float and text keys");
+// A key of one of the two stores. The save holds bool, int, float and text keys, the settings
+// int and text keys; both kinds of key read, write and describe themselves the same way.
+template <KeyStore Where, class T>
+class StoredKey {
+  static_assert(Where == KeyStore::settings ? std::is_same_v<T, int> || std::is_same_v<T, std::string>
+                                            : std::is_same_v<T, bool> || std::is_same_v<T, int> ||
+                                                  std::is_same_v<T, float> || std::is_same_v<T, std::string>,
+                "the save holds bool, int, float and text keys, the settings int and text keys");
 
  public:
-  SaveKey(std::string name, T fallback, KeyRange range = full_range_of<T>())
+  using Store = std::conditional_t<Where == KeyStore::save, SaveStore, SettingsStore>;
+
+  StoredKey(std::string name, T fallback, KeyRange range = full_range_of<T>())
       : name_(std::move(name)), fallback_(std::move(fallback)), range_(range) {}
 
   const std::string& name() const { return name_; }
   const T& fallback() const { return fallback_; }
   const KeyRange& range() const { return range_; }
-  KeyInfo info() const { return {name_, KeyStore::save, false, key_type_of<T>(), range_}; }
+  KeyInfo info() const { return {name_, Where, false, key_type_of<T>(), range_}; }
 
-  T get(const SaveStore& store) const { return get_or(store, fallback_); }
+  T get(const Store& store) const { return get_or(store, fallback_); }
   // For a key whose missing value is authored content rather than a fixed default.
-  T get_or(const SaveStore& store, const T& missing) const {
+  T get_or(const Store& store, const T& missing) const {
     if constexpr (std::is_same_v<T, bool>)
       return store.get_bool(name_, missing);
     else if constexpr (std::is_same_v<T, int>)
@@ -95,7 +99,7 @@ class SaveKey {
     else
       return store.get_string(name_, missing);
   }
-  void set(SaveStore& store, const T& value) const {
+  void set(Store& store, const T& value) const {
     if constexpr (std::is_same_v<T, bool>)
       store.set_bool(name_, value);
     else if constexpr (std::is_same_v<T, int>)
@@ -105,13 +109,20 @@ class SaveKey {
     else
       store.set_string(name_, value);
   }
-  bool stored(const SaveStore& store) const { return store.has_key(name_); }
+  bool stored(const Store& store) const { return store.has_key(name_); }
 
  private:
   std::string name_;
   T fallback_;
   KeyRange range_;
 };
+
+// A key of the save. T is bool, int, float or std::string.
+template <class T>
+using SaveKey = StoredKey<KeyStore::save, T>;
+// A key of the settings. T is int or std::string.
+template <class T>
+using SettingsKey = StoredKey<KeyStore::settings, T>;
 
 // A key of the save that holds a whole record as JSON; a missing key reads as nothing.
 class SaveRecordKey {
@@ -124,37 +135,6 @@ class SaveRecordKey {
 
  private:
   std::string name_;
-};
-
-// A key of the settings. T is int or std::string.
-template <class T>
-class SettingsKey {
-  static_assert(std::is_same_v<T, int> || std::is_same_v<T, std::string>, "the settings hold int and text keys");
-
- public:
-  SettingsKey(std::string name, T fallback) : name_(std::move(name)), fallback_(std::move(fallback)) {}
-
-  const std::string& name() const { return name_; }
-  const T& fallback() const { return fallback_; }
-  KeyInfo info() const { return {name_, KeyStore::settings, false, key_type_of<T>(), full_range_of<T>()}; }
-
-  T get(const SettingsStore& store) const {
-    if constexpr (std::is_same_v<T, int>)
-      return store.get_int(name_, fallback_);
-    else
-      return store.get_string(name_, fallback_);
-  }
-  void set(SettingsStore& store, const T& value) const {
-    if constexpr (std::is_same_v<T, int>)
-      store.set_int(name_, value);
-    else
-      store.set_string(name_, value);
-  }
-  bool stored(const SettingsStore& store) const { return store.has_key(name_); }
-
- private:
-  std::string name_;
-  T fallback_;
 };
 
 // Save keys of one type whose names are built from pieces (an item name, a map number):

@@ -33,7 +33,8 @@ class Slider : public Component {
         .add("value", &Slider::value_)
         .add("interactable", &Slider::interactable)
         .optional()
-        .add("fill", &Slider::fill);
+        .add("fill", &Slider::fill)
+        .optional();
   }
 
  protected:

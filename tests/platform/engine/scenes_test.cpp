@@ -91,10 +91,18 @@ class Fixture : public engine::Component {
   void awake() override { awake_saw_target = static_cast<bool>(target); }
 };
 
+// A component that cannot work without the object it names.
+class Needy : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> target;
+  static void reflect(engine::Fields<Needy>& f) { f.add("target", &Needy::target); }
+};
+
 class ContentFolder {
  public:
   ContentFolder() {
     engine::ComponentRegistry::instance().add<Fixture>("Fixture");
+    engine::ComponentRegistry::instance().add<Needy>("Needy");
     engine::AssetRegistry::instance().add<Table>("Table");
     std::filesystem::create_directories(dir.path() / "scenes");
     std::filesystem::create_directories(dir.path() / "assets");
@@ -171,6 +179,16 @@ TEST(SceneFiles, ErrorsNameTheFileTheObjectAndTheField) {
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
        "first.json: A: components[0]: unknown component type \"Nope\""},
       {R"({ "objects": [ { "name": "A", "colour": 1 } ] })", "first.json: A: colour: unknown key"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Needy", "target": null } ] } ] })",
+       "first.json: A: Needy.target: names no object, but the component needs one"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Needy", "target": "" } ] } ] })",
+       "first.json: A: Needy.target: names no object, but the component needs one"},
+      {R"({ "objects": [ { "name": "Row{n}", "repeat": { "count": 0 } } ] })",
+       "first.json: Row{n}: repeat: \"count\" must be a whole number from 1 to 1000"},
+      {R"({ "objects": [ { "name": "Row{n}", "repeat": { "count": 2, "step": [0, 1] } } ] })",
+       "first.json: Row{n}: repeat: a step needs the object's \"rect\" or \"position\" as numbers"},
+      {R"({ "objects": [ { "name": "Row{n}", "repeat": { "count": 2, "gap": 1 } } ] })",
+       "first.json: Row{n}: repeat.gap: unknown key"},
       {R"({ "objects": [ { "name": "A", )", "first.json:1:"},
   };
   for (const auto& c : cases) {
@@ -219,6 +237,42 @@ TEST(SceneFiles, AMapSharesTheLayoutAndPatchesOnlyWhatDiffers) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("map.json: patches[0].path: no object at path \"Room/Sofa\""), std::string::npos)
       << errors[0];
+}
+
+// A list of like rows is written once: each copy has its number in its name, references and
+// texts and sits one step further on, and a map patches a copy by its own path.
+TEST(SceneFiles, ARepeatedObjectIsWrittenOnceAndBuiltOncePerNumber) {
+  ContentFolder content;
+  content.write("scenes/build_index.json", R"({ "scenes": ["map"] })");
+  content.write("scenes/layout.json", R"({ "objects": [
+    { "name": "List", "rect": [0, 0, 100, 100], "children": [
+      { "name": "Row{n}", "repeat": { "count": 3, "step": [1, 10] }, "rect": [5, 20, 50, 8],
+        "components": [ { "type": "Fixture", "label": "row {n} of 3", "target": "List/Row{n}/Icon" } ],
+        "children": [ { "name": "Icon", "position": [0, 0] } ] },
+      { "name": "Footer" } ] } ] })");
+  content.write("scenes/map.json",
+                R"({ "extends": "layout", "patches": [ { "path": "List/Row3", "active": false } ] })");
+  Loaded run(content.root());
+  run.world.scenes().load(0);
+  const auto* list = run.world.find_by_path("List");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> names;
+  for (const auto* child : list->children()) names.push_back(child->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Row1", "Row2", "Row3", "Footer"})) << "in place, in order";
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    auto* row = run.world.find_by_path("List/Row" + std::to_string(k));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FLOAT_EQ(row->transform().position.x, 5.0f + 1.0f * (k - 1));
+    EXPECT_FLOAT_EQ(row->transform().position.y, 20.0f + 10.0f * (k - 1));
+    EXPECT_EQ(row->transform().size, (engine::Vec2{50, 8}));
+    const auto* fixture = row->get_component<Fixture>();
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_EQ(fixture->label, "row " + std::to_string(k) + " of 3");
+    EXPECT_EQ(fixture->target.get(), run.world.find_by_path("List/Row" + std::to_string(k) + "/Icon"));
+    EXPECT_EQ(row->active_self(), k != 3) << "the map's patch reaches the third copy only";
+  }
+  EXPECT_TRUE(engine::check_content(content.root()).empty());
 }
 
 // The content checks read every map many times over, and every map extends one large layout:

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "core/doors.hpp"
 #include "platform/content/fields.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/widgets/button.hpp"
@@ -20,7 +21,7 @@
 
 namespace game {
 
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Component, public GuideDoor {
  public:
   engine::Ref<engine::GameObject> tutorialHands;
   // Found by the name "TutorialOverlay" when the scene leaves it unset.
@@ -56,7 +57,7 @@ class TutorialManager : public engine::Component {
   // The tap phase and the overlay phase: read from the save at every call, written at once.
   bool ShowedTutorial();
   void set_ShowedTutorial(bool value);
-  bool ShowedTutorialOverlay();
+  bool ShowedTutorialOverlay() override;
   void set_ShowedTutorialOverlay(bool value);
 
   // The tap phase is over: on the first map, until the tutorial is complete, the overlay opens

@@ -1,4 +1,4 @@
-#include "ui/ui_manager.hpp"
+#include "game/ui_manager.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -215,6 +215,8 @@ void UiManager::SetUpAmountTexts() {
   SetText(equipmentsUpgradeText, std::to_string(data->equipmentsUpgrade.AvailableUpgrades()));
   SetText(propertyUpgradeText, std::to_string(data->propertyUpgrade.AvailableUpgrades()));
 }
+
+RewardPanel* UiManager::GoalRewardPanel() const { return rewardPanel.get(); }
 
 void UiManager::MapProgress() {
   auto* upgrades = GameManager::Instance().upgradeManager.get();

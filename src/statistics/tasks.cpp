@@ -1,4 +1,4 @@
-#include "progress/tasks.hpp"
+#include "statistics/tasks.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "platform/engine/world.hpp"
 #include "platform/store/save_store.hpp"
 #include "progress/save_keys.hpp"
-#include "progress/stats_holder.hpp"
+#include "statistics/stats_holder.hpp"
 #include "side_income/piggy_bank.hpp"
-#include "core/button_sound.hpp"
+#include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
 namespace game {

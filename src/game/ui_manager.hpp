@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/currency_manager.hpp"
+#include "core/doors.hpp"
 #include "core/enum_table.hpp"
 #include "platform/engine/signal.hpp"
 #include "platform/widgets/button.hpp"
@@ -21,7 +22,7 @@ class RewardPanel;
 class AudioManager;
 class UpgradeData;
 
-class UiManager : public engine::Component {
+class UiManager : public engine::Component, public HudDoor {
  public:
   engine::Ref<RewardPanel> rewardPanel;
   engine::Ref<engine::Text> subscriberText;
@@ -62,8 +63,9 @@ class UiManager : public engine::Component {
   void set_hasSettedLanguage(bool value);
 
   void Initialize();
-  void MapProgress();
-  void SetUpAmountTexts();
+  void MapProgress() override;
+  void SetUpAmountTexts() override;
+  RewardPanel* GoalRewardPanel() const override;
   void OnSubscriberTextTransaction(float amount);
   void OnDollarTransaction(float amount);
   void OnLikesPointTransaction(float amount);

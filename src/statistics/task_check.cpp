@@ -10,7 +10,7 @@
 #include "core/game_checks.hpp"
 #include "platform/content/assets.hpp"
 #include "platform/services/localizer.hpp"
-#include "progress/tasks.hpp"
+#include "statistics/tasks.hpp"
 #include "core/texts.hpp"
 
 namespace game {

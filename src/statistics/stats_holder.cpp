@@ -1,4 +1,4 @@
-#include "progress/stats_holder.hpp"
+#include "statistics/stats_holder.hpp"
 
 #include <algorithm>
 #include <climits>

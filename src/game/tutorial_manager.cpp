@@ -1,4 +1,4 @@
-#include "ui/tutorial_manager.hpp"
+#include "game/tutorial_manager.hpp"
 
 #include <algorithm>
 #include <utility>
