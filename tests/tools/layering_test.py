@@ -49,7 +49,7 @@ class Layers(unittest.TestCase):
                 target = upward[check_layers.layer_of(folder)]
                 changes[f"{folder}/{sources[0]}"] = f'#include "{target}"\n'
         self.assertGreater(len(changes), 10)
-        found = sorted(f.split(": ")[0] for f in check_layers.faults(copy_of_the_game(changes)))
+        found = sorted(f.split(": ")[0] for f in check_layers.layer_faults(copy_of_the_game(changes)))
         self.assertEqual(found, sorted(f"{path}:1" for path in changes))
 
     def test_an_include_upwards_or_of_the_json_library_is_refused(self):
