@@ -8,6 +8,9 @@
 #   make serve  builds it and serves it at http://localhost:$(WEB_PORT)
 #   make web-test    builds it and plays it in headless Chromium (tests/web)
 JOBS ?= $(shell nproc)
+# The program's tests (tests/app) spend most of their time waiting for the game's frames, which
+# run in real time, so twice as many tests run at once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
 PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -38,7 +41,7 @@ run: build-release
 	./build/release/idle-channel $(ARGS)
 
 test: build-test
-	ctest --preset $(PRESET_TEST) -j $(JOBS) --no-tests=error
+	ctest --preset $(PRESET_TEST) -j $(TEST_JOBS) --no-tests=error
 
 fuzz: deps-develop
 	cmake --preset fuzz
@@ -51,7 +54,8 @@ bench: build-release deps-develop
 	python3 bench/report.py build/release
 
 # The tests whose work runs off the frame thread (scene preparation, the store), under
-# ThreadSanitizer.
+# ThreadSanitizer. The preset names them by words of their names (IC_TEST_WORDS) and builds only
+# the test files that hold them.
 tsan: deps-develop
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)

@@ -50,9 +50,9 @@ int export_save(const fs::path& save_dir, const fs::path& file, std::ostream& ou
 int import_save(const fs::path& save_dir, const fs::path& file, std::ostream& out) {
   try {
     // Checked before a store is even opened: a bad file leaves the save folder exactly as it is.
-    game::ReadSaveFile(file);
+    const engine::SaveFile checked = game::ReadSaveFile(file);
     Stores stores = open_stores(save_dir);
-    const game::ImportOutcome outcome = game::ImportSave(*stores.save, *stores.settings, file);
+    const game::ImportOutcome outcome = game::ImportSave(*stores.save, *stores.settings, checked, file);
     if (!flush(stores)) return exit_code::kError;
     out << "imported " << file.string() << ": " << outcome.saveKeys << " save keys, " << outcome.settingsKeys
         << " settings keys\n";
@@ -67,7 +67,7 @@ int import_save(const fs::path& save_dir, const fs::path& file, std::ostream& ou
 int restore_backup(const fs::path& save_dir, std::ostream& out) {
   try {
     Stores stores = open_stores(save_dir);
-    const fs::path backup = game::RestoreNewestBackup(*stores.save, *stores.settings);
+    const fs::path backup = game::RestoreNewestBackup(*stores.save);
     if (!flush(stores)) return exit_code::kError;
     out << "restored the save from " << backup.string() << '\n';
     return exit_code::kSuccess;

@@ -19,7 +19,7 @@ develop=(
   clang clang-tidy clang-format libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils sqlite3 openssl imagemagick librsvg2-bin
-  desktop-file-utils help2man lintian appstream binutils
+  desktop-file-utils help2man lintian appstream binutils strace
 )
 web=(emscripten tcl xz-utils chromium npm sqlite3)
 case "${1:-player}" in

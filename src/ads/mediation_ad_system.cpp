@@ -43,10 +43,9 @@ void MediationAdSystem::LoadAds() {
   // Registered again on a second start of the SDK, never twice at once.
   auto& i = ads->interstitial_events();
   interstitialHandlers_.clear();
+  interstitialHandlers_.push_back(i.loaded.subscribe([this](const std::string& u) { OnInterstitialLoadedEvent(u); }));
   interstitialHandlers_.push_back(
-      i.loaded.subscribe([this](const std::string& u, AdRequest r) { OnInterstitialLoadedEvent(u, r); }));
-  interstitialHandlers_.push_back(i.load_failed.subscribe(
-      [this](const std::string& u, AdRequest r, AdErrorCode e) { OnInterstitialFailedEvent(u, r, e); }));
+      i.load_failed.subscribe([this](const std::string& u, AdErrorCode e) { OnInterstitialFailedEvent(u, e); }));
   interstitialHandlers_.push_back(i.display_failed.subscribe(
       [this](const std::string& u, AdRequest r, AdErrorCode e) { InterstitialFailedToDisplayEvent(u, r, e); }));
   interstitialHandlers_.push_back(
@@ -59,10 +58,9 @@ void MediationAdSystem::LoadAds() {
 
   auto& r = ads->rewarded_events();
   rewardedHandlers_.clear();
+  rewardedHandlers_.push_back(r.loaded.subscribe([this](const std::string& u) { OnRewardedAdLoadedEvent(u); }));
   rewardedHandlers_.push_back(
-      r.loaded.subscribe([this](const std::string& u, AdRequest q) { OnRewardedAdLoadedEvent(u, q); }));
-  rewardedHandlers_.push_back(r.load_failed.subscribe(
-      [this](const std::string& u, AdRequest q, AdErrorCode e) { OnRewardedAdFailedEvent(u, q, e); }));
+      r.load_failed.subscribe([this](const std::string& u, AdErrorCode e) { OnRewardedAdFailedEvent(u, e); }));
   rewardedHandlers_.push_back(r.display_failed.subscribe(
       [this](const std::string& u, AdRequest q, AdErrorCode e) { OnRewardedAdFailedToDisplayEvent(u, q, e); }));
   rewardedHandlers_.push_back(
@@ -146,6 +144,12 @@ void MediationAdSystem::AnswerRewarded(engine::AdRequest show, bool success) {
   });
 }
 
+void MediationAdSystem::FinishWithoutReward(engine::AdRequest show) {
+  LoadRewardedAd();
+  AnswerRewarded(show, false);
+  std::erase_if(rewardedRequests_, [show](const RewardedRequest& r) { return r.show == show; });
+}
+
 void MediationAdSystem::CompleteInterstitial(engine::AdRequest show) {
   auto request = std::find_if(interstitialRequests_.begin(), interstitialRequests_.end(),
                               [show](const InterstitialRequest& r) { return r.show == show; });
@@ -169,12 +173,10 @@ void MediationAdSystem::update() {
 
 // --- interstitial events ---------------------------------------------------------------------
 
-void MediationAdSystem::OnInterstitialLoadedEvent(const std::string&, engine::AdRequest) {
-  interstitialRetryAttempt = 0;
-}
+void MediationAdSystem::OnInterstitialLoadedEvent(const std::string&) { interstitialRetryAttempt = 0; }
 
 // A failed load answers nobody: it was the next advert, not one a requester waits for.
-void MediationAdSystem::OnInterstitialFailedEvent(const std::string&, engine::AdRequest, engine::AdErrorCode error) {
+void MediationAdSystem::OnInterstitialFailedEvent(const std::string&, engine::AdErrorCode error) {
   engine::log::info(std::string("Interstitial failed to load with error code: ") + engine::to_string(error));
   ++interstitialRetryAttempt;
   invoke("LoadInterstitial", RetryDelay(interstitialRetryAttempt), [this] { LoadInterstitial(); });
@@ -201,10 +203,10 @@ void MediationAdSystem::OnInterstitialRevenuePaidEvent(const std::string&, engin
 
 // --- rewarded events -------------------------------------------------------------------------
 
-void MediationAdSystem::OnRewardedAdLoadedEvent(const std::string&, engine::AdRequest) { rewardedRetryAttempt = 0; }
+void MediationAdSystem::OnRewardedAdLoadedEvent(const std::string&) { rewardedRetryAttempt = 0; }
 
 // A failed load answers nobody: while an advert is on screen it is the next one that failed.
-void MediationAdSystem::OnRewardedAdFailedEvent(const std::string&, engine::AdRequest, engine::AdErrorCode error) {
+void MediationAdSystem::OnRewardedAdFailedEvent(const std::string&, engine::AdErrorCode error) {
   engine::log::info(std::string("Rewarded ad failed to load with error code: ") + engine::to_string(error));
   ++rewardedRetryAttempt;
   invoke("LoadRewardedAd", RetryDelay(rewardedRetryAttempt), [this] { LoadRewardedAd(); });
@@ -213,9 +215,7 @@ void MediationAdSystem::OnRewardedAdFailedEvent(const std::string&, engine::AdRe
 void MediationAdSystem::OnRewardedAdFailedToDisplayEvent(const std::string&, engine::AdRequest show,
                                                          engine::AdErrorCode error) {
   engine::log::info(std::string("Rewarded ad failed to display with error code: ") + engine::to_string(error));
-  LoadRewardedAd();
-  AnswerRewarded(show, false);
-  std::erase_if(rewardedRequests_, [show](const RewardedRequest& r) { return r.show == show; });
+  FinishWithoutReward(show);
 }
 
 void MediationAdSystem::OnRewardedAdDisplayedEvent(const std::string&, engine::AdRequest) {
@@ -230,9 +230,7 @@ void MediationAdSystem::OnRewardedAdClickedEvent(const std::string&, engine::AdR
 // Closed before its reward, the advert pays nothing: its requester hears no.
 void MediationAdSystem::OnRewardedAdDismissedEvent(const std::string&, engine::AdRequest show) {
   engine::log::info("Rewarded ad dismissed");
-  LoadRewardedAd();
-  AnswerRewarded(show, false);
-  std::erase_if(rewardedRequests_, [show](const RewardedRequest& r) { return r.show == show; });
+  FinishWithoutReward(show);
 }
 
 void MediationAdSystem::OnRewardedAdReceivedRewardEvent(const std::string&, engine::AdRequest show) {

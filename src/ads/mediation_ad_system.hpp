@@ -59,14 +59,14 @@ class MediationAdSystem : public engine::Component {
   bool IsRewardedInProgress() const { return !rewardedRequests_.empty(); }
 
   // The SDK's events.
-  void OnInterstitialLoadedEvent(const std::string& unit, engine::AdRequest load);
-  void OnInterstitialFailedEvent(const std::string& unit, engine::AdRequest load, engine::AdErrorCode error);
+  void OnInterstitialLoadedEvent(const std::string& unit);
+  void OnInterstitialFailedEvent(const std::string& unit, engine::AdErrorCode error);
   void InterstitialFailedToDisplayEvent(const std::string& unit, engine::AdRequest show, engine::AdErrorCode error);
   void OnAdDisplayedEvent(const std::string& unit, engine::AdRequest show);
   void OnInterstitialDismissedEvent(const std::string& unit, engine::AdRequest show);
   void OnInterstitialRevenuePaidEvent(const std::string& unit, engine::AdRequest show);
-  void OnRewardedAdLoadedEvent(const std::string& unit, engine::AdRequest load);
-  void OnRewardedAdFailedEvent(const std::string& unit, engine::AdRequest load, engine::AdErrorCode error);
+  void OnRewardedAdLoadedEvent(const std::string& unit);
+  void OnRewardedAdFailedEvent(const std::string& unit, engine::AdErrorCode error);
   void OnRewardedAdFailedToDisplayEvent(const std::string& unit, engine::AdRequest show, engine::AdErrorCode error);
   void OnRewardedAdDisplayedEvent(const std::string& unit, engine::AdRequest show);
   void OnRewardedAdClickedEvent(const std::string& unit, engine::AdRequest show);
@@ -104,6 +104,9 @@ class MediationAdSystem : public engine::Component {
   engine::AdMediationService* startedSdk() const;
   void AnswerNextFrame(std::function<void()> deliver);
   void AnswerRewarded(engine::AdRequest show, bool success);
+  // The show ended with no reward (not displayed, or closed early): its requester hears no,
+  // the request is done with, and the next advert is loaded.
+  void FinishWithoutReward(engine::AdRequest show);
   void CompleteInterstitial(engine::AdRequest show);
 
   bool initializeRequested_ = false;

@@ -23,8 +23,6 @@ void BoosterUIItem::start() {
 }
 
 void BoosterUIItem::SetUp(const BoostersData& boostersData, int i) {
-  // The booster panel takes the place of an open shop (its rows are set up as it opens).
-  if (auto* hud = Hud()) hud->HideShop();
   currentBooster = &boostersData;
   index = i;
   engine::World& w = world();
@@ -69,7 +67,10 @@ void BoosterPanel::start() {
 
 void BoosterPanel::OpenPanel() {
   PlayButtonSound();
-  if (auto* hud = Hud()) hud->MapProgress();
+  if (auto* hud = Hud()) {
+    hud->MapProgress();
+    hud->HideShop();  // the booster panel takes the place of an open shop
+  }
   if (boosterPanel) boosterPanel->set_active(true);
   if (gameplayUpgradeButtonImage) gameplayUpgradeButtonImage->sprite = grayButtonSprite;
   for (auto& row : boosterUiItems)

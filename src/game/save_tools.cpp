@@ -11,7 +11,6 @@
 #include "platform/engine/world.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/save_file_exchange.hpp"
-#include "saves/save_keys.hpp"
 #include "ui/button_sound.hpp"
 #include "core/texts.hpp"
 
@@ -26,25 +25,27 @@ engine::SaveFile ReadSaveFile(const fs::path& file) {
 }
 
 ImportOutcome ImportSave(engine::SaveStore& save, engine::SettingsStore& settings, const fs::path& file) {
-  const engine::SaveFile checked = ReadSaveFile(file);
+  return ImportSave(save, settings, ReadSaveFile(file), file);
+}
+
+ImportOutcome ImportSave(engine::SaveStore& save, engine::SettingsStore& settings, const engine::SaveFile& checked,
+                         const fs::path& file) {
   ImportOutcome outcome;
   outcome.replaced = engine::save_backups::keep_replaced(save);
   checked.apply_to(save, settings);
   save.forget_moved_aside();  // a damaged save waiting for an answer has one now
-  save_keys::SaveReplaced.set(settings, 1);
   outcome.saveKeys = checked.save_key_count();
   outcome.settingsKeys = checked.settings_key_count();
   engine::log::info("imported the save file '" + file.string() + "'");
   return outcome;
 }
 
-fs::path RestoreNewestBackup(engine::SaveStore& save, engine::SettingsStore& settings) {
+fs::path RestoreNewestBackup(engine::SaveStore& save) {
   const auto backup = engine::save_backups::newest_good(save.file());
   if (!backup) throw engine::SaveFileError("there is no good backup beside '" + save.file().string() + "' to restore");
   const auto kept = engine::save_backups::keep_replaced(save);
   engine::save_backups::restore(save, *backup);
   save.forget_moved_aside();
-  save_keys::SaveReplaced.set(settings, 1);
   engine::log::info("restored the save from the backup '" + backup->string() + "'" +
                     (kept ? "; the replaced save is kept as '" + kept->string() + "'" : std::string()));
   return *backup;
@@ -68,13 +69,6 @@ void SaveTools::awake() {
 }
 
 void SaveTools::start() {
-  auto& settings = world().settings_store();
-  if (save_keys::SaveReplaced.get(settings) != 0) {
-    // Cleared first: a listener that fails is not run again at every start.
-    save_keys::SaveReplaced.set(settings, 0);
-    engine::log::info("the save was replaced by an import or a restore; re-applying what the platform keeps");
-    OnSaveReplaced.emit();
-  }
   auto& save = world().save_store();
   if (save.moved_aside().empty()) return;
   offeredBackup_ = engine::save_backups::newest_good(save.file());
@@ -192,7 +186,7 @@ void SaveTools::RestoreBackup() {
   try {
     // The damage is answered by the restore itself: until then, the backups made before it are
     // the ones to choose from.
-    RestoreNewestBackup(save, world().settings_store());
+    RestoreNewestBackup(save);
   } catch (const engine::SaveFileError& e) {
     engine::log::error(e.what());
     save.forget_moved_aside();

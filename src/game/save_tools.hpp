@@ -7,8 +7,8 @@
 //
 // A save replaced by an import or a restore no longer knows what the platform knows: the store's
 // ledger of bought non-consumables (VIP, no ads, the piggy bank) is the platform's, not the
-// save's. So the first map start after a replacement raises SaveTools::OnSaveReplaced, after
-// every awake of the scene, and whatever keeps such a ledger re-applies its products there.
+// save's. The shop's purchasing applies the ledger's products again at every map start
+// (InAppPurchasing::RestoreOwnedProducts), so a replaced save gets them back at the next one.
 
 #include <cstddef>
 #include <filesystem>
@@ -16,7 +16,6 @@
 #include <string>
 
 #include "platform/engine/component.hpp"
-#include "platform/engine/signal.hpp"
 #include "platform/store/save_transfer.hpp"
 #include "platform/widgets/button.hpp"
 #include "platform/widgets/graphic.hpp"
@@ -38,22 +37,22 @@ struct ImportOutcome {
 // or a number out of its range, is refused by name). Throws engine::SaveFileError.
 engine::SaveFile ReadSaveFile(const std::filesystem::path& file);
 
-// Reads and checks `file` in full (ReadSaveFile), keeps the current save as save.db.replaced-…, then replaces
-// both stores by the file's and marks the save replaced. The writes land at the stores' next
-// commit. Throws engine::SaveFileError, having changed nothing, when the file is not good.
+// Reads and checks `file` in full (ReadSaveFile), keeps the current save as save.db.replaced-…,
+// then replaces both stores by the file's. The writes land at the stores' next commit. Throws
+// engine::SaveFileError, having changed nothing, when the file is not good.
 ImportOutcome ImportSave(engine::SaveStore& save, engine::SettingsStore& settings, const std::filesystem::path& file);
+// The same with a file already read and checked (ReadSaveFile): `file` names it in the log.
+ImportOutcome ImportSave(engine::SaveStore& save, engine::SettingsStore& settings, const engine::SaveFile& checked,
+                         const std::filesystem::path& file);
 
 // Replaces the save by the newest good backup beside it (keeping the current one as
 // save.db.replaced-…; while a damaged save waits for an answer, the newest made before the
-// damage) and marks it replaced; the damage counts as answered. Returns the backup. Throws engine::SaveFileError,
+// damage); the damage counts as answered. Returns the backup. Throws engine::SaveFileError,
 // having changed nothing, when there is no good backup.
-std::filesystem::path RestoreNewestBackup(engine::SaveStore& save, engine::SettingsStore& settings);
+std::filesystem::path RestoreNewestBackup(engine::SaveStore& save);
 
 class SaveTools : public engine::Component {
  public:
-  // Raised once on the first map start after an import or a restore replaced the save.
-  static inline engine::Signal<SaveTools> OnSaveReplaced;
-
   // The save-file panel, opened from the settings.
   engine::Ref<engine::Button> openButton;
   engine::Ref<engine::GameObject> savePanel;

@@ -23,6 +23,7 @@ void InAppPurchasing::RestoreOwnedProducts() {
     if (shop->RestoreOwned(transaction.product_id))
       engine::log::info("store: " + transaction.product_id + " is owned; applied again to a save that lacked it");
   }
+  shop->ShowOwnership();
 }
 
 bool InAppPurchasing::Owned(const std::string& productId) const {
@@ -50,8 +51,8 @@ void InAppPurchasing::start() {
     ledgerMovedListener_ =
         events.ledger_moved_aside.subscribe([this](const std::filesystem::path& aside) { OnLedgerMovedAside(aside); });
   }
-  // Every start, not only after an import: an import killed before it could mark the save as
-  // replaced still gets its owned products back, and applying them again changes nothing.
+  // Every start: a save replaced by an import or a restore gets its owned products back, and
+  // applying them again to a save that holds them changes nothing.
   RestoreOwnedProducts();
   InitializePurchasing();
 }

@@ -299,7 +299,6 @@ bool ShopPanel::RestoreOwned(const std::string& productId) {
     lacked = !bank.Unlocked();
     if (lacked) bank.Unlock();
   }
-  ShowOwnership();
   return lacked;
 }
 

@@ -127,7 +127,8 @@ class ShopPanel : public engine::Component {
   void RestoreLasting(const std::string& productId);
   // An owned non-consumable applied again to a save that lost it (an import or a restore):
   // VIP status and no forced adverts, or the unlocked piggy bank. Nothing is paid again.
-  // Returns whether the save lacked any of it.
+  // Returns whether the save lacked any of it. The buttons follow once the restore has applied
+  // every product (ShowOwnership).
   bool RestoreOwned(const std::string& productId);
 
   static void reflect(engine::Fields<ShopPanel>& f);

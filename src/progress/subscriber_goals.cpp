@@ -96,8 +96,14 @@ void SubscriberManager::ShowGoalCue() {
   auto* rewards = hud ? hud->GoalRewardPanel() : nullptr;
   auto* rewardWindow = rewards ? rewards->panel.get() : nullptr;
   const bool waiting = !AllGoalsClaimed() && GoalReached() && !(rewardWindow && rewardWindow->active_in_hierarchy());
-  for (engine::Animator* animator : {subscriberIconAnimator.get(), rewardButtonAnimator.get()})
-    if (animator && animator->get_bool("ReachedGoal") != waiting) animator->set_bool("ReachedGoal", waiting);
+  // The animators hear only a change (nothing else sets their cue): most frames change nothing.
+  engine::Animator* const animators[] = {subscriberIconAnimator.get(), rewardButtonAnimator.get()};
+  const CueShown shown{waiting, animators[0], animators[1]};
+  if (cueShown_ && *cueShown_ == shown) return;
+  cueShown_ = shown;
+  static const std::string kReachedGoal = "ReachedGoal";
+  for (engine::Animator* animator : animators)
+    if (animator) animator->set_bool(kReachedGoal, waiting);
 }
 
 void SubscriberManager::OpenRewardPanel() {

@@ -9,6 +9,8 @@
 // its threshold, the bar stays full, and no goal can be claimed again.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/content/asset.hpp"
@@ -89,6 +91,14 @@ class SubscriberManager : public engine::Component {
   // The icon and the button celebrate while a reached goal waits to be claimed and its reward
   // panel is not open: also after the panel was put away with the back key.
   void ShowGoalCue();
+  // The cue as last given, and to which animators (a scene may hand in others).
+  struct CueShown {
+    bool waiting = false;
+    const engine::Animator* icon = nullptr;
+    const engine::Animator* button = nullptr;
+    bool operator==(const CueShown&) const = default;
+  };
+  std::optional<CueShown> cueShown_;
   engine::Connection sliderListener_;
 };
 

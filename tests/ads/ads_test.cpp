@@ -240,15 +240,15 @@ TEST(AdLoads, AFailedLoadIsRetriedAfterADoublingWaitThatStopsAt64Seconds) {
     if (!m.h.run_until([&] { return m.network->load_requests(unit) > before; }, 100)) return -1.0;
     return time() - failed_at;
   };
-  auto rewarded_fails = [&] { wrapper.OnRewardedAdFailedEvent(kRewarded, 0, AdErrorCode::no_fill); };
-  auto interstitial_fails = [&] { wrapper.OnInterstitialFailedEvent(kInterstitial, 0, AdErrorCode::no_fill); };
+  auto rewarded_fails = [&] { wrapper.OnRewardedAdFailedEvent(kRewarded, AdErrorCode::no_fill); };
+  auto interstitial_fails = [&] { wrapper.OnInterstitialFailedEvent(kInterstitial, AdErrorCode::no_fill); };
 
   for (int i = 0; i < 5; ++i) interstitial_fails();  // the other unit is well into its own count
   const double expected[] = {2, 4, 8, 16, 32, 64, 64, 64};
   for (double seconds : expected) EXPECT_NEAR(wait_after(kRewarded, rewarded_fails), seconds, 0.26);
   EXPECT_NEAR(wait_after(kInterstitial, interstitial_fails), 64, 0.26) << "its sixth failure in a row";
 
-  wrapper.OnRewardedAdLoadedEvent(kRewarded, 0);
+  wrapper.OnRewardedAdLoadedEvent(kRewarded);
   EXPECT_NEAR(wait_after(kRewarded, rewarded_fails), 2, 0.26) << "a success starts the count again";
   EXPECT_NEAR(wait_after(kInterstitial, interstitial_fails), 64, 0.26) << "the other unit's success is not its own";
 }

@@ -678,42 +678,4 @@ TEST(ShopLedger, ADamagedLedgerIsSetAsideWithANoticeAndNothingCreditedIsPaidAgai
   EXPECT_EQ(back.Notice(), "");
 }
 
-// An import killed after it wrote the save and before its "re-apply" flag reached the settings:
-// the next start still applies every owned non-consumable from the ledger, and pays nothing.
-TEST(ShopLedger, AnImportKilledBeforeItsFlagStillGetsEveryOwnedProductBack) {
-  test::TempDir dir;
-  {
-    ShopMap first(dir.path());
-    game::save_keys::noAds.set(first.h.settings(), 0);
-    first.shop().BuyNoAds();
-    first.h.step(3);
-    first.shop().GetVIP();
-    first.h.step(3);
-    first.shop().GetPiggyBank();
-    first.h.step(3);
-    ASSERT_EQ(first.store().confirmed_purchases().size(), 3u);
-  }
-  {
-    auto save = engine::SaveStore::open_in_memory();
-    auto settings = engine::SettingsStore::open_in_memory();
-    save->set_int("Gender", 0);
-    settings->set_int("noAds", 0);
-    engine::export_save_file(*save, *settings, dir / "other.icsave");
-  }
-  {
-    test::SceneHarness h(test::HarnessOptions{.save_dir = dir.path()});
-    game::ImportSave(h.save(), h.settings(), dir / "other.icsave");
-    game::save_keys::SaveReplaced.set(h.settings(), 0);  // the kill: the flag never landed
-  }
-  test::SceneHarness h(test::HarnessOptions{.save_dir = dir.path()});
-  ASSERT_EQ(game::save_keys::SaveReplaced.get(h.settings()), 0);
-  ASSERT_FALSE(game::save_keys::HasVip.get(h.save()));
-  maptest::LoadMap(h);
-  h.step(3);
-  EXPECT_TRUE(game::save_keys::HasVip.get(h.save()));
-  EXPECT_EQ(game::save_keys::noAds.get(h.settings()), 1);
-  EXPECT_TRUE(game::PiggyBank::Instance().Unlocked());
-  EXPECT_EQ(maptest::Money(CurrencyType::Gold).amount, 10) << "no VIP gold again";
-}
-
 }  // namespace

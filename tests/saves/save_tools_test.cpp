@@ -155,31 +155,6 @@ TEST(QuickMute, WhatAnEarlierVersionKeptUnderTwoKeysIsGivenBack) {
   }
 }
 
-TEST(SaveTools, TheMapStartAfterAnImportRunsTheReplacedSaveHookOnce) {
-  test::TempDir dir;
-  {
-    auto save = engine::SaveStore::open_in_memory();
-    auto settings = engine::SettingsStore::open_in_memory();
-    save->set_float("LikeKey", 1234);
-    save->set_int("Gender", 0);
-    engine::export_save_file(*save, *settings, dir / "game.icsave");
-  }
-  test::SceneHarness h;
-  int runs = 0;
-  const engine::Connection hook = game::SaveTools::OnSaveReplaced.subscribe([&] {
-    ++runs;
-    // Run on the new save, after the scene's awakes: the balances are the imported ones.
-    EXPECT_EQ(h.save().get_float("LikeKey", 0), 1234);
-  });
-  const game::ImportOutcome outcome = game::ImportSave(h.save(), h.settings(), dir / "game.icsave");
-  EXPECT_EQ(outcome.saveKeys, 2u);
-  LoadMap(h);
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(Likes().amount, 1234);
-  LoadMap(h);
-  EXPECT_EQ(runs, 1) << "only the first start after the import";
-}
-
 TEST(SaveTools, ADamagedSaveOffersTheNewestBackupAndRestoringItBringsTheGameBack) {
   test::TempDir dir;
   test::HarnessOptions options;
@@ -258,14 +233,11 @@ TEST(SaveTools, TheSaveFilePanelExportsAndImportsThroughItsPathPrompt) {
   EXPECT_EQ(h.text("Canvas/SaveFilePanel/Card/Status"), "Not a good save file: nothing was changed");
   EXPECT_EQ(Likes().amount, 5);
 
-  int replaced = 0;
-  const engine::Connection hook = game::SaveTools::OnSaveReplaced.subscribe([&] { ++replaced; });
   path.set_text((dir / "game.icsave").string());
   h.click("Canvas/SaveFilePanel/Card/Import");
   ASSERT_TRUE(h.run_until([&] { return h.find("Systems") && h.world().active_scene().build_index == 1; }, 30));
   h.step();
   EXPECT_EQ(Likes().amount, 777);
-  EXPECT_EQ(replaced, 1);
 }
 
 // The path prompt says what is wrong in the player's words: a file that is not there, and a
@@ -360,22 +332,18 @@ TEST(SaveTools, WhereTheFrontEndExchangesFilesTheExportIsHandedOverAndThePickedF
     EXPECT_EQ(Likes().amount, 5);
   }
 
-  int replaced = 0;
-  const engine::Connection hook = game::SaveTools::OnSaveReplaced.subscribe([&] { ++replaced; });
   h.click("Canvas/SaveFilePanel/Card/Import");
   auto late = exchange->picked;
   exchange->picked(handed);
   ASSERT_TRUE(h.run_until([&] { return h.find("Systems") && h.world().active_scene().build_index == 1; }, 30));
   h.step();
   EXPECT_EQ(Likes().amount, 777);
-  EXPECT_EQ(replaced, 1);
 
   // The first map's panel that asked has gone with the restart: its pick lands nowhere.
   Likes().SetCurrencyAmount(9);
   late(handed);
   h.run_for(1);
   EXPECT_EQ(Likes().amount, 9);
-  EXPECT_EQ(replaced, 1);
 }
 
 // The game's own declarations decide what an import may bring: a game exported as it plays

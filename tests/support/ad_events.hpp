@@ -1,7 +1,7 @@
 #pragma once
 // Listens to every event of one ad unit and hands each to `heard` with the event's name, the
-// request it answers and, for a failure, its error. The tests of the ad network and of the
-// game's advert flow write down what they heard through this.
+// show it answers (0 for the load events, which carry none) and, for a failure, its error. The tests of the ad network
+// and of the game's advert flow write down what they heard through this.
 
 #include <functional>
 #include <optional>
@@ -25,8 +25,9 @@ inline std::vector<engine::Connection> listen_to_ad_events(engine::AdUnitEvents&
     connections.push_back(
         signal.subscribe([heard, name](const std::string&, AdRequest r, AdErrorCode code) { heard(name, r, code); }));
   };
-  plain(e.loaded, "loaded");
-  failure(e.load_failed, "load failed");
+  connections.push_back(e.loaded.subscribe([heard](const std::string&) { heard("loaded", 0, {}); }));
+  connections.push_back(
+      e.load_failed.subscribe([heard](const std::string&, AdErrorCode code) { heard("load failed", 0, code); }));
   failure(e.display_failed, "display failed");
   plain(e.displayed, "displayed");
   plain(e.clicked, "clicked");

@@ -4,6 +4,7 @@ affordable, the gold per hour and the faults that fail CI; the scripts it plays;
 and its check against the committed page. Small traces written by hand, one sample a second."""
 import os
 import re
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -194,18 +195,23 @@ def figures(text):
     return re.findall(r"<figure>(.*?)</figure>", text, re.S)
 
 
+def two_runs():
+    """A holding run with a dead stretch and a gold seeker's, subscribers coming in all along."""
+    def fans(fields):
+        return lambda t: dict(fields(t), subscriber=t + 1.0)
+
+    gold = fans(lambda t: {"dollar": 50.0, "gold_earned": t / 10.0, "gold_from_piggy_bank": t / 40.0})
+    rich = fans(RICH)
+    holding = play([(1, 60, rich), (1, 40, fans(lambda t: {"dollar": 1.0})), (2, 60, rich), (3, 60, rich),
+                    (4, 60, rich), (5, 30, rich), (5, 30, fans(FINISHED))])
+    seeker = play([(1, 30, gold), (2, 30, gold), (3, 30, gold), (4, 30, gold), (5, 30, gold)])
+    return [report.Analysis(HOLDING, holding, None), report.Analysis(GOLD, seeker, None)]
+
+
 class ReportPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        def fans(fields):  # subscribers come in all along
-            return lambda t: dict(fields(t), subscriber=t + 1.0)
-
-        gold = fans(lambda t: {"dollar": 50.0, "gold_earned": t / 10.0, "gold_from_piggy_bank": t / 40.0})
-        rich = fans(RICH)
-        holding = play([(1, 60, rich), (1, 40, fans(lambda t: {"dollar": 1.0})), (2, 60, rich), (3, 60, rich),
-                        (4, 60, rich), (5, 30, rich), (5, 30, fans(FINISHED))])
-        seeker = play([(1, 30, gold), (2, 30, gold), (3, 30, gold), (4, 30, gold), (5, 30, gold)])
-        cls.analyses = [report.Analysis(HOLDING, holding, None), report.Analysis(GOLD, seeker, None)]
+        cls.analyses = two_runs()
         cls.text = page(cls.analyses)
 
     def test_every_plot_has_its_own_legend_of_what_it_draws_and_its_own_axis_titles(self):
@@ -248,8 +254,19 @@ class ReportPage(unittest.TestCase):
         svg = report.plot(series, "dollars", "minutes")
         self.assertEqual(svg.count("<polyline"), 2)
 
-    def test_the_same_runs_make_the_same_page(self):
-        self.assertEqual(page(self.analyses), self.text)
+    def test_the_same_runs_make_the_same_page_in_every_process(self):
+        # The committed page is compared with one made by another run of Python: whatever the
+        # page draws from a set or another order of the moment (hash seeds differ per process)
+        # would fail balance-check on a game that did not change.
+        made = []
+        for seed in ("1", "2", "3"):
+            env = dict(os.environ, PYTHONHASHSEED=seed)
+            done = subprocess.run([sys.executable, __file__, "--print-page"], env=env, capture_output=True, text=True,
+                                  check=True)
+            made.append(done.stdout)
+        self.assertIn("</html>", made[0])
+        self.assertEqual(made[1], made[0])
+        self.assertEqual(made[2], made[0])
 
 
 class StaleReport(unittest.TestCase):
@@ -285,4 +302,7 @@ class StaleReport(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    if sys.argv[1:] == ["--print-page"]:
+        sys.stdout.write(page(two_runs()))
+    else:
+        unittest.main()

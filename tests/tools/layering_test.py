@@ -3,6 +3,7 @@
 include in a small tree written here is refused with its file and line, a circle of game
 folders with the include of each of its steps."""
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -22,9 +23,34 @@ def tree(files):
     return root
 
 
+def copy_of_the_game(changes):
+    """A copy of the game's src/ with `changes` ({path: line}) put first in those files."""
+    root = tempfile.mkdtemp()
+    shutil.copytree(SRC, root, dirs_exist_ok=True)
+    for path, line in changes.items():
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            text = f.read()
+        with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+            f.write(line + text)
+    return root
+
+
 class Layers(unittest.TestCase):
-    def test_the_game_keeps_the_rules(self):
-        self.assertEqual(list(check_layers.faults(SRC)), [])
+    def test_every_folder_of_the_game_is_held_to_its_layer(self):
+        # The build runs the same check on the tree as it is, so a clean tree says nothing here:
+        # instead one real file of every folder includes the layer above its own, and exactly
+        # those lines are refused (a folder the check put in the wrong layer, or missed, is not).
+        upward = {0: "core/texts.hpp", 1: "income/income_manager.hpp", 2: "game/register_types.hpp",
+                  3: check_layers.INTERNAL_JSON}
+        changes = {}
+        for folder in sorted({check_layers.folder_of(rel) for rel, _, _ in check_layers.includes(SRC)} - {None}):
+            sources = sorted(f for f in os.listdir(os.path.join(SRC, folder)) if f.endswith((".cpp", ".hpp")))
+            if sources:
+                target = upward[check_layers.layer_of(folder)]
+                changes[f"{folder}/{sources[0]}"] = f'#include "{target}"\n'
+        self.assertGreater(len(changes), 10)
+        found = sorted(f.split(": ")[0] for f in check_layers.layer_faults(copy_of_the_game(changes)))
+        self.assertEqual(found, sorted(f"{path}:1" for path in changes))
 
     def test_an_include_upwards_or_of_the_json_library_is_refused(self):
         cases = [

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/content/content_error.hpp"
+#include "platform/engine/path_within.hpp"
 
 namespace engine {
 namespace {
@@ -40,15 +41,6 @@ std::uintmax_t checked_size(const fs::path& file, ContentFileKind kind) {
     throw ContentError(file.string() + ": " + megabytes(size) + ", more than the " + megabytes(limit) + " " +
                        kind_name(kind) + " may hold");
   return size;
-}
-
-bool is_within(const fs::path& path, const fs::path& folder) {
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;  // a trailing separator
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -100,7 +92,7 @@ void require_inside_content(const fs::path& content_root, const fs::path& file) 
     step /= part;
     if (!fs::is_symlink(fs::symlink_status(step, ec))) continue;
     const fs::path real = fs::weakly_canonical(step, ec);
-    if (ec || !is_within(real, root))
+    if (ec || !path_within(real, root))
       throw ContentError(step.string() + ": a link to " +
                          (ec ? std::string("a place that cannot be resolved") : real.string()) +
                          ", outside the content folder " + root.string());

@@ -60,9 +60,6 @@ struct Options {
   std::optional<std::filesystem::path> shots_on_signal;
 };
 
-// Why no window was opened: none can be shown here (no display) or the display refused one.
-enum class OpenFailure { no_display, refused };
-
 // Opens the window as the frame loop's platform (see platform/engine/frame_driver.hpp): it feeds
 // the world the mouse, touch and keyboard, draws and plays each frame, reports focus, hiding
 // (minimised or unmapped) and the requests to quit (closing the window, Ctrl+Q, SIGINT,
@@ -71,7 +68,7 @@ enum class OpenFailure { no_display, refused };
 // video driver SDL finds draws nowhere (its off-screen or dummy one, which it falls back to
 // without a display) unless SDL_VIDEODRIVER asked for it. Closing it (destroying the platform)
 // stops the sound, writes the frame statistics and remembers the window's placement.
-std::unique_ptr<Platform> open_window(World& world, const Options& options, OpenFailure* failure = nullptr);
+std::unique_ptr<Platform> open_window(World& world, const Options& options);
 
 // Shows `message` in a message box of its own (no game window needed), for a start the game
 // refuses before its window opens. Returns once the player closes it; false when no box could

@@ -35,9 +35,6 @@ const auto g_program_start = std::chrono::steady_clock::now();
 volatile std::sig_atomic_t g_shot_requested = 0;
 extern "C" void request_shot(int) { g_shot_requested = 1; }
 
-constexpr int kMinSide = 120;
-constexpr int kMaxSide = 8192;
-
 double ms_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
@@ -73,13 +70,6 @@ struct Window {
     }
   }
 };
-
-View current_view(SDL_Window* window, SDL_Renderer* renderer) {
-  int ow = 0, oh = 0, ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  SDL_GetWindowSize(window, &ww, &wh);
-  return View::fit(ow, oh, ww, wh);
-}
 
 bool save_screenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
   int w = 0, h = 0;
@@ -213,9 +203,11 @@ std::optional<WindowSize> parse_window_size(std::string_view text, std::string* 
       !parse_whole(text.substr(split + split_len), size.height))
     return fail("expected the window size as WIDTHxHEIGHT in whole pixels, such as 450x800, not \"" +
                 std::string(text) + "\"");
-  if (size.width < kMinSide || size.height < kMinSide || size.width > kMaxSide || size.height > kMaxSide)
-    return fail("the window must be from " + std::to_string(kMinSide) + "x" + std::to_string(kMinSide) + " to " +
-                std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + " pixels, not " + std::string(text));
+  if (size.width < kSmallestSide || size.height < kSmallestSide || size.width > kLargestSide ||
+      size.height > kLargestSide)
+    return fail("the window must be from " + std::to_string(kSmallestSide) + "x" + std::to_string(kSmallestSide) +
+                " to " + std::to_string(kLargestSide) + "x" + std::to_string(kLargestSide) + " pixels, not " +
+                std::string(text));
   return size;
 }
 
@@ -510,7 +502,7 @@ class WindowPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_window(World& world, const Options& options, OpenFailure* failure) {
+std::unique_ptr<Platform> open_window(World& world, const Options& options) {
   const std::filesystem::path content =
       options.content_dir.empty() ? world.assets().content_root() : options.content_dir;
 
@@ -521,23 +513,20 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options, Open
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
   Window w;
-  auto fail = [failure](OpenFailure why, const std::string& what) -> std::unique_ptr<Platform> {
-    if (failure) *failure = why;
+  auto fail = [](const std::string& what) -> std::unique_ptr<Platform> {
     std::cerr << "error: " << what << '\n';
     log::write_to_file(log::Level::error, what);
     return nullptr;
   };
   const std::string no_window = "cannot open a window: ";
   const std::string headless_instead = "; run with --headless to play without one";
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return fail(OpenFailure::no_display, no_window + SDL_GetError() + headless_instead);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(no_window + SDL_GetError() + headless_instead);
   w.sdl = true;
   // Without a display SDL carries on with a driver that shows nothing, and the game would play
   // unseen for ever. Asked for by name (a test, a screenshot script), such a driver is meant.
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (draws_nowhere(SDL_GetCurrentVideoDriver()) && !(asked && *asked))
-    return fail(OpenFailure::no_display,
-                no_window + "there is no display here (DISPLAY and WAYLAND_DISPLAY are unset)" + headless_instead);
+    return fail(no_window + "there is no display here (DISPLAY and WAYLAND_DISPLAY are unset)" + headless_instead);
 
   std::optional<WindowPlacement> remembered;
   if (options.placement_file) remembered = read_placement(*options.placement_file);
@@ -549,8 +538,8 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options, Open
   }
   w.window = SDL_CreateWindow(options.title.c_str(), x, y, placement.window.w, placement.window.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.window) return fail(OpenFailure::refused, no_window + SDL_GetError());
-  SDL_SetWindowMinimumSize(w.window, kMinSide, kMinSide);
+  if (!w.window) return fail(no_window + SDL_GetError());
+  SDL_SetWindowMinimumSize(w.window, kSmallestSide, kSmallestSide);
   // A window manager puts its frame where the window was asked to be, so the inside lands
   // lower by the title bar at each start; once the frame is known, SDL moves the inside itself.
   if (!options.window) {
@@ -565,7 +554,7 @@ std::unique_ptr<Platform> open_window(World& world, const Options& options, Open
     log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
   set_icon(w.window);
   w.renderer = create_renderer(w.window);
-  if (!w.renderer) return fail(OpenFailure::refused, std::string("cannot draw in the window: ") + SDL_GetError());
+  if (!w.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
   int output_w = 0, output_h = 0;

@@ -7,6 +7,9 @@
 #include "platform/desktop/desktop.hpp"
 #include "platform/engine/math.hpp"
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace engine::desktop {
 
 struct View {
@@ -42,5 +45,8 @@ struct View {
             (ny * static_cast<float>(output_h) - offset_y) / scale};
   }
 };
+
+// The view of `window` as it is now: its renderer's output size and the window's size in units.
+View current_view(SDL_Window* window, SDL_Renderer* renderer);
 
 }  // namespace engine::desktop

@@ -9,9 +9,6 @@
 namespace engine::desktop {
 namespace {
 
-constexpr int kSmallestSide = 120;
-constexpr int kLargestSide = 8192;
-
 // How much of a window must be on a display to count as on it: enough of its top to grab it by.
 constexpr int kGrabbable = 64;
 

@@ -15,6 +15,11 @@
 
 namespace engine::desktop {
 
+// The smallest and largest side a window may have, in window units: asked for on the command
+// line, remembered in the placement file or dragged by the player.
+inline constexpr int kSmallestSide = 120;
+inline constexpr int kLargestSide = 8192;
+
 struct Area {
   int x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(Area, Area) = default;

@@ -132,13 +132,6 @@ class Loop final : public PlatformEvents {
 
 }  // namespace
 
-int run_frames(World& world, Platform& platform, const FrameLoopOptions& options) {
-  Loop loop(world, platform, options);
-  while (loop.step()) {
-  }
-  return loop.finish();
-}
-
 struct FrameLoop::State {
   Loop loop;
   bool running = true;
@@ -160,5 +153,12 @@ bool FrameLoop::step() {
 
 bool FrameLoop::running() const { return state_->running; }
 int FrameLoop::exit_code() const { return state_->exit_code; }
+
+int run_frames(World& world, Platform& platform, const FrameLoopOptions& options) {
+  FrameLoop loop(world, platform, options);
+  while (loop.step()) {
+  }
+  return loop.exit_code();
+}
 
 }  // namespace engine

@@ -144,8 +144,8 @@ const LocalAdNetwork::Unit* LocalAdNetwork::find_unit(const std::string& id) con
   return it == units_.end() ? nullptr : &it->second;
 }
 
-AdRequest LocalAdNetwork::load_interstitial(const std::string& id) { return load(Format::interstitial, id); }
-AdRequest LocalAdNetwork::load_rewarded(const std::string& id) { return load(Format::rewarded, id); }
+void LocalAdNetwork::load_interstitial(const std::string& id) { load(Format::interstitial, id); }
+void LocalAdNetwork::load_rewarded(const std::string& id) { load(Format::rewarded, id); }
 
 bool LocalAdNetwork::is_interstitial_ready(const std::string& id) const {
   const Unit* u = find_unit(id);
@@ -165,22 +165,18 @@ int LocalAdNetwork::load_requests(const std::string& id) const {
   return u ? u->load_requests : 0;
 }
 
-AdRequest LocalAdNetwork::load(Format format, const std::string& id) {
+void LocalAdNetwork::load(Format format, const std::string& id) {
   ++calls_;
   Unit& u = unit(format, id);
   ++u.load_requests;
-  if (u.ready) return 0;         // one advert per unit
-  if (u.loading) return u.load;  // the load under way answers this one too
-  const AdRequest request = ++last_request_;
+  if (u.ready || u.loading) return;  // one advert per unit; the load under way answers this one too
   // Before the SDK was started nothing answers, as with a network that was never set up.
   if (!initialize_requested_) {
     log::warning("ads: a load of " + id + " was asked for before the ad network was started");
-    return request;
+    return;
   }
   u.loading = true;
   u.load_left = options_.load_seconds;
-  u.load = request;
-  return request;
 }
 
 AdRequest LocalAdNetwork::show(Format format, const std::string& id) {
@@ -274,15 +270,12 @@ void LocalAdNetwork::tick(float real_seconds) {
       if (u.load_left > 0) continue;
       if (options_.never_loads) continue;  // still loading, for ever
       u.loading = false;
-      const AdRequest request = std::exchange(u.load, 0);
       if (options_.load_fails) {
         log::info("ads: no advert for " + id);
-        later([this, format = u.format, id, request] {
-          raise(events(format).load_failed, id, request, AdErrorCode::no_fill);
-        });
+        later([this, format = u.format, id] { raise(events(format).load_failed, id, AdErrorCode::no_fill); });
       } else {
         u.ready = true;
-        later([this, format = u.format, id, request] { raise(events(format).loaded, id, request); });
+        later([this, format = u.format, id] { raise(events(format).loaded, id); });
       }
     }
   }

@@ -41,16 +41,16 @@ const char* to_string(AdErrorCode code);
 
 class AdMediationService;
 
-// The number of one load or show. Numbers start at 1 and are never used twice in a run; 0 is
-// no request.
+// The number of one show. Numbers start at 1 and are never used twice in a run; 0 is no show.
 using AdRequest = std::uint64_t;
 
-// The events of one ad unit; each carries the unit id and the request it answers (loaded and
-// load_failed a load, the others a show), failures also an error code.
+// The events of one ad unit; each carries the unit id, the show events also the show they
+// answer, failures an error code. A unit loads one advert at a time, so its load events need no
+// number.
 struct AdUnitEvents {
   using Unit = const std::string&;
-  Signal<AdMediationService, Unit, AdRequest> loaded;
-  Signal<AdMediationService, Unit, AdRequest, AdErrorCode> load_failed;
+  Signal<AdMediationService, Unit> loaded;
+  Signal<AdMediationService, Unit, AdErrorCode> load_failed;
   Signal<AdMediationService, Unit, AdRequest, AdErrorCode> display_failed;
   Signal<AdMediationService, Unit, AdRequest> displayed;
   Signal<AdMediationService, Unit, AdRequest> clicked;
@@ -75,11 +75,11 @@ class AdMediationService {
   // The value last set (false before any).
   virtual bool is_age_restricted_user() const = 0;
 
-  // A load is answered by a loaded or load_failed event carrying the number returned. A unit
-  // holds one advert: asked again while loading, the load under way is the answer (its number
-  // is returned); asked while it holds an advert, nothing follows and 0 is returned.
-  virtual AdRequest load_interstitial(const std::string& unit) = 0;
-  virtual AdRequest load_rewarded(const std::string& unit) = 0;
+  // A load is answered by a loaded or load_failed event. A unit holds one advert: asked again
+  // while loading, the load under way is the answer; asked while it holds an advert, nothing
+  // follows.
+  virtual void load_interstitial(const std::string& unit) = 0;
+  virtual void load_rewarded(const std::string& unit) = 0;
   virtual bool is_interstitial_ready(const std::string& unit) const = 0;
   virtual bool is_rewarded_ready(const std::string& unit) const = 0;
   // A show is answered, under the number returned, by display_failed, or displayed and later
@@ -129,8 +129,8 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
   void set_has_user_consent(bool consent) override;
   void set_age_restricted_user(bool restricted) override;
   bool is_age_restricted_user() const override { return age_restricted_; }
-  AdRequest load_interstitial(const std::string& unit) override;
-  AdRequest load_rewarded(const std::string& unit) override;
+  void load_interstitial(const std::string& unit) override;
+  void load_rewarded(const std::string& unit) override;
   bool is_interstitial_ready(const std::string& unit) const override;
   bool is_rewarded_ready(const std::string& unit) const override;
   AdRequest show_interstitial(const std::string& unit) override;
@@ -162,7 +162,6 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
     bool ready = false;
     bool loading = false;
     float load_left = 0;
-    AdRequest load = 0;  // the load under way
     int load_requests = 0;
   };
   // The advert on our card.
@@ -174,7 +173,7 @@ class LocalAdNetwork final : public AdMediationService, public std::enable_share
   Unit& unit(Format format, const std::string& id);
   const Unit* find_unit(const std::string& id) const;
   AdUnitEvents& events(Format format) { return format == Format::rewarded ? rewarded_events() : interstitial_events(); }
-  AdRequest load(Format format, const std::string& id);
+  void load(Format format, const std::string& id);
   AdRequest show(Format format, const std::string& id);
   void open_card(Format format, const std::string& id, AdRequest request);
   void later(std::function<void()> event) { waiting_.push_back(std::move(event)); }

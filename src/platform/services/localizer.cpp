@@ -70,12 +70,16 @@ Localizer::Table Localizer::read_table(const std::filesystem::path& file) {
 Localizer::Localizer(const std::filesystem::path& folder, std::string fallback) : fallback_(std::move(fallback)) {
   for (auto& file : table_files(folder)) {
     Table table = read_table(file);
-    tables_[table.language.code] = std::move(table.terms);
-    ones_[table.language.code] = std::move(table.ones);
-    rules_[table.language.code] = table.plural;
-    languages_.push_back(std::move(table.language));
+    languages_.push_back(table.language);
+    std::string code = table.language.code;
+    tables_[std::move(code)] = std::move(table);
   }
   current_ = tables_.count(fallback_) ? fallback_ : (languages_.empty() ? fallback_ : languages_.front().code);
+}
+
+const Localizer::Table* Localizer::table(const std::string& code) const {
+  auto found = tables_.find(code);
+  return found == tables_.end() ? nullptr : &found->second;
 }
 
 bool Localizer::set_language(const std::string& code) {
@@ -88,9 +92,9 @@ bool Localizer::set_language(const std::string& code) {
 
 std::string Localizer::get(const std::string& term) const {
   for (const std::string* code : {&current_, &fallback_}) {
-    auto table = tables_.find(*code);
-    if (table == tables_.end()) continue;
-    if (auto it = table->second.find(term); it != table->second.end()) return it->second;
+    const Table* in = table(*code);
+    if (!in) continue;
+    if (auto it = in->terms.find(term); it != in->terms.end()) return it->second;
   }
   if (reported_.insert(term).second) log::warning("Localizer: no text for the term \"" + term + "\"");
   return term;
@@ -109,11 +113,12 @@ bool Localizer::takes_one(PluralRule rule, double count) {
 std::string Localizer::get(const std::string& term, double count) const {
   // The form comes from the table that has the term, so a fallback text keeps its own rule.
   for (const std::string* code : {&current_, &fallback_}) {
-    auto table = tables_.find(*code);
-    if (table == tables_.end() || !table->second.count(term)) continue;
-    const auto& ones = ones_.at(*code);
-    if (auto one = ones.find(term); one != ones.end() && takes_one(rules_.at(*code), count)) return one->second;
-    return table->second.at(term);
+    const Table* in = table(*code);
+    if (!in) continue;
+    auto other = in->terms.find(term);
+    if (other == in->terms.end()) continue;
+    if (auto one = in->ones.find(term); one != in->ones.end() && takes_one(in->plural, count)) return one->second;
+    return other->second;
   }
   return get(term);
 }
@@ -132,14 +137,14 @@ std::string Localizer::locale_of_environment(const std::function<const char*(con
 }
 
 bool Localizer::has_term(const std::string& term) const {
-  auto table = tables_.find(current_);
-  return table != tables_.end() && table->second.count(term) != 0;
+  const Table* in = table(current_);
+  return in && in->terms.count(term) != 0;
 }
 
 std::vector<std::string> Localizer::terms(const std::string& code) const {
   std::vector<std::string> out;
-  if (auto table = tables_.find(code); table != tables_.end())
-    for (auto& [term, _] : table->second) out.push_back(term);
+  if (const Table* in = table(code))
+    for (auto& [term, _] : in->terms) out.push_back(term);
   return out;
 }
 

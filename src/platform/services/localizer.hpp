@@ -72,10 +72,9 @@ class Localizer {
   Signal<Localizer> languageChanged;
 
  private:
-  std::map<std::string, std::map<std::string, std::string>> tables_;
-  std::map<std::string, std::map<std::string, std::string>> ones_;
-  std::map<std::string, PluralRule> rules_;
-  std::vector<Language> languages_;
+  const Table* table(const std::string& code) const;
+  std::map<std::string, Table> tables_;  // by language code
+  std::vector<Language> languages_;      // in file name order
   std::string fallback_;
   std::string current_;
   std::string system_language_;

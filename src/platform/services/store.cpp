@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -115,16 +116,6 @@ std::optional<LocalStoreOptions> parse_local_store_options(std::string_view text
 
 namespace {
 
-// A failed SQLite call, with its result code: a damaged file is told from a busy or broken one.
-class LedgerError : public std::runtime_error {
- public:
-  LedgerError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
-  bool damaged() const { return (code_ & 0xff) == SQLITE_CORRUPT || (code_ & 0xff) == SQLITE_NOTADB; }
-
- private:
-  int code_;
-};
-
 // 16 bytes from the operating system's random source, never from a seeded generator: the ids
 // made from them must not repeat across ledgers, folders or machines.
 std::array<unsigned char, 16> random_bytes() {
@@ -183,23 +174,31 @@ struct LocalStore::Ledger {
   mutable std::vector<std::pair<StoreTransaction, std::string>> rows;
 
   explicit Ledger(const std::filesystem::path& file) : where(file.empty() ? ":memory:" : file.string()) {
-    if (!file.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(file.parent_path(), ec);
+    if (file.empty()) {
+      if (sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        close();
+        throw std::runtime_error("cannot open the store's ledger in memory");
+      }
+    } else {
+      store_detail::FileLook look;
+      look.empty_is_damaged = false;  // SQLite makes the file before the ledger's first write
+      look.check = &holds_no_ledger;
+      try {
+        store_detail::CheckedFile checked = store_detail::open_checked(file, "store's ledger", look);
+        db = checked.db.release();
+        moved_aside = checked.moved_aside;
+        if (!moved_aside.empty())
+          log::error("store: the store's ledger " + where + " is damaged (" + checked.why_moved +
+                     "); moved it aside to " + moved_aside.string() + " and started a fresh ledger");
+      } catch (const StoreError& e) {
+        throw std::runtime_error(e.what());
+      }
     }
     try {
-      open();
-    } catch (const LedgerError& e) {
-      if (file.empty() || !e.damaged()) throw;
-      close();
-      try {
-        moved_aside = store_detail::move_aside(file, "ledger");
-      } catch (const StoreError& moving) {
-        throw std::runtime_error(moving.what());
-      }
-      log::error("store: the store's ledger " + where + " is damaged (" + e.what() + "); moved it aside to " +
-                 moved_aside.string() + " and started a fresh ledger");
-      open();
+      set_up();
+    } catch (...) {
+      close();  // no destructor runs for a ledger that never finished opening
+      throw;
     }
     read_rows();
   }
@@ -207,39 +206,26 @@ struct LocalStore::Ledger {
   Ledger(const Ledger&) = delete;
   Ledger& operator=(const Ledger&) = delete;
 
-  void open() {
-    if (sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-      const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
-      const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-      close();
-      throw LedgerError(code, "cannot open the store's ledger " + where + ": " + why);
+  // A database that holds no ledger of ours is as useless as a damaged one: why, if so.
+  static std::optional<std::string> holds_no_ledger(sqlite3* opened) {
+    sqlite3_stmt* objects = nullptr;
+    std::optional<std::string> why;
+    if (sqlite3_prepare_v2(opened, "SELECT count(*) FROM sqlite_schema", -1, &objects, nullptr) != SQLITE_OK ||
+        sqlite3_step(objects) != SQLITE_ROW) {
+      why = std::string("its tables cannot be read (") + sqlite3_errmsg(opened) + ")";
+    } else if (sqlite3_column_int64(objects, 0) > 0) {
+      sqlite3_stmt* shape = nullptr;
+      if (sqlite3_prepare_v2(opened, "SELECT number, id, product, state FROM transactions LIMIT 0", -1, &shape,
+                             nullptr) != SQLITE_OK)
+        why = std::string("it holds no ledger (") + sqlite3_errmsg(opened) + ")";
+      sqlite3_finalize(shape);
     }
+    sqlite3_finalize(objects);
+    return why;
+  }
+
+  void set_up() {
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-    // A file the checks below turn away must keep its bytes: closing it must not fold a -wal
-    // it came with into it before it is moved aside. Allowed again once it has passed.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Looked at before anything is written: a file turned away is moved aside as it was found.
-    // (The statements end with their scope: none may stay open while the journal mode changes.)
-    {
-      Stmt check;
-      prepare(check, "PRAGMA quick_check");
-      const int checked = sqlite3_step(check.s);
-      if (checked != SQLITE_ROW) fail();
-      if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0))) != "ok")
-        throw LedgerError(SQLITE_CORRUPT, "the store's ledger " + where + " fails SQLite's integrity check");
-      Stmt objects;
-      prepare(objects, "SELECT count(*) FROM sqlite_schema");
-      if (sqlite3_step(objects.s) != SQLITE_ROW) fail();
-      if (sqlite3_column_int64(objects.s, 0) > 0) {
-        // A database that holds no ledger of ours is as useless as a damaged one.
-        Stmt shape;
-        if (sqlite3_prepare_v2(db, "SELECT number, id, product, state FROM transactions LIMIT 0", -1, &shape.s,
-                               nullptr) != SQLITE_OK)
-          throw LedgerError(SQLITE_NOTADB,
-                            "the store's ledger " + where + " holds no ledger (" + sqlite3_errmsg(db) + ")");
-      }
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec(
@@ -270,7 +256,7 @@ struct LocalStore::Ledger {
   }
 
   [[noreturn]] void fail() const {
-    throw LedgerError(sqlite3_extended_errcode(db), "the store's ledger " + where + ": " + sqlite3_errmsg(db));
+    throw std::runtime_error("the store's ledger " + where + ": " + sqlite3_errmsg(db));
   }
 
   void exec(const char* sql) {
@@ -278,7 +264,7 @@ struct LocalStore::Ledger {
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string why = message ? message : sqlite3_errmsg(db);
       sqlite3_free(message);
-      throw LedgerError(sqlite3_extended_errcode(db), "the store's ledger " + where + ": " + why);
+      throw std::runtime_error("the store's ledger " + where + ": " + why);
     }
   }
 
@@ -361,10 +347,11 @@ struct LocalStore::Ledger {
     return out;
   }
 
-  bool holds(const std::string& product) const {
-    for (const auto& [t, state] : read_rows())
-      if (t.product_id == product) return true;
-    return false;
+  // The products the ledger holds a transaction of (delivered or confirmed), read once.
+  std::set<std::string, std::less<>> held_products() const {
+    std::set<std::string, std::less<>> held;
+    for (const auto& [t, state] : read_rows()) held.insert(t.product_id);
+    return held;
   }
 };
 
@@ -418,8 +405,9 @@ void LocalStore::set_options(LocalStoreOptions options) {
 }
 
 void LocalStore::mark_owned() {
+  const auto held = ledger_->held_products();
   for (auto& p : products_) {
-    p.owned = p.type == ProductType::non_consumable && ledger_->holds(p.id);
+    p.owned = p.type == ProductType::non_consumable && held.contains(p.id);
     p.available_to_purchase = !options_.unavailable && !p.owned;
   }
 }

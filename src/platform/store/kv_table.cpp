@@ -253,6 +253,8 @@ Db open_connection(const fs::path& file, int flags) {
 // its table and header at once, so a file of 0 bytes is a store that lost its bytes (a disk
 // that filled, a copy cut short) and is damaged like any other. A file we may not even read
 // says nothing about its contents: that is an error to report, not a reason to move it.
+constexpr std::string_view kEmptyFile = "it is empty (0 bytes)";
+
 std::optional<std::string> not_an_sqlite_file(const fs::path& file, std::string_view name) {
   constexpr std::string_view kMagic("SQLite format 3\0", 16);
   std::ifstream in(file, std::ios::binary);
@@ -263,7 +265,7 @@ std::optional<std::string> not_an_sqlite_file(const fs::path& file, std::string_
   char head[16] = {};
   in.read(head, sizeof head);
   const auto got = static_cast<std::size_t>(in.gcount());
-  if (got == 0) return "it is empty (0 bytes)";
+  if (got == 0) return std::string(kEmptyFile);
   if (got < kMagic.size() || std::string_view(head, got) != kMagic) {
     return "it is not an SQLite file";
   }
@@ -308,25 +310,28 @@ const char* storage_label(int type) {
   }
 }
 
-// Decides whether an open database is ours, without writing a byte to it: a file we reject is
-// moved aside exactly as we found it. Returns the reason when it is not ours; otherwise fills
+// SQLite's own look at every page of an open database, writing nothing. Returns what it found
+// when the file is damaged.
+std::optional<std::string> fails_integrity_check(sqlite3* db) {
+  Stmt check = prepare(db, "PRAGMA quick_check");
+  std::vector<std::string> findings;
+  int rc;
+  while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+    findings.push_back(column_string(check.get(), 0));
+  }
+  if (rc != SQLITE_DONE) fail(db, "PRAGMA quick_check");
+  if (findings.size() != 1 || findings.front() != "ok")
+    return "it fails SQLite's integrity check (" + (findings.empty() ? std::string("no answer") : findings.front()) +
+           ")";
+  return std::nullopt;
+}
+
+// Decides whether an open database that passed the integrity check is ours, without writing a
+// byte to it: a file we reject is moved aside exactly as we found it. Returns the reason when it
+// is not ours; otherwise fills
 // `loaded`. A save from a newer build is ours but not readable by this one: StoreError, and the
 // file is left where it is for that build to open again.
 std::optional<std::string> check_and_load(sqlite3* db, const std::string& name, const fs::path& file, Loaded& loaded) {
-  {
-    Stmt check = prepare(db, "PRAGMA quick_check");
-    std::vector<std::string> findings;
-    int rc;
-    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
-      findings.push_back(column_string(check.get(), 0));
-    }
-    if (rc != SQLITE_DONE) fail(db, "PRAGMA quick_check");
-    if (findings.size() != 1 || findings.front() != "ok") {
-      return "it fails SQLite's integrity check (" + (findings.empty() ? std::string("no answer") : findings.front()) +
-             ")";
-    }
-  }
-
   const std::int64_t application_id = query_int(db, "PRAGMA application_id");
   const std::int64_t version = query_int(db, "PRAGMA user_version");
   const std::int64_t objects = query_int(db, "SELECT count(*) FROM sqlite_schema");
@@ -413,8 +418,8 @@ void rename_or_throw(const fs::path& from, const fs::path& to, std::string_view 
   std::error_code ec;
   fs::rename(from, to, ec);
   if (ec) {
-    throw StoreError(std::string(label) + " store: cannot move the unreadable " + quoted(from) + " aside to " +
-                     quoted(to) + ": " + ec.message());
+    throw StoreError(std::string(label) + ": cannot move the unreadable " + quoted(from) + " aside to " + quoted(to) +
+                     ": " + ec.message());
   }
 }
 
@@ -713,14 +718,15 @@ std::string why_not(const DbError& e, const fs::path& file) {
          " is full (or the file may not grow any further); free some space and start again (" + e.what() + ")";
 }
 
-// A fresh, empty store at `file`. Failing here leaves the game nowhere to keep its data.
-std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label, FrameSync sync) {
+// A fresh, empty store at `file`, on `db` when the file was opened already (open_checked).
+// Failing here leaves the game nowhere to keep its data.
+std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_view label, FrameSync sync, Db db = {}) {
   auto impl = std::make_unique<KvTable::Impl>();
   impl->label = label;
   impl->file = file;
   impl->frame_sync = sync;
   try {
-    impl->db = open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    impl->db = db ? std::move(db) : open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     impl->sql = KvTable::Impl::prepare_for_use(impl->db.get(), impl->name(), file.empty(), true, sync);
   } catch (const DbError& e) {
     const std::string why = why_not(e, file);
@@ -740,40 +746,104 @@ std::unique_ptr<KvTable::Impl> create_fresh(const fs::path& file, std::string_vi
 // open, a disk error, a lock, no memory) says nothing about the save itself.
 bool is_corruption(const DbError& e) { return e.primary() == SQLITE_CORRUPT || e.primary() == SQLITE_NOTADB; }
 
-// Opens an existing file. Returns null with `reason` set when the file is not a store we can
-// use; throws StoreError when it may well be fine but cannot be used right now, or was written
-// by a newer build.
-std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_view label, FrameSync sync,
-                                             std::string& reason) {
-  auto impl = std::make_unique<KvTable::Impl>();
-  impl->label = label;
-  impl->file = file;
-  impl->frame_sync = sync;
+// Opens an existing file for a look. Returns null with `reason` set when the file is damaged or
+// `look` turns it away; throws StoreError when it may well be fine but cannot be used right now.
+Db open_for_a_look(const fs::path& file, const std::string& name, const FileLook& look, std::string& reason) {
   // Anything that is not an SQLite file at all is turned away before SQLite sees it: with a
   // -wal beside it, SQLite would rebuild the -shm index before noticing the main file is junk.
-  if (auto why = not_an_sqlite_file(file, impl->name())) {
+  if (auto why = not_an_sqlite_file(file, name); why && (look.empty_is_damaged || *why != kEmptyFile)) {
     reason = *why;
     return nullptr;
   }
-  Loaded loaded;
   try {
-    impl->db = open_connection(file, SQLITE_OPEN_READWRITE);
+    Db db = open_connection(file, SQLITE_OPEN_READWRITE);
     // Closing checkpoints the -wal into the main file; a file we turn away must keep its bytes.
-    sqlite3_db_config(impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (auto why = check_and_load(impl->db.get(), impl->name(), file, loaded)) {
+    // Allowed again once the file has passed.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    auto why = fails_integrity_check(db.get());
+    if (!why && look.check) why = look.check(db.get());
+    if (why) {
       reason = *why;
       return nullptr;
     }
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return db;
   } catch (const DbError& e) {
     if (is_corruption(e)) {
       reason = e.what();
       return nullptr;
     }
     if (e.primary() == SQLITE_BUSY || e.primary() == SQLITE_LOCKED) {
-      throw StoreError("the " + impl->name() + " is in use by another program: " + e.what() + "; it was left as it is");
+      throw StoreError("the " + name + " is in use by another program: " + e.what() + "; it was left as it is");
     }
-    throw StoreError("cannot open the " + impl->name() + ": " + why_not(e, file) + "; it was left as it is");
+    throw StoreError("cannot open the " + name + ": " + why_not(e, file) + "; it was left as it is");
   }
+}
+
+}  // namespace
+
+void CheckedFile::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+CheckedFile open_checked(const fs::path& file, std::string_view label, const FileLook& look) {
+  if (file.empty()) throw StoreError(std::string(label) + ": no file given");
+  const std::string name = std::string(label) + " " + quoted(file);
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+      throw StoreError(std::string(label) + ": cannot create the folder " + quoted(file.parent_path()) + " for " +
+                       quoted(file) + ": " + ec.message());
+    }
+  }
+  CheckedFile opened;
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) {
+      throw StoreError(std::string(label) + ": " + quoted(file) + " exists but is not a regular file");
+    }
+    std::vector<fs::path> ours;  // companions SQLite creates while we look; they are ours
+    for (std::string_view suffix : kCompanions) {
+      if (!path_exists(with_suffix(file, suffix))) ours.push_back(with_suffix(file, suffix));
+    }
+    auto remove_ours = [&] {
+      for (const fs::path& companion : ours) fs::remove(companion, ec);
+    };
+    repair_companions(file, name);
+    std::string reason;
+    Db db;
+    try {
+      db = open_for_a_look(file, name, look, reason);
+    } catch (const StoreError&) {
+      remove_ours();  // the file is left exactly as we found it
+      throw;
+    }
+    if (db) {
+      opened.db.reset(db.release());
+      return opened;
+    }
+    remove_ours();
+    opened.moved_aside = move_aside(file, label);
+    opened.why_moved = reason;
+  }
+  try {
+    opened.db.reset(open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).release());
+  } catch (const DbError& e) {
+    throw StoreError("cannot create the " + name + ": " + why_not(e, file));
+  }
+  opened.fresh = true;
+  return opened;
+}
+
+namespace {
+
+// The table of an existing file that passed its look (open_checked), made ready for play.
+std::unique_ptr<KvTable::Impl> use_existing(Db db, const fs::path& file, std::string_view label, FrameSync sync,
+                                            Loaded loaded) {
+  auto impl = std::make_unique<KvTable::Impl>();
+  impl->label = label;
+  impl->file = file;
+  impl->frame_sync = sync;
+  impl->db = std::move(db);
   impl->values = std::move(loaded.values);
   impl->hidden_rows = loaded.hidden_rows;
   impl->opened_existing = !loaded.needs_schema;
@@ -783,7 +853,6 @@ std::unique_ptr<KvTable::Impl> open_existing(const fs::path& file, std::string_v
     // The file reads as ours, so it is not moved aside for failing to take a write.
     throw StoreError("cannot write to the " + impl->name() + ": " + why_not(e, file));
   }
-  sqlite3_db_config(impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // SQLite quietly opens a file it may not write for reading only. The game can still be played
   // from it, but the player has to know that nothing of this session will be kept.
   if (impl->read_only()) impl->report_read_only();
@@ -800,46 +869,23 @@ KvTable::~KvTable() {
 }
 
 std::unique_ptr<KvTable> KvTable::open(const fs::path& file, std::string_view label, FrameSync sync) {
-  if (file.empty()) throw StoreError(std::string(label) + " store: no file given");
-  std::error_code ec;
-  if (file.has_parent_path()) {
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) {
-      throw StoreError(std::string(label) + " store: cannot create the folder " + quoted(file.parent_path()) + " for " +
-                       quoted(file) + ": " + ec.message());
-    }
-  }
-  const fs::file_status status = fs::status(file, ec);
-  if (fs::exists(status)) {
-    if (!fs::is_regular_file(status)) {
-      throw StoreError(std::string(label) + " store: " + quoted(file) + " exists but is not a regular file");
-    }
-    std::vector<fs::path> ours;  // companions SQLite creates while we look; they are ours
-    for (std::string_view suffix : kCompanions) {
-      if (!path_exists(with_suffix(file, suffix))) ours.push_back(with_suffix(file, suffix));
-    }
-    auto remove_ours = [&] {
-      for (const fs::path& companion : ours) fs::remove(companion, ec);
-    };
-    repair_companions(file, std::string(label) + " store " + quoted(file));
-    std::string reason;
-    std::unique_ptr<Impl> impl;
-    try {
-      impl = open_existing(file, label, sync, reason);
-    } catch (const StoreError&) {
-      remove_ours();  // the file is left exactly as we found it
-      throw;
-    }
-    if (impl) return std::unique_ptr<KvTable>(new KvTable(std::move(impl)));
-    remove_ours();
-    const fs::path aside = move_aside(file, label);
-    log::error(std::string(label) + " store: cannot read " + quoted(file) + " (" + reason + "); moved it aside to " +
-               quoted(aside) + " and started a fresh " + std::string(label) + " store");
-    auto fresh = create_fresh(file, label, sync);
-    fresh->moved_aside = aside;
-    return std::unique_ptr<KvTable>(new KvTable(std::move(fresh)));
-  }
-  return std::unique_ptr<KvTable>(new KvTable(create_fresh(file, label, sync)));
+  const std::string store = std::string(label) + " store";
+  Loaded loaded;
+  FileLook look;
+  look.check = [&](sqlite3* db) {
+    loaded = Loaded{};
+    return check_and_load(db, store + " " + quoted(file), file, loaded);
+  };
+  CheckedFile opened = open_checked(file, store, look);
+  Db db(opened.db.release());
+  if (!opened.fresh)
+    return std::unique_ptr<KvTable>(new KvTable(use_existing(std::move(db), file, label, sync, std::move(loaded))));
+  if (!opened.moved_aside.empty())
+    log::error(store + ": cannot read " + quoted(file) + " (" + opened.why_moved + "); moved it aside to " +
+               quoted(opened.moved_aside) + " and started a fresh " + store);
+  auto fresh = create_fresh(file, label, sync, std::move(db));
+  fresh->moved_aside = opened.moved_aside;
+  return std::unique_ptr<KvTable>(new KvTable(std::move(fresh)));
 }
 
 std::unique_ptr<KvTable> KvTable::open_in_memory(std::string_view label) {
@@ -867,8 +913,9 @@ ValueMap KvTable::read_file(const fs::path& file, std::string_view label) {
   try {
     // Read only, and never a -wal or -shm made beside it: the file is looked at, not opened for play.
     Db db = open_connection(file, SQLITE_OPEN_READONLY);
-    if (auto why = check_and_load(db.get(), name, file, loaded))
-      throw StoreError("cannot read the " + name + ": " + *why);
+    auto why = fails_integrity_check(db.get());
+    if (!why) why = check_and_load(db.get(), name, file, loaded);
+    if (why) throw StoreError("cannot read the " + name + ": " + *why);
   } catch (const DbError& e) {
     throw StoreError("cannot read the " + name + ": " + e.what());
   }

@@ -5,13 +5,17 @@
 // Internal to the store folder: game code uses SaveStore and SettingsStore.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "platform/store/write_problem.hpp"
+
+struct sqlite3;
 
 namespace engine::store_detail {
 
@@ -113,10 +117,40 @@ class KvTable {
   std::unique_ptr<Impl> impl_;
 };
 
+// The look a store's owner takes at an existing file before it is used.
+struct FileLook {
+  // Whether a file of 0 bytes lost its bytes (a store is made whole at once, so an empty one was
+  // cut off) or is merely one SQLite has not written to yet.
+  bool empty_is_damaged = true;
+  // Looks at the open file, after SQLite's integrity check has passed, without writing to it.
+  // Returns why the file is not one of the owner's, when it is not; throws StoreError to leave it
+  // where it is (one saved by a newer build, say).
+  std::function<std::optional<std::string>(sqlite3*)> check;
+};
+
+// An SQLite file of the store folder, open for reading and writing (open_checked).
+struct CheckedFile {
+  struct Close {
+    void operator()(sqlite3* db) const;
+  };
+  std::unique_ptr<sqlite3, Close> db;
+  bool fresh = false;                 // made now: there was no file, or it was moved aside
+  std::filesystem::path moved_aside;  // where a file turned away went; empty when none was
+  std::string why_moved;              // and why, for the owner's log line
+};
+
+// Opens `file` (`label` names it in errors: "save store", "store's ledger") for
+// reading and writing, creating its folder. An existing file must be an SQLite file that passes
+// SQLite's integrity check and then `look`; one that does not is moved aside as it was found
+// (move_aside) and a fresh file is made in its place, as when there was none.
+// Throws StoreError, having left the file as it was, when it cannot be opened for any other
+// reason (another program's lock, a disk error, a full disk, a path that is no plain file).
+CheckedFile open_checked(const std::filesystem::path& file, std::string_view label, const FileLook& look);
+
 // Moves an unreadable SQLite `file` and whichever of its companions exist to one dated name
 // beside it ("<name>.corrupt-<date>"), overwriting nothing, and returns that name. The moved
 // files keep SQLite's naming, so the aside copy can still be opened together with its -wal.
-// `label` names the store in the error. Throws StoreError when the file cannot be moved.
+// `label` names the store in the error ("save store"). Throws StoreError when the file cannot be moved.
 std::filesystem::path move_aside(const std::filesystem::path& file, std::string_view label);
 
 // Now as the stamp of a dated file name beside a store (YYYYMMDD-HHMMSSZ), in UTC: the order

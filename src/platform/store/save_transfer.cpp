@@ -18,6 +18,7 @@
 #include "platform/content/content_error.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/json_internal.hpp"
+#include "platform/engine/path_within.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/kv_table.hpp"
 
@@ -228,9 +229,7 @@ bool is_inside(const fs::path& candidate, const fs::path& folder) {
   if (ec) return false;
   const fs::path real = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
   if (ec) return false;
-  auto [folder_end, real_at] = std::mismatch(real_folder.begin(), real_folder.end(), real.begin(), real.end());
-  // A trailing separator leaves an empty last component on the folder's side.
-  return folder_end == real_folder.end() || (std::next(folder_end) == real_folder.end() && folder_end->empty());
+  return path_within(real, real_folder);
 }
 
 // The first name that one object of the body gives twice (the library keeps only the last

@@ -18,6 +18,7 @@
 namespace engine::web {
 namespace {
 
+using desktop::current_view;
 using desktop::View;
 
 // The page's own lifecycle: hidden and shown (another tab, the phone's home screen), and left
@@ -79,13 +80,6 @@ EM_JS(void, ic_watch_sound, (), {
   report();
 });
 // clang-format on
-
-View current_view(SDL_Window* window, SDL_Renderer* renderer) {
-  int ow = 0, oh = 0, ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  SDL_GetWindowSize(window, &ww, &wh);
-  return View::fit(ow, oh, ww, wh);
-}
 
 class PagePlatform final : public Platform {
  public:

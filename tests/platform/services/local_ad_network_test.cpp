@@ -64,9 +64,9 @@ struct NetworkWorld {
   std::vector<engine::Connection> connections;
 };
 
-TEST(LocalAdNetworkRequests, EachEventCarriesTheNumberOfTheLoadOrShowItAnswers) {
+TEST(LocalAdNetworkRequests, EachShowsEventsCarryItsNumberAndAUnitLoadsOneAdvertAtATime) {
   struct Numbers {
-    AdRequest first_load, show, next_load, second_show;
+    AdRequest show, second_show;
   };
   struct Case {
     const char* name;
@@ -78,7 +78,7 @@ TEST(LocalAdNetworkRequests, EachEventCarriesTheNumberOfTheLoadOrShowItAnswers) 
   // The advert is shown and, while it is on screen, the next one is asked for.
   auto show_and_preload = [](NetworkWorld& w, Numbers& n) {
     n.show = w.network->show_rewarded(kUnit);
-    n.next_load = w.network->load_rewarded(kUnit);
+    w.network->load_rewarded(kUnit);
   };
   const Case cases[] = {
       {"the next advert's load fails during the countdown", [](LocalAdOptions& o) { o.load_fails = true; },
@@ -88,11 +88,8 @@ TEST(LocalAdNetworkRequests, EachEventCarriesTheNumberOfTheLoadOrShowItAnswers) 
          w.close_card();
        },
        [](const Numbers& n) {
-         return std::vector<Heard>{{"loaded", n.first_load},
-                                   {"displayed", n.show},
-                                   {"load failed", n.next_load},
-                                   {"reward received", n.show},
-                                   {"hidden", n.show}};
+         return std::vector<Heard>{
+             {"loaded", 0}, {"displayed", n.show}, {"load failed", 0}, {"reward received", n.show}, {"hidden", n.show}};
        }},
       {"a second show while the first advert is on screen",
        {},
@@ -104,27 +101,34 @@ TEST(LocalAdNetworkRequests, EachEventCarriesTheNumberOfTheLoadOrShowItAnswers) 
          w.close_card();
        },
        [](const Numbers& n) {
-         return std::vector<Heard>{{"loaded", n.first_load},    {"displayed", n.show},
-                                   {"loaded", n.next_load},     {"display failed", n.second_show},
-                                   {"reward received", n.show}, {"hidden", n.show}};
+         return std::vector<Heard>{{"loaded", 0},
+                                   {"displayed", n.show},
+                                   {"loaded", 0},
+                                   {"display failed", n.second_show},
+                                   {"reward received", n.show},
+                                   {"hidden", n.show}};
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     NetworkWorld w({});
     Numbers n{};
-    n.first_load = w.network->load_rewarded(kUnit);
-    EXPECT_EQ(w.network->load_rewarded(kUnit), n.first_load) << "the load under way answers a second ask";
+    // Asked twice, the unit loads once; asked again while it holds the advert, it loads nothing
+    // (one "loaded" comes before the show).
+    w.network->load_rewarded(kUnit);
+    w.network->load_rewarded(kUnit);
     w.run_for(1);
     ASSERT_TRUE(w.network->is_rewarded_ready(kUnit));
-    EXPECT_EQ(w.network->load_rewarded(kUnit), 0u) << "a unit holding an advert loads nothing";
+    w.network->load_rewarded(kUnit);
     LocalAdOptions then = w.network->options();
     if (c.then) c.then(then);
     w.network->set_options(then);
     c.play(w, n);
     EXPECT_EQ(w.heard, c.expected(n));
-    EXPECT_NE(n.show, n.first_load);
-    EXPECT_NE(n.next_load, n.show);
+    EXPECT_NE(n.show, 0u);
+    if (n.second_show) {
+      EXPECT_NE(n.second_show, n.show);
+    }
   }
 }
 

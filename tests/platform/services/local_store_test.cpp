@@ -193,6 +193,33 @@ TEST(LocalStoreLedger, ADamagedLedgerIsMovedAsideAndAFreshOneStarted) {
   }
 }
 
+// A ledger turned away goes aside with exactly the companions it had, each as it was found:
+// nothing that SQLite would make while looking at a file that is no database (an index for the
+// log beside it) joins them.
+TEST(LocalStoreLedger, ATurnedAwayLedgerGoesAsideWithOnlyTheCompanionsItHad) {
+  struct Case {
+    const char* name;
+    std::string main;
+  };
+  const Case cases[] = {{"not a database", "this is no ledger\n"}, {"an empty page", std::string(4096, '\0')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto file = dir / "store.db";
+    const std::string wal(5000, 'w');
+    std::ofstream(file, std::ios::binary) << c.main;
+    std::ofstream(file.string() + "-wal", std::ios::binary) << wal;
+    Shop shop(file);
+    const auto aside = shop.store->moved_aside();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(Bytes(aside) == c.main);
+    EXPECT_TRUE(Bytes(aside.string() + "-wal") == wal);
+    EXPECT_FALSE(std::filesystem::exists(aside.string() + "-shm")) << "an index the ledger never had";
+    shop.buy(kGold);
+    EXPECT_EQ(shop.delivered.size(), 1u) << "the fresh ledger takes purchases";
+  }
+}
+
 // A non-consumable is sold once: owned, it is not available to purchase, and a purchase of it
 // fails, also one started before the first was answered and one in a later run.
 TEST(LocalStoreLedger, ANonConsumableIsSoldOnceAndAConsumableAgainAndAgain) {

@@ -974,11 +974,6 @@ class LockHolder {
     released_ = true;
     thread_.join();
   }
-  // Waits for the holder to let go by itself.
-  void wait() {
-    released_ = true;
-    thread_.join();
-  }
 
  private:
   std::promise<void> release_;
@@ -997,7 +992,7 @@ TEST(StoreWriteFailure, ALockedFileDefersTheFramesCommitInsteadOfWaitingForIt) {
 
   {
     // A commit that waited for the lock (as one used to, for up to two seconds) would land
-    // when the holder lets go, and come back true.
+    // when the holder lets go by itself, and come back true.
     LockHolder holder(file, std::chrono::milliseconds(1500));
     ASSERT_TRUE(holder.locked());
     store->set_int("coins", 2);
@@ -1007,7 +1002,8 @@ TEST(StoreWriteFailure, ALockedFileDefersTheFramesCommitInsteadOfWaitingForIt) {
     RecordProperty("busy_commit_ms", std::to_string(waited.count()));
     EXPECT_EQ(store->write_problem().kind, WriteProblem::Kind::busy);
     EXPECT_TRUE(store->has_pending());
-    holder.wait();
+    // Let go at once: only a commit that waited would have met the holder's own letting go.
+    holder.release();
   }
   EXPECT_TRUE(store->commit()) << "the next frame's commit lands";
   EXPECT_FALSE(store->write_problem());
