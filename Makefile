@@ -15,7 +15,7 @@ PRESET_TEST ?= debug-asan
 ARGS ?=
 FUZZ_SECONDS ?= 60
 WEB_PORT ?= 8000
-WEB_JOBS ?= 3
+WEB_JOBS ?= $(shell n=$$(nproc); echo $$(( n < 8 ? n : 8 )))
 
 .PHONY: run test fuzz deps deps-develop build-release build-test bench tidy format format-check tsan check-generated balance \
 	balance-check package package-check clean web web-deps serve web-test
@@ -42,6 +42,7 @@ run: build-release
 
 test: build-test
 	ctest --preset $(PRESET_TEST) -j $(TEST_JOBS) --no-tests=error
+	$(MAKE) web-test
 
 fuzz: deps-develop
 	cmake --preset fuzz
