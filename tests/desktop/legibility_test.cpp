@@ -57,6 +57,16 @@ struct Screen {
   // What comes up a moment before the look, once the screen has settled: a figure that rises
   // and fades is read as it rises.
   std::function<void(test::SceneHarness&)> last = {};
+
+  // Opens the screen and lets it settle (with what comes up last, if anything).
+  void settle(test::SceneHarness& h) const {
+    show(h);
+    h.run_for(1);
+    if (last) {
+      last(h);
+      h.run_for(0.3f);
+    }
+  }
 };
 
 engine::Localizer& Localizer(test::SceneHarness& h) { return *h.world().services().find<engine::Localizer>(); }
@@ -373,12 +383,7 @@ TEST(Legibility, NoTextIsDrawnBelow12PxAndEveryOneFitsItsBoxAtBothTextSizesInEve
         SeedAPlayerWellIntoTheGame(h, language, text_scale);
         maptest::LoadMap(h);
         SetLongBalances();
-        screen.show(h);
-        h.run_for(1);
-        if (screen.last) {
-          screen.last(h);
-          h.run_for(0.3f);
-        }
+        screen.settle(h);
         EXPECT_GE(ExpectLegibleSizes(r, h.world(), screen.texts), 1);
       }
     }
@@ -407,10 +412,7 @@ TEST(Legibility, EveryTextStandsOutFromWhatIsDrawnBehindItOnEveryScreenAndInEver
       h.load_scene(map);
       h.step();
       SetLongBalances();
-      screens.front().show(h);
-      h.run_for(1);
-      screens.front().last(h);
-      h.run_for(0.3f);
+      screens.front().settle(h);
       EXPECT_GE(ExpectContrastingTexts(r, h.world(), screens.front().texts), 10);
     }
     for (const Screen& screen : screens) {
@@ -419,12 +421,7 @@ TEST(Legibility, EveryTextStandsOutFromWhatIsDrawnBehindItOnEveryScreenAndInEver
       SeedAPlayerWellIntoTheGame(h, language, engine::TextScale::kNormal);
       maptest::LoadMap(h);
       SetLongBalances();
-      screen.show(h);
-      h.run_for(1);
-      if (screen.last) {
-        screen.last(h);
-        h.run_for(0.3f);
-      }
+      screen.settle(h);
       EXPECT_GE(ExpectContrastingTexts(r, h.world(), screen.texts), 1);
     }
   }
