@@ -38,6 +38,6 @@ test("a resized page resizes its canvas and the game's screen in it", async () =
     return canvas.width === w && canvas.height === h;
   }, [wide, low]);
   await clickOn(page, log, 1000, 55, "Hud/SettingsButton", [wide, low]);
-  await clickOn(page, log, 890, 300, "SettingsPanel/Card/Close", [wide, low]);
+  await clickOn(page, log, 890, 230, "SettingsPanel/Card/Close", [wide, low]);
   await context.close();
 });
