@@ -54,8 +54,8 @@ test("an exported save downloads, and importing it after a reload brings its bal
   const beforeGood = againLog.mark();
   await importFile(again, againLog, pickers, exported);
   await againLog.waitFor("imported the save file", beforeGood);
-  // The map starts again on the imported save.
-  await againLog.waitFor('scene "map1" is on screen', beforeGood);
+  // The map starts again on the imported save: its currencies load the imported balances.
+  await againLog.waitFor("Load4321GoldKey", beforeGood);
   await savesKept(again, await writesSoFar(again));
   assert.equal(Number(await savedValue(again, shared.scratch, "GoldKey")), 4321);
   assert.equal(Number(await savedValue(again, shared.scratch, "DollarKey")), 1234.5);
