@@ -8,7 +8,7 @@ const picture = process.argv[2] || path.join(root, "docs/web/browser.png");
 const shared = usePage();
 await shared.setUp();
 try {
-  const { page } = await openRoom(shared, { rows: [...returningPlayer, "'LikeKey',3,1200", "'DollarKey',3,340"] });
+  const { page } = await openRoom(shared, { rows: [...returningPlayer, "'LikeKey',3,1200.0", "'DollarKey',3,340.0"] });
   await waitForSaved(page, shared.scratch, "LikeKey", (v) => Number(v) >= 1210);
   await page.locator("canvas").screenshot({ path: picture });
   console.log(`page picture written to ${picture}`);
